@@ -1,0 +1,156 @@
+// DOS as the programs call it: files, directories, drives, find first and next, the environment,
+// the command tail, EXEC, date and time. Every call is a service point. Results are DOS error
+// codes (0 = success) exactly as DOS 3.3 returns them; INT 24h is never raised.
+//
+// Names are CP437 bytes and DOS paths ("C:\QUILMAR\INIT.CNF", "..\X.TXT", "NUL"); each drive is
+// a host directory, and nothing resolves outside a drive's root.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+class Machine;
+
+namespace dos {
+// DOS error codes (INT 21h, AX with carry set).
+inline constexpr uint16_t kOk = 0;
+inline constexpr uint16_t kInvalidFunction = 1;
+inline constexpr uint16_t kFileNotFound = 2;
+inline constexpr uint16_t kPathNotFound = 3;
+inline constexpr uint16_t kTooManyOpenFiles = 4;
+inline constexpr uint16_t kAccessDenied = 5;
+inline constexpr uint16_t kInvalidHandle = 6;
+inline constexpr uint16_t kInsufficientMemory = 8;
+inline constexpr uint16_t kInvalidEnvironment = 10;
+inline constexpr uint16_t kInvalidFormat = 11;
+inline constexpr uint16_t kInvalidAccessCode = 12;
+inline constexpr uint16_t kInvalidDrive = 15;
+inline constexpr uint16_t kRemoveCurrentDirectory = 16;
+inline constexpr uint16_t kNotSameDevice = 17;
+inline constexpr uint16_t kNoMoreFiles = 18;
+inline constexpr uint16_t kWriteProtected = 19;
+inline constexpr uint16_t kDriveNotReady = 21;
+inline constexpr uint16_t kWriteFault = 29;
+inline constexpr uint16_t kReadFault = 30;
+inline constexpr uint16_t kGeneralFailure = 31;
+inline constexpr uint16_t kSharingViolation = 32;
+inline constexpr uint16_t kFileExists = 80;
+
+// File attributes.
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kVolumeLabel = 0x08;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+
+// Open modes (access in bits 0-2).
+inline constexpr uint8_t kOpenRead = 0;
+inline constexpr uint8_t kOpenWrite = 1;
+inline constexpr uint8_t kOpenReadWrite = 2;
+
+enum class SeekFrom : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+// The DTA record of find first / next, as DOS fills it.
+struct FindData {
+  uint8_t attributes = 0;
+  uint16_t time = 0;  // DOS packed time and date of the last write
+  uint16_t date = 0;
+  uint32_t size = 0;
+  std::string name;  // 8.3 upper case, "NAME.EXT" or "NAME"
+  // Search state, private to the DOS implementation.
+  uint32_t searchId = 0;
+};
+
+struct DiskFree {
+  uint16_t sectorsPerCluster = 0;
+  uint16_t availableClusters = 0;
+  uint16_t bytesPerSector = 0;
+  uint16_t totalClusters = 0;
+};
+
+struct Date {
+  uint16_t year;
+  uint8_t month, day, dayOfWeek;
+};
+struct Time {
+  uint8_t hour, minute, second, hundredths;
+};
+}  // namespace dos
+
+class Dos {
+ public:
+  explicit Dos(Machine& machine);
+  ~Dos();
+
+  // --- Files (handles 0..4 are the standard devices) ---
+  uint16_t Open(std::string_view path, uint8_t mode, uint16_t* handle);
+  uint16_t Create(std::string_view path, uint8_t attributes, uint16_t* handle);  // truncates
+  uint16_t CreateNew(std::string_view path, uint8_t attributes, uint16_t* handle);  // 80 if it exists
+  uint16_t Close(uint16_t handle);
+  uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
+  // A write of 0 bytes truncates the file at the current position, as on DOS.
+  uint16_t Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done);
+  uint16_t Seek(uint16_t handle, int32_t offset, dos::SeekFrom from, uint32_t* position);
+  uint16_t Delete(std::string_view path);
+  uint16_t Rename(std::string_view from, std::string_view to);
+  uint16_t GetAttributes(std::string_view path, uint8_t* attributes);
+  uint16_t SetAttributes(std::string_view path, uint8_t attributes);
+  uint16_t GetFileTime(uint16_t handle, uint16_t* time, uint16_t* date);
+  uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
+  // Puts `replacement` in the place of `target` in one step (the toolkit's safe save): the old
+  // file's attributes carry over; a read-only target is refused with 5.
+  uint16_t ReplaceFile(std::string_view replacement, std::string_view target);
+  // True when the handle is a character device (NUL, CON, PRN, ...).
+  bool IsDevice(uint16_t handle) const;
+
+  // --- Find first / next, in a fixed order (by name) ---
+  uint16_t FindFirst(std::string_view pattern, uint8_t attributes, dos::FindData* data);
+  uint16_t FindNext(dos::FindData* data);
+
+  // --- Directories and drives (drive numbers 0 = A) ---
+  uint16_t MakeDirectory(std::string_view path);
+  uint16_t RemoveDirectory(std::string_view path);
+  uint16_t ChangeDirectory(std::string_view path);
+  // drive 0 = current, 1 = A, ...; the path without drive and leading backslash ("QUILMAR").
+  uint16_t GetCurrentDirectory(uint8_t drive, std::string* path);
+  uint8_t GetCurrentDrive() const;
+  // Returns the number of drive letters (LASTDRIVE), as DOS's select-disk call does.
+  uint8_t SetCurrentDrive(uint8_t drive);
+  bool DriveExists(uint8_t drive) const;
+  uint16_t GetDiskFree(uint8_t drive, dos::DiskFree* free);  // drive 0 = current, 1 = A
+
+  // --- Process ---
+  // The environment as DOS holds it ("NAME=value" strings in CP437).
+  const std::vector<std::string>& Environment() const;
+  // Value of a variable (names compared case-sensitively as DOS stores them upper case), or empty.
+  std::string GetEnv(std::string_view name) const;
+  void SetEnv(std::string_view name, std::string_view value);
+  // The command tail (at most 126 bytes, CP437, with its leading blank as DOS gives it).
+  const std::string& CommandTail() const;
+  void SetCommandTail(std::string tail);
+  // The program's own full DOS path ("C:\QUILMAR\QUILMAR.EXE").
+  const std::string& ProgramPath() const;
+  // EXEC: runs a program with a command tail and waits for it; the machine keeps running
+  // (interrupts go on) while the child holds the terminal. exitCode receives its return code.
+  uint16_t Exec(std::string_view program, std::string_view tail, uint8_t* exitCode);
+
+  // --- Date and time (local time of the machine's clock) ---
+  dos::Date GetDate() const;
+  dos::Time GetTime() const;
+
+  // --- Host mapping, for the platform and tests ---
+  // The host path of a DOS path, or empty with *error set when it cannot be resolved.
+  std::string HostPath(std::string_view dosPath, uint16_t* error) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pc

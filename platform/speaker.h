@@ -1,0 +1,41 @@
+// The PC speaker: PIT channel 2 gated by port 61h bits 0 and 1. A tone is recorded with its
+// times (for tests) and sounded on the host as the terminal's bell; it never blocks the caller.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scheduler.h"
+
+namespace pc {
+
+class Machine;
+
+class Speaker {
+ public:
+  struct Tone {
+    Nanos start;
+    Nanos end;  // Scheduler::kNever while it sounds
+    uint32_t hertz;
+  };
+
+  explicit Speaker(Machine& machine) : machine_(machine) {}
+  // Port 61h and the channel 2 divisor, written by the PIT.
+  void SetGate(uint8_t port61);
+  void SetDivisor(uint16_t divisor);
+  uint8_t port61() const { return port61_; }
+  bool Sounding() const { return (port61_ & 3) == 3 && divisor_ != 0; }
+  const std::vector<Tone>& tones() const { return tones_; }
+  // True once per new tone, for the host bell.
+  bool TakeBell();
+
+ private:
+  void Update();
+  Machine& machine_;
+  uint8_t port61_ = 0;
+  uint16_t divisor_ = 0;
+  bool bell_ = false;
+  std::vector<Tone> tones_;
+};
+
+}  // namespace pc

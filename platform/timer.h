@@ -1,0 +1,34 @@
+// The 8253/8254 timer (ports 40h-43h): channel 0 drives IRQ 0 at 1 193 180 / 65 536 Hz, about
+// 18.2065 times a second; channel 2 feeds the speaker. The BIOS INT 08h handler counts the ticks at
+// 0040:006C with the midnight flag, calls INT 1Ch, then sends its EOI (the IBM BIOS order).
+// INT 1Ah reads and sets the count.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scheduler.h"
+
+namespace pc {
+
+class Machine;
+
+class Timer {
+ public:
+  static constexpr Nanos kTickNs = 54'925'493;  // 65 536 / 1 193 180 s
+
+  explicit Timer(Machine& machine);
+  // Sets the count from local time and starts channel 0.
+  void Reset();
+  uint8_t In(uint16_t port);
+  void Out(uint16_t port, uint8_t value);
+
+ private:
+  void Tick();
+  Machine& machine_;
+  Nanos nextTick_ = 0;
+  uint8_t control_[3] = {0x36, 0x74, 0xB6};
+  uint16_t reload_[3] = {0, 0x12, 0};
+  bool lowByteNext_[3] = {true, true, true};
+};
+
+}  // namespace pc
