@@ -92,6 +92,10 @@ class Machine {
   std::tm LocalTime() const;
   // Adds machine time used by a counted loop or an access (service point included).
   void Charge(Nanos ns);
+  // Host monotonic time since power-on, whatever the clock.
+  Nanos HostNow() const;
+  // A host time (HostNow scale) by which any wait returns, for the harness's real-time limit.
+  void SetHostDeadline(Nanos hostDeadline) { hostDeadline_ = hostDeadline; }
 
   // --- Service points and waiting ---------------------------------------------------------
   // Runs due events and delivers pending interrupts that the flag, masks and priorities allow.
@@ -190,17 +194,21 @@ class Machine {
   void WaitFor(Nanos deadline, bool returnOnAnyEvent);
   bool AnyRealTimeSource() const;
   void CheckBreakRequest();
+  void ResetBiosData();
+  void InstallBiosServices();
 
+  struct Internals;  // port adapters, host clock anchors, the presented frame
+  std::unique_ptr<Internals> internals_;
   Settings settings_;
   Memory memory_;
   Scheduler scheduler_;
   Pic pic_;
   bool interruptFlag_ = true;
-  bool delivering_ = false;
   bool breakRequested_ = false;
   std::vector<PortHandler*> portMap_;  // one entry per port, 64 K ports
   std::vector<HostSource*> sources_;
   Nanos lastHostPoll_ = 0;
+  Nanos hostDeadline_ = Scheduler::kNever;
 
   struct RoutineSlot {
     FarPtr address;
@@ -228,5 +236,8 @@ class Machine {
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<SerialPorts> serialPorts_;
 };
+
+// Turns SIGTERM and SIGHUP into Ctrl-Break requests for the machine (the program runner calls it).
+void InstallTerminationSignals();
 
 }  // namespace pc

@@ -23,10 +23,10 @@ class Pic {
 
   // The level of an IRQ line 0..15 as a device drives it.
   void SetLine(int irq, bool high);
+  // An edge on a line that then falls again (the timer's square wave, seen once per period):
+  // the request is latched until acknowledged.
   void Pulse(int irq) {
-    SetLine(irq, true);
-    SetLine(irq, false);
-    SetLine(irq, true);
+    if (irq >= 0 && irq < 16) irr_ |= uint16_t(1u << irq);
   }
   bool LineHigh(int irq) const { return (lines_ >> irq) & 1; }
 

@@ -14,21 +14,29 @@ class Machine;
 
 class Timer {
  public:
-  static constexpr Nanos kTickNs = 54'925'493;  // 65 536 / 1 193 180 s
+  static constexpr Nanos kTickNs = 54'925'493;  // 65 536 / 1 193 180 s, the BIOS's period
 
   explicit Timer(Machine& machine);
-  // Sets the count from local time and starts channel 0.
+  // Sets the count from local time, installs INT 08h and INT 1Ah, starts channel 0.
   void Reset();
+  // The period of channel 0 as programmed.
+  Nanos Period() const;
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
 
  private:
   void Tick();
+  void ScheduleNext();
   Machine& machine_;
-  Nanos nextTick_ = 0;
+  Nanos periodStart_ = 0;
+  uint64_t ticksSinceStart_ = 0;
+  Scheduler::EventId tickEvent_ = 0;
   uint8_t control_[3] = {0x36, 0x74, 0xB6};
   uint16_t reload_[3] = {0, 0x12, 0};
   bool lowByteNext_[3] = {true, true, true};
+  bool readLow_[3] = {true, true, true};
+  bool latched_[3] = {false, false, false};
+  uint16_t latch_[3] = {0, 0, 0};
 };
 
 }  // namespace pc

@@ -67,7 +67,9 @@ class Display {
   virtual int InputFd() const { return -1; }
   // Reads what is ready on InputFd and hands the decoded events to the sink.
   virtual void ReadInput(InputSink& sink) { (void)sink; }
-  // True when the terminal changed size and the next Present must redraw everything.
+  // The speaker started a tone: the terminal's bell, where there is one.
+  virtual void Bell() {}
+  // True for a real terminal (frames are worth diffing and drawing); false when headless.
   virtual bool IsTerminal() const { return false; }
 };
 

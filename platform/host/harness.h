@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,23 +56,40 @@ class Harness {
   void Dump();
   // Stops the run at once (failed until, time-out): dump, terminal back, screen rows out.
   [[noreturn]] void Stop(int status);
-  bool ScriptActive() const { return !script_.empty() && next_ < script_.size(); }
+  bool ScriptActive() const { return next_ < script_.size() || !actions_.empty(); }
   // Called at service points: checks the time-out, runs due script steps.
   void Poll();
 
  private:
+  // A script command broken into what happens at one moment.
+  struct Action {
+    enum Kind { kKeyGroup, kChar, kKeysNow, kPause, kUntil, kMouse, kDump } kind;
+    std::vector<KeyEvent> keys;
+    uint8_t ch = 0;
+    Nanos duration = 0;
+    std::string text;
+    int column = 0, row = 0;
+    uint8_t buttons = 0;
+    Nanos startedAt = 0;  // machine time + 1 once the action began, 0 before
+  };
+
+  void Expand(const ScriptCommand& command);
   void Step();
-  void ScheduleStep(Nanos at);
+  void WakeAt(Nanos at);
   bool ScreenContains(std::string_view utf8) const;
 
   Machine& machine_;
   std::vector<ScriptCommand> script_;
   size_t next_ = 0;
+  std::deque<Action> actions_;
+  bool started_ = false;
+  bool polling_ = false;
   Nanos lastKeyAt_ = 0;
-  Nanos untilDeadline_ = -1;
+  Nanos lastUntilCheck_ = 0;
   Scheduler::EventId stepEvent_ = 0;
-  std::vector<KeyEvent> pendingKeys_;
+  Nanos wakeAt_ = 0;
   Nanos timeoutAt_ = Scheduler::kNever;
+  Nanos realTimeoutAt_ = Scheduler::kNever;
   Nanos realStart_ = 0;
 };
 

@@ -1,0 +1,268 @@
+#include "platform/host/harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/bios_data.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/program.h"
+
+namespace pc::host {
+
+namespace {
+
+constexpr Nanos kKeyPatience = kNsPerSecond;    // a key waits at most this for an empty buffer
+constexpr Nanos kClickHold = 150 * kNsPerMs;     // a hand holds a button about this long
+constexpr Nanos kUntilCheckInterval = 2 * kNsPerMs;
+
+struct CursorPosition {
+  int column;
+  int row;
+};
+
+CursorPosition Cursor(const Machine& machine) {
+  const uint16_t cursor = machine.memory().PeekW(bda::kSegment, bda::kCursorPos);
+  return {(cursor & 0xFF) + 1, (cursor >> 8) + 1};
+}
+
+std::string RowText(const Machine& machine, int row) {
+  const uint8_t* cells = machine.VideoMemory();
+  const int columns = machine.ScreenColumns();
+  std::string line;
+  for (int col = 0; col < columns; ++col) line.append(Cp437ToUtf8(cells[(row * columns + col) * 2]));
+  return line;
+}
+
+void AppendToFile(const std::string& path, const std::string& data) {
+  if (path.empty()) return;
+  if (FILE* f = std::fopen(path.c_str(), "ab")) {
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+  }
+}
+
+void TruncateFile(const std::string& path) {
+  if (path.empty()) return;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
+}
+
+}  // namespace
+
+std::string TextDump(const Machine& machine) {
+  const CursorPosition cursor = Cursor(machine);
+  const int columns = machine.ScreenColumns();
+  std::string out = "--- screen " + std::to_string(columns) + "x" +
+                    std::to_string(machine.ScreenRows()) + " mode " +
+                    std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
+                    " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) +
+                    "\n";
+  for (int row = 0; row < machine.ScreenRows(); ++row) out += RowText(machine, row) + "\n";
+  return out;
+}
+
+std::string RawDump(const Machine& machine) {
+  const CursorPosition cursor = Cursor(machine);
+  const int columns = machine.ScreenColumns();
+  std::string out = "VRAM " + std::to_string(columns) + " " + std::to_string(machine.ScreenRows()) +
+                    " " + std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
+                    " " + std::to_string(cursor.column) + " " + std::to_string(cursor.row) + "\n";
+  const uint8_t* cells = machine.VideoMemory();
+  out.append(reinterpret_cast<const char*>(cells), size_t(columns) * machine.ScreenRows() * 2);
+  return out;
+}
+
+Harness::Harness(Machine& machine, std::vector<ScriptCommand> script)
+    : machine_(machine), script_(std::move(script)) {}
+
+void Harness::Start() {
+  // A program started by another of the suite keeps appending to its parent's dumps.
+  if (!std::getenv("PC_INHERIT_FD")) {
+    TruncateFile(machine_.settings().screenTextPath);
+    TruncateFile(machine_.settings().screenRawPath);
+  }
+  realStart_ = machine_.HostNow();
+  if (machine_.settings().timeoutSeconds) {
+    const Nanos limit = Nanos(*machine_.settings().timeoutSeconds * double(kNsPerSecond));
+    timeoutAt_ = machine_.Now() + limit;
+    realTimeoutAt_ = realStart_ + limit;
+    machine_.scheduler().At(timeoutAt_, [] {});
+    machine_.SetHostDeadline(realTimeoutAt_);
+  }
+  lastKeyAt_ = machine_.Now() - kKeyPatience;
+  started_ = true;
+}
+
+void Harness::Dump() {
+  const Settings& s = machine_.settings();
+  if (!s.screenTextPath.empty()) AppendToFile(s.screenTextPath, TextDump(machine_));
+  if (!s.screenRawPath.empty()) AppendToFile(s.screenRawPath, RawDump(machine_));
+}
+
+void Harness::Stop(int status) {
+  Dump();
+  machine_.display().Stop();
+  const std::string text = ExitScreenText(machine_);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
+}
+
+void Harness::WakeAt(Nanos at) {
+  if (stepEvent_ && machine_.scheduler().IsPending(stepEvent_)) {
+    if (wakeAt_ <= at) return;
+    machine_.scheduler().Cancel(stepEvent_);
+  }
+  wakeAt_ = at;
+  stepEvent_ = machine_.scheduler().At(at, [] {});
+}
+
+bool Harness::ScreenContains(std::string_view utf8) const {
+  for (int row = 0; row < machine_.ScreenRows(); ++row) {
+    if (RowText(machine_, row).find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Harness::Poll() {
+  if (!started_ || polling_) return;
+  if (timeoutAt_ != Scheduler::kNever &&
+      (machine_.Now() >= timeoutAt_ || machine_.HostNow() >= realTimeoutAt_)) {
+    Stop(124);
+  }
+  if (next_ >= script_.size() && actions_.empty()) return;
+  polling_ = true;
+  Step();
+  polling_ = false;
+}
+
+void Harness::Expand(const ScriptCommand& command) {
+  using Kind = ScriptCommand::Kind;
+  switch (command.kind) {
+    case Kind::kText:
+      for (unsigned char ch : command.text) {
+        Action a{Action::kKeyGroup};
+        if (!KeyStrokesForChar(ch, &a.keys)) {
+          a.kind = Action::kChar;
+          a.ch = ch;
+        }
+        actions_.push_back(std::move(a));
+      }
+      break;
+    case Kind::kKey: {
+      Action a{Action::kKeyGroup};
+      a.keys = command.keys;
+      actions_.push_back(std::move(a));
+      break;
+    }
+    case Kind::kHold: {
+      Action press{Action::kKeysNow};
+      Action release{Action::kKeysNow};
+      for (const KeyEvent& k : command.keys) {
+        if (!k.pressed) continue;
+        press.keys.push_back(k);
+        release.keys.insert(release.keys.begin(), KeyEvent{k.scan, k.extended, false});
+      }
+      actions_.push_back(std::move(press));
+      actions_.push_back(Action{Action::kPause, {}, 0, Nanos{command.ms} * kNsPerMs});
+      actions_.push_back(std::move(release));
+      break;
+    }
+    case Kind::kWait:
+      actions_.push_back(Action{Action::kPause, {}, 0, Nanos{command.ms} * kNsPerMs});
+      break;
+    case Kind::kUntil: {
+      Action a{Action::kUntil};
+      a.text = command.text;
+      a.duration = Nanos{command.ms ? command.ms : 60000} * kNsPerMs;
+      actions_.push_back(std::move(a));
+      break;
+    }
+    case Kind::kMove:
+    case Kind::kClick: {
+      Action move{Action::kMouse};
+      move.column = command.column - 1;
+      move.row = command.row - 1;
+      move.buttons = 0;
+      actions_.push_back(move);
+      if (command.kind == Kind::kMove) break;
+      const int presses = command.doubleClick ? 2 : 1;
+      for (int i = 0; i < presses; ++i) {
+        if (i > 0) actions_.push_back(Action{Action::kPause, {}, 0, kClickHold});
+        Action down = move;
+        down.buttons = command.buttons;
+        actions_.push_back(down);
+        actions_.push_back(Action{Action::kPause, {}, 0, kClickHold});
+        actions_.push_back(move);
+      }
+      break;
+    }
+    case Kind::kDump:
+      actions_.push_back(Action{Action::kDump});
+      break;
+  }
+}
+
+void Harness::Step() {
+  for (;;) {
+    if (actions_.empty()) {
+      if (next_ >= script_.size()) return;
+      Expand(script_[next_++]);
+      continue;
+    }
+    Action& a = actions_.front();
+    const Nanos now = machine_.Now();
+    switch (a.kind) {
+      case Action::kKeyGroup:
+      case Action::kChar:
+        if (!machine_.keyboard().BufferEmpty() && now < lastKeyAt_ + kKeyPatience) {
+          WakeAt(lastKeyAt_ + kKeyPatience);
+          return;
+        }
+        lastKeyAt_ = now;
+        if (a.kind == Action::kChar) {
+          machine_.keyboard().HostChar(a.ch);
+        } else {
+          for (const KeyEvent& k : a.keys) machine_.keyboard().HostKey(k);
+        }
+        break;
+      case Action::kKeysNow:
+        for (const KeyEvent& k : a.keys) machine_.keyboard().HostKey(k);
+        break;
+      case Action::kPause:
+        if (!a.startedAt) {
+          a.startedAt = now + 1;  // stored shifted so that time 0 counts as started
+          WakeAt(now + a.duration);
+        }
+        if (now < a.startedAt - 1 + a.duration) return;
+        break;
+      case Action::kUntil:
+        if (!a.startedAt) {
+          a.startedAt = now + 1;
+          WakeAt(now + a.duration);
+        } else if (now - lastUntilCheck_ < kUntilCheckInterval && now < a.startedAt - 1 + a.duration) {
+          return;
+        }
+        lastUntilCheck_ = now;
+        if (!ScreenContains(a.text)) {
+          if (now >= a.startedAt - 1 + a.duration) Stop(125);
+          return;
+        }
+        break;
+      case Action::kMouse:
+        machine_.mouse().HostMouse(MouseEvent{a.column, a.row, a.buttons});
+        break;
+      case Action::kDump:
+        Dump();
+        break;
+    }
+    actions_.pop_front();
+  }
+}
+
+}  // namespace pc::host

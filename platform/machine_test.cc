@@ -1,0 +1,188 @@
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/timer.h"
+
+namespace pc {
+namespace {
+
+class MachineTest : public ::testing::Test {
+ protected:
+  MachineTest() : m_(Settings::ForTest()) {}
+
+  // Installs a handler for a hardware line that logs its name, optionally re-enables interrupts
+  // and waits inside, and sends its EOI at the end.
+  void HookIrq(int irq, std::string name, bool sti = false, uint32_t waitMs = 0) {
+    const uint8_t vector = uint8_t(irq < 8 ? 0x08 + irq : 0x70 + irq - 8);
+    m_.SetVector(vector, m_.InstallRoutine([this, irq, name, sti, waitMs](Regs&) {
+      log_.push_back(name + "<");
+      m_.pic().SetLine(irq, false);
+      if (sti) m_.Sti();
+      if (waitMs) m_.Delay(waitMs);
+      log_.push_back(">" + name);
+      if (irq >= 8) m_.Out(0xA0, 0x20);
+      m_.Out(0x20, 0x20);
+    }));
+    unmask(irq);
+  }
+  void unmask(int irq) {
+    const uint16_t port = irq < 8 ? 0x21 : 0xA1;
+    m_.Out(port, uint8_t(m_.In(port) & ~(1 << (irq & 7))));
+  }
+
+  Machine m_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(MachineTest, InterruptsWaitForTheFlagAndComeAtServicePoints) {
+  HookIrq(3, "com2");
+  m_.Cli();
+  m_.pic().SetLine(3, true);
+  m_.In(0x80);  // a service point with interrupts off
+  EXPECT_TRUE(log_.empty());
+  m_.Sti();
+  EXPECT_EQ(log_, (std::vector<std::string>{"com2<", ">com2"}));
+}
+
+TEST_F(MachineTest, WaitingHandlerIsNestedByHigherPriorityOnly) {
+  // com1's handler re-enables interrupts and waits; while it waits IRQ 5 (lower) and IRQ 3
+  // (higher) are raised. IRQ 3 runs inside it; IRQ 5 waits for com1's end of interrupt.
+  HookIrq(4, "com1", /*sti=*/true, /*waitMs=*/100);
+  HookIrq(3, "com2");
+  HookIrq(5, "lpt2");
+  m_.scheduler().After(10 * kNsPerMs, [this] { m_.pic().SetLine(5, true); });
+  m_.scheduler().After(20 * kNsPerMs, [this] { m_.pic().SetLine(3, true); });
+  m_.pic().SetLine(4, true);
+  m_.Delay(200);
+  EXPECT_EQ(log_, (std::vector<std::string>{"com1<", "com2<", ">com2", ">com1", "lpt2<", ">lpt2"}));
+}
+
+TEST_F(MachineTest, VectorsLiveInMemoryAndChainToTheSavedRoutine) {
+  std::vector<std::string> calls;
+  const FarPtr old = m_.GetVector(0x1C);
+  EXPECT_EQ(m_.memory().Read16(0x1C * 4 + 2), old.seg);
+  EXPECT_EQ(m_.memory().Read16(0x1C * 4), old.off);
+  m_.SetVector(0x1C, m_.InstallRoutine([&](Regs& r) {
+    calls.push_back("first");
+    m_.CallFar(old, r);
+  }));
+  const FarPtr first = m_.GetVector(0x1C);
+  m_.SetVector(0x1C, m_.InstallRoutine([&](Regs& r) {
+    calls.push_back("second");
+    m_.CallFar(first, r);
+  }));
+  Regs r;
+  m_.Int(0x1C, r);
+  EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
+  // A vector written straight into memory is honoured too; a null one does nothing.
+  m_.memory().Write32(0x1C * 4, 0);
+  calls.clear();
+  m_.Int(0x1C, r);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MachineTest, SoftwareInterruptClearsTheFlagAndRestoresIt) {
+  bool flagInside = true;
+  m_.SetVector(0x60, m_.InstallRoutine([&](Regs&) { flagInside = m_.InterruptsEnabled(); }));
+  Regs r;
+  m_.Int(0x60, r);
+  EXPECT_FALSE(flagInside);
+  EXPECT_TRUE(m_.InterruptsEnabled());
+}
+
+TEST_F(MachineTest, UnclaimedPortsReadFFAndAccessesCostMachineTime) {
+  const Nanos before = m_.Now();
+  EXPECT_EQ(m_.In(0x3F8), 0xFF);  // no UART: every port is absent in a test machine
+  for (int i = 0; i < 999; ++i) m_.In(0x3FD);
+  EXPECT_EQ(m_.Now() - before, 1000 * Machine::kPortAccessNs);
+}
+
+TEST_F(MachineTest, ExitChainRunsLastInstalledFirstAndSurvivesHaltInside) {
+  std::vector<std::string> order;
+  auto previous = m_.SwapExitProc([&] { order.push_back("runtime"); });
+  EXPECT_FALSE(previous);
+  Machine::ExitProc saved;
+  saved = m_.SwapExitProc([&] {
+    order.push_back("program");
+    m_.SwapExitProc(saved);  // chains to the previous one, as programs do
+    m_.Halt(7);
+  });
+  try {
+    m_.Halt(3);
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 3);
+  }
+  m_.RunExitChain();
+  EXPECT_EQ(order, (std::vector<std::string>{"program", "runtime"}));
+  EXPECT_EQ(m_.exitCode, 7);
+}
+
+TEST_F(MachineTest, BreakRequestBecomesCtrlBreakAtTheNextServicePoint) {
+  int breaks = 0;
+  m_.SetVector(0x1B, m_.InstallRoutine([&](Regs&) { ++breaks; }));
+  m_.RequestBreak();
+  EXPECT_EQ(breaks, 0);
+  m_.Delay(1);
+  EXPECT_EQ(breaks, 1);
+  EXPECT_TRUE(m_.memory().Peek(bda::kSegment, bda::kBreakFlag) & 0x80);
+}
+
+TEST_F(MachineTest, SurveyServicesFollowTheProfile) {
+  struct Case {
+    const char* profile;
+    uint8_t model;
+    uint16_t memoryKb;
+    bool extendedCallWorks;
+    uint16_t printerBits;
+  };
+  const Case cases[] = {
+      {"pc,cga,256k,lpt=0", 0xFF, 256, false, 0},
+      {"xt,mda,640k", 0xFE, 640, false, 1},
+      {"at,vga,ext=1024k,lpt=2", 0xFC, 640, true, 2},
+      {"ps2,vga,fpu", 0xF8, 640, true, 1},
+  };
+  for (const Case& c : cases) {
+    Settings s = Settings::ForTest();
+    std::string error;
+    ASSERT_TRUE(ParseMachineProfile(c.profile, &s.machine, &error)) << error;
+    Machine m(s);
+    EXPECT_EQ(bios::ModelByte(m), c.model) << c.profile;
+    EXPECT_EQ(bios::MemorySizeKb(m), c.memoryKb) << c.profile;
+    EXPECT_EQ(bios::Equipment(m) >> 14, c.printerBits) << c.profile;
+    Regs r;
+    r.SetAH(0x88);
+    m.Int(0x15, r);
+    EXPECT_EQ(!r.carry, c.extendedCallWorks) << c.profile;
+    EXPECT_EQ(bios::SystemConfiguration(m).IsNull(), !c.extendedCallWorks) << c.profile;
+  }
+}
+
+TEST(SettingsTest, MachineProfileRejectsUnknownWords) {
+  MachineProfile p;
+  std::string error;
+  for (const char* bad : {"at,svga", "xt,ext=512k", "700k", "floppies=5", "lpt=4", "at,,x"}) {
+    EXPECT_FALSE(ParseMachineProfile(bad, &p, &error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_TRUE(ParseMachineProfile("AT,VGA,640KB,floppies=2", &p, &error));
+  EXPECT_EQ(p.floppies, 2);
+}
+
+TEST(SettingsTest, ClockStartGrammar) {
+  std::tm t{};
+  EXPECT_TRUE(ParseClockStart("2001-03-05T09:00:00", &t));
+  EXPECT_EQ(t.tm_hour, 9);
+  for (const char* bad : {"2001-03-05 09:00:00", "2001-13-05T09:00:00", "2001-03-05T09:00",
+                          "2001-03-05T09:00:00Z", "x"}) {
+    EXPECT_FALSE(ParseClockStart(bad, &t)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace pc

@@ -1,0 +1,122 @@
+// The host contract, end to end, through the small test program: settings, key script, dumps,
+// exit statuses, what stays on standard output, and the clocks.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using suite_test::ProgramRun;
+using suite_test::ReadFile;
+using suite_test::Run;
+using suite_test::TempDir;
+using suite_test::WriteFile;
+
+class ContractTest : public ::testing::Test {
+ protected:
+  ProgramRun Base(const std::string& script) {
+    ProgramRun run;
+    run.program = suite_test::DistPath("TESTPROG.EXE");
+    WriteFile(dir_ / "keys", script);
+    run.env = {{"PC_CLOCK", "virtual"},
+               {"PC_KEYS", dir_ / "keys"},
+               {"PC_SCREEN_TEXT", dir_ / "screen.txt"},
+               {"PC_SCREEN_RAW", dir_ / "screen.raw"},
+               {"PC_DRIVE_C", dir_.path()},
+               {"PC_TIMEOUT", "30"}};
+    return run;
+  }
+  TempDir dir_;
+};
+
+TEST_F(ContractTest, KeysInDumpsAndExitCodeOut) {
+  ProgramRun run = Base(
+      "# typing goes through the BIOS translation\n"
+      "text \"Abc\"\n"
+      "key Enter\n"
+      "until \"Abc\"\n"
+      "dump\n"
+      "text \"x5\"\n");
+  run.args = {"/r-/S-", "é"};
+  const auto result = Run(run);
+  EXPECT_EQ(result.status, 5) << result.err;
+  // What stays in the user's terminal: the rows down to the cursor, trailing blanks removed.
+  EXPECT_EQ(result.out, "PRET /r-/S- é\nAbc\nAU REVOIR\n");
+  const std::string text = ReadFile(dir_ / "screen.txt");
+  // Two records: the one asked for, and the one at exit.
+  const size_t first = text.find("--- screen 80x25 mode 3 cursor 1,3\n");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("--- screen 80x25 mode 3 cursor 1,4\n", first + 1), std::string::npos);
+  EXPECT_NE(text.find("Abc" + std::string(77, ' ') + "\n"), std::string::npos);
+  const std::string raw = ReadFile(dir_ / "screen.raw");
+  const std::string header = "VRAM 80 25 3 1 3\n";
+  ASSERT_EQ(raw.compare(0, header.size(), header), 0);
+  ASSERT_GE(raw.size(), 2 * (header.size() + 4000));
+  EXPECT_EQ(raw[header.size() + 160], 'A');
+  EXPECT_EQ(raw[header.size() + 161], 0x07);
+}
+
+TEST_F(ContractTest, AnHourOfVirtualTicksPassesOnTheClock) {
+  ProgramRun run = Base("wait 3600000\ntext \"t\"\nkey Esc\n");
+  const auto result = Run(run);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // 09:00:00 plus one hour of ticks at 18.2065 Hz.
+  EXPECT_NE(result.out.find("TICKS 655433\n"), std::string::npos) << result.out;
+}
+
+TEST_F(ContractTest, HarnessStatuses) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::map<std::string, std::string> env;
+    int status;
+  };
+  const Case cases[] = {
+      {"timeout", "", {{"PC_TIMEOUT", "5"}}, 124},
+      {"until fails", "until \"JAMAIS\" 2000\n", {}, 125},
+      {"bad key name", "key Hyper\n", {}, 122},
+      {"bad command", "press A\n", {}, 122},
+      {"bad setting", "", {{"PC_CLOCK", "fast"}}, 122},
+      {"bad port", "", {{"PC_COM1", "serial:/dev/x"}}, 122},
+      {"bad timeout", "", {{"PC_TIMEOUT", "-1"}}, 122},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Base(c.script);
+    for (const auto& [k, v] : c.env) run.env[k] = v;
+    const auto result = Run(run);
+    EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+    if (c.status == 122) {
+      EXPECT_FALSE(result.err.empty()) << c.name;
+    } else {
+      // The harness stops without the exit procedure, after a dump.
+      EXPECT_EQ(result.out.find("AU REVOIR"), std::string::npos) << c.name;
+      EXPECT_NE(ReadFile(dir_ / "screen.txt").find("PRET"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST_F(ContractTest, SigtermBecomesCtrlBreakAndTheExitProcedureRuns) {
+  ProgramRun run = Base("");
+  run.env["PC_CLOCK"] = "real";
+  run.whileRunning = [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+  };
+  const auto result = Run(run);
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n");
+}
+
+TEST_F(ContractTest, RealClockIdlesUntilTheTimeout) {
+  ProgramRun run = Base("");
+  run.env["PC_CLOCK"] = "real";
+  run.env["PC_TIMEOUT"] = "1";
+  const auto result = Run(run);
+  EXPECT_EQ(result.status, 124) << result.err;
+  EXPECT_EQ(result.out, "PRET\n");
+}
+
+}  // namespace

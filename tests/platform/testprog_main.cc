@@ -1,0 +1,57 @@
+// TESTPROG.EXE: reads keys through the BIOS and answers on the console, so that tests can drive
+// the whole machine through the host contract.
+//   any character   echoed
+//   T               prints the BIOS tick count
+//   X then a digit  ends with that exit code
+//   Esc             ends with exit code 0
+//   Ctrl-Break      prints "BREAK" and ends with exit code 2
+// Its exit procedure prints "AU REVOIR" on the way out.
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+
+namespace {
+
+int TestProgram(pc::Machine& m) {
+  pc::Console& con = m.console();
+  bool broken = false;
+  m.SetVector(0x1B, m.InstallRoutine([&](pc::Regs&) { broken = true; }));
+  pc::Machine::ExitProc previous;
+  previous = m.SwapExitProc([&] {
+    con.WriteLine("AU REVOIR");
+    if (previous) previous();
+  });
+  con.WriteLine("PRET" + m.dos().CommandTail());
+  for (;;) {
+    if (broken) {
+      con.WriteLine("BREAK");
+      m.Halt(2);
+    }
+    uint16_t key = 0;
+    if (!pc::bios::KeyAvailable(m, &key)) {
+      m.Idle();
+      continue;
+    }
+    key = pc::bios::ReadKey(m);
+    const uint8_t ch = key & 0xFF;
+    if (ch == 27) return 0;
+    if (ch == 'T' || ch == 't') {
+      con.WriteLine("TICKS " + std::to_string(pc::bios::GetTicks(m)));
+    } else if (ch == 'X' || ch == 'x') {
+      const uint8_t digit = pc::bios::ReadKey(m) & 0xFF;
+      m.Halt(uint8_t(digit - '0'));
+    } else if (ch == 13) {
+      con.Write("\r\n");
+    } else if (ch != 0) {
+      con.Put(ch);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::RunProgram(argc, argv, TestProgram); }

@@ -1,0 +1,136 @@
+// Runs one of the suite's programs as a user would, under the host contract: a fresh process,
+// settings in the environment, standard output captured, the exit status returned.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace suite_test {
+
+struct ProgramResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+inline std::string DistPath(const std::string& program) {
+  const char* dist = std::getenv("SUITE_DIST");
+  return std::string(dist ? dist : "dist") + "/" + program;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A temporary directory removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/suite-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() {
+    if (!path_.empty()) {
+      const std::string command = "rm -rf '" + path_ + "'";
+      [[maybe_unused]] int rc = std::system(command.c_str());
+    }
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct ProgramRun {
+  std::string program;                     // path of the executable
+  std::vector<std::string> args;           // after argv[0]
+  std::map<std::string, std::string> env;  // PC_* settings; PC_DISPLAY=none by default
+  std::string workingDirectory;            // empty: the current one
+  // Called with the child's pid once it runs (to send it a signal, say).
+  std::function<void(pid_t)> whileRunning;
+};
+
+inline ProgramResult Run(const ProgramRun& run) {
+  std::map<std::string, std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const size_t eq = entry.find('=');
+    if (eq == std::string::npos || entry.rfind("PC_", 0) == 0) continue;
+    env[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  env["PC_DISPLAY"] = "none";
+  for (const auto& [k, v] : run.env) env[k] = v;
+  std::vector<std::string> envStrings;
+  for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings{run.program};
+  argStrings.insert(argStrings.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  int outPipe[2], errPipe[2];
+  ProgramResult result;
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  if (!run.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (rc != 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    result.err = "spawn failed";
+    return result;
+  }
+  if (run.whileRunning) run.whileRunning(pid);
+  // Read both pipes until they close (a program prints little, so this does not dead-lock).
+  auto drain = [](int fd, std::string* into) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) into->append(buffer, size_t(n));
+    close(fd);
+  };
+  drain(outPipe[0], &result.out);
+  drain(errPipe[0], &result.err);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace suite_test
