@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/bios_data.h"
 #include "platform/machine.h"
+#include "platform/speaker.h"
 
 namespace pc {
 namespace {
