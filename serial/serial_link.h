@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/cpu.h"
+#include "serial/port_record.h"
 
 namespace pc {
 class Machine;
@@ -67,10 +68,7 @@ enum class OpenVariant {
 // ends with exit code 4, "Aucun port série accessible !"). An absent driver gives kOpened.
 enum class OpenResult { kOpened, kNoPort };
 
-// Segment of the driver's data area in machine memory: the buffer pool (5120 bytes at offset 0)
-// and the program side's transfer area for ES:DI buffers (from kTransferOffset). It lies in the
-// upper memory area, which no DOS allocation of the emulated PC reaches.
-inline constexpr uint16_t kDriverSegment = 0xD000;
+// The program side's transfer area for ES:DI buffers, in the driver's data area (kDriverSegment).
 inline constexpr uint16_t kTransferOffset = 0x2000;
 inline constexpr uint16_t kTransferSize = 0x1000;
 
