@@ -1,0 +1,225 @@
+// The ESC sequences other than CSI (the protocol sequences PRO1, PRO2, PRO3 and the screen
+// blanking), and the SEP status reports through which a Minitel used as a modem signals its
+// connections.
+#include "platform/machine.h"
+#include "videotex/screen_cells.h"
+#include "videotex/screen_model.h"
+#include "videotex/videotex_decoder.h"
+
+namespace videotex {
+
+namespace {
+
+constexpr char kRefusedConnection[] =
+    "Mise en CONNEXION refus\x82"
+    "e";
+
+uint8_t Held(const Terminal& t, size_t i) {
+  return uint8_t(t.screen.pendingSequence[i]);
+}
+
+void PrintScreen(Terminal& t) {
+  pc::Regs regs;
+  t.machine.Int(0x05, regs);
+}
+
+// Back to VideoTex as the stream's reset sequences ask: the whole state in VideoTex, else a
+// switch to VideoTex on 40 columns. The page is never left masked by a reset.
+void ResetToVideotex(Terminal& t) {
+  if (t.state.mode == core::kVideoTex) {
+    ResetVideotex(t);
+  } else {
+    t.state.ScreenColumns = 40;
+    SetMode(t, core::kVideoTex);
+  }
+  t.screen.masked = 0;
+}
+
+// ESC 9 DEL (PRO1 reset).
+void Pro1Reset(Terminal& t) {
+  TerminalState& st = t.state;
+  if (st.mode == core::kVideoTex) {
+    ResetAttributes(t);
+    t.screen.attribute = kPlainAttribute;
+    t.screen.savedRow0.attribute = kPlainAttribute;
+    SetCursorSize(t, 7);
+    SetScrollLock(t, true);
+    st.scrollMode = false;
+    st.localEcho = !st.connected;
+    SetCapsLock(t, true);
+    st.keyboardExtended = false;
+    st.keyboardC0 = false;
+  } else {
+    st.ScreenColumns = 40;
+    SetMode(t, core::kVideoTex);
+  }
+  t.screen.masked = 0;
+}
+
+// ESC : t c (PRO2).
+void Pro2(Terminal& t, uint8_t p, uint8_t c) {
+  TerminalState& st = t.state;
+  if (p == '1' && c == '}') {
+    SetMode(t, core::kTeleInfo80);
+  } else if (p == '2' && c == '}') {
+    SetMode(t, core::kMixte);
+  } else if (p == '2' && c == '~') {
+    ResetToVideotex(t);
+  } else if (p == 'i' && c == 'C') {
+    st.scrollMode = true;
+    SetScrollLock(t, false);
+  } else if (p == 'j' && c == 'C') {
+    st.scrollMode = false;
+    SetScrollLock(t, true);
+  } else if (p == 'i' && c == 'E') {
+    SetCapsLock(t, false);
+  } else if (p == 'j' && c == 'E') {
+    SetCapsLock(t, true);
+  } else if (p == '|') {
+    st.autoPrint = true;
+  } else if (p == 0x7F) {
+    st.autoPrint = false;
+    if (!Replaying(t)) PrintScreen(t);
+  }
+}
+
+// ESC ; t u c (PRO3): the keyboard modes.
+void Pro3(Terminal& t, uint8_t p, uint8_t q, uint8_t c) {
+  if (q != 'Y' || (p != 'i' && p != 'j')) return;
+  const bool on = p == 'i';
+  if (c == 'A') t.state.keyboardExtended = on;
+  if (c == 'C') t.state.keyboardC0 = on;
+}
+
+}  // namespace
+
+void HandleEscape(Terminal& t, uint8_t c) {
+  LenString<8>& seq = t.screen.pendingSequence;
+  const uint8_t second = Held(t, 1);
+  const uint8_t mode = t.state.mode;
+  if (mode == core::kTeleInfo40 || mode == core::kTeleInfo80) {
+    // The TeleInfo screens act on the PRO1 reset alone; anything else waits for a control byte.
+    if (second == kPro1 && seq.length == 2 && c == 0x7F) {
+      seq.clear();
+      Pro1Reset(t);
+    } else {
+      seq.Append(char(c));
+    }
+    return;
+  }
+  switch (second) {
+    case '#':
+      if (seq.length < 3) {
+        seq.Append(char(c));
+        return;
+      }
+      if (Held(t, 2) == ' ' && c == 'X') BlankScreen(t);
+      if (Held(t, 2) == ' ' && c == '_') UnblankScreen(t);
+      seq.clear();
+      return;
+    case kPro1:
+      seq.clear();
+      if (c == 0x7F) Pro1Reset(t);
+      return;
+    case kPro2:
+      if (seq.length < 3) {
+        seq.Append(char(c));
+        return;
+      }
+      {
+        const uint8_t p = Held(t, 2);
+        seq.clear();
+        Pro2(t, p, c);
+      }
+      return;
+    case kPro3:
+      if (seq.length < 4) {
+        seq.Append(char(c));
+        return;
+      }
+      {
+        const uint8_t p = Held(t, 2), q = Held(t, 3);
+        seq.clear();
+        Pro3(t, p, q, c);
+      }
+      return;
+    default:
+      if (second >= 0x20 && second < 0x3C) {
+        seq.clear();  // ESC SP .. ESC 8 with their final byte: nothing to do
+      } else {
+        seq.Append(char(c));  // second bytes from 0x3C up come only from the TeleInfo decoder
+      }
+      return;
+  }
+}
+
+void HandleSignal(Terminal& t, uint8_t c) {
+  TerminalState& st = t.state;
+  // Bytes fed again describe the page, not the line: the connection state stays as it is.
+  const bool replay = Replaying(t);
+  switch (c) {
+    case 'C':
+    case 'T':
+      if (!replay) {
+        const bool wasConnected = st.connected;
+        st.connected = false;
+        // A connection that ends this way is billed and logged like one ended by SEP S.
+        if (wasConnected) t.hooks.EndConnection();
+        st.localEcho = true;
+      }
+      ResetAttributes(t);
+      break;
+    case 'Y':
+      if (replay) break;
+      if (st.connectionPending) {
+        const bool wasConnected = st.connected;
+        st.connectionPending = false;
+        st.connected = false;
+        if (wasConnected) {
+          t.hooks.EndConnection();
+          st.localEcho = true;
+        }
+        t.hooks.ShowError(kRefusedConnection);
+      } else {
+        st.connectionPending = true;
+      }
+      break;
+    case 'S': {
+      if (replay) {
+        ResetAttributes(t);
+        break;
+      }
+      const bool wasConnected = st.connected;
+      if (st.connectionPending) st.connected = !st.connected;
+      st.connectionPending = false;
+      if (st.connected) {
+        // A SEP S with no connection announced leaves a running chronometer alone.
+        if (!wasConnected) t.hooks.ZeroChronometer();
+        ClearTerminalScreen(t);
+        st.localEcho = false;
+      } else {
+        // Only a connection that was up is billed and logged.
+        if (wasConnected) t.hooks.EndConnection();
+        ResetAttributes(t);
+        st.localEcho = true;
+      }
+      break;
+    }
+    case 'V':
+      SetScrollLock(t, st.scrollMode);
+      break;
+    case '^':
+      Pro1Reset(t);
+      break;
+    case 'p':
+      SetMode(t, core::kMixte);
+      break;
+    case 'q':
+      ResetToVideotex(t);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace videotex

@@ -1,0 +1,301 @@
+// The mode switch and resets, the cursor, scroll and clear primitives, blanking and palettes.
+#include "videotex/screen_model.h"
+
+#include <algorithm>
+
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "videotex/screen_cells.h"
+#include "videotex/videotex_decoder.h"
+
+namespace videotex {
+
+namespace {
+
+bool MonochromeAdapter(const pc::Machine& m) {
+  // Equipment word bits 4-5 = 11: the initial video mode is 80x25 monochrome (an MDA).
+  return (m.memory().PeekW(pc::bda::kSegment, pc::bda::kEquipment) & 0x30) == 0x30;
+}
+
+// A text mode of the wanted width: mode 1 (40 columns) or 3 (80 columns), or mode 7, the only
+// one a monochrome adapter has.
+void SwitchTextMode(Terminal& t, int columns) {
+  const uint8_t mode = MonochromeAdapter(t.machine) ? 7 : (columns == 40 ? 1 : 3);
+  pc::bios::SetVideoMode(t.machine, mode);
+  t.machine.console().ResetWindow();
+}
+
+// The rightmost column of the page window that is on screen.
+int PageRight(Terminal& t) {
+  return std::min<int>(t.screen.lastColumn, ScreenWidth(t.machine));
+}
+
+}  // namespace
+
+void InitScreenModel(Terminal& t) {
+  pc::bios::SetActivePage(t.machine, 0);
+  t.state.mode = core::kVideoTex;
+  t.state.keyboardExtended = false;
+  t.state.keyboardC0 = false;
+  t.state.insertMode = false;
+  t.screen.lastColumn = 40;
+  SetScrollLock(t, true);
+}
+
+void ResetAttributes(Terminal& t) {
+  static_cast<VideotexAttributes&>(t.screen) = {};
+}
+
+void SetMode(Terminal& t, uint8_t mode) {
+  if (mode < core::kVideoTex || mode > core::kTeleInfo80) return;
+  TerminalState& st = t.state;
+  VideotexScreen& s = t.screen;
+
+  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
+  t.hooks.ArmCaptureAtBottom();
+  int mouseColumn = 1, mouseRow = 1;
+  t.hooks.GetMousePosition(&mouseColumn, &mouseRow);
+  t.hooks.HideMouse();
+
+  ResetAttributes(t);
+  s.attribute = kPlainAttribute;
+  SetScrollLock(t, mode == core::kVideoTex);
+  st.localEcho = !st.connected;
+  st.insertMode = false;
+  SetCapsLock(t, false);
+  st.keyboardExtended = true;
+
+  switch (mode) {
+    case core::kVideoTex:
+      SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
+      st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
+      SetCursorSize(t, 7);
+      st.scrollMode = false;
+      s.masked = 1;
+      s.statusIdle = 0x7000 | 'F';
+      s.statusConnected = 0x7000 | 'C';
+      SetCapsLock(t, true);
+      st.keyboardExtended = false;
+      st.keyboardC0 = false;
+      t.hooks.EmptyPageBuffer();
+      break;
+    case core::kMixte:
+    case core::kTeleInfo80:
+      t.hooks.StopContinuousVtxAndAddresses();
+      st.ScreenColumns = 80;
+      st.ColumnOffset = 20;
+      SwitchTextMode(t, 80);
+      SetCursorSize(t, 5);
+      st.scrollMode = true;
+      s.statusIdle = 0x0700 | 'F';
+      s.statusConnected = 0x0700 | 'C';
+      break;
+    case core::kTeleInfo40:
+      t.hooks.StopContinuousVtxAndAddresses();
+      SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
+      st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
+      SetCursorSize(t, 5);
+      st.scrollMode = true;
+      s.statusIdle = 0x7000 | 'F';
+      s.statusConnected = 0x7000 | 'C';
+      break;
+  }
+
+  st.mode = mode;
+  s.lastColumn = (mode == core::kMixte || mode == core::kTeleInfo80) ? 80 : 40;
+  SetCursor(t, 1, kFirstPageRow);
+  s.savedRow0.column = 1;
+  s.savedRow0.row = kFirstPageRow;
+  t.hooks.SetMouseColumns(1, 40);
+  t.hooks.SetMousePosition(mouseColumn, mouseRow);
+  t.hooks.ShowMouse();
+}
+
+void ResetVideotex(Terminal& t) {
+  TerminalState& st = t.state;
+  SetCapsLock(t, true);
+  st.keyboardExtended = false;
+  st.keyboardC0 = false;
+  SetScrollLock(t, true);
+  st.scrollMode = false;
+  ResetAttributes(t);
+  t.screen.attribute = kPlainAttribute;
+  st.localEcho = !st.connected;
+  st.insertMode = false;
+  SetCursorSize(t, 7);
+  t.screen.masked = 1;
+  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
+  t.hooks.ArmCaptureAtBottom();
+  ClearTerminalScreen(t);
+  SetCursor(t, 1, kFirstPageRow);
+  t.screen.savedRow0.column = 1;
+  t.screen.savedRow0.row = kFirstPageRow;
+}
+
+// --- Cursor --------------------------------------------------------------------------------------
+
+void CursorRight(Terminal& t) {
+  const CursorPosition c = GetCursor(t);
+  if (c.column >= t.screen.lastColumn) {
+    CursorDown(t, 1);
+  } else {
+    SetCursor(t, c.column + 1, c.row);
+  }
+}
+
+void CursorLeft(Terminal& t) {
+  const CursorPosition c = GetCursor(t);
+  if (c.column <= 1) {
+    CursorUp(t, t.screen.lastColumn);
+  } else {
+    SetCursor(t, c.column - 1, c.row);
+  }
+}
+
+void CursorDown(Terminal& t, int column) {
+  const CursorPosition c = GetCursor(t);
+  if (c.row <= kStatusRow) return;
+  int row = c.row + 1;
+  if (c.row >= kRows) {
+    if (t.state.scrollMode) {
+      ScrollPageUp(t, 1);
+      row = kRows;
+    } else {
+      row = kFirstPageRow;
+    }
+  }
+  SetCursor(t, column, row);
+}
+
+void CursorUp(Terminal& t, int column) {
+  const CursorPosition c = GetCursor(t);
+  if (c.row <= kStatusRow) return;
+  int row = c.row - 1;
+  if (c.row <= kFirstPageRow) {
+    if (t.state.scrollMode) {
+      ScrollPageDown(t);
+      row = kFirstPageRow;
+    } else {
+      row = kRows;
+    }
+  }
+  SetCursor(t, column, row);
+}
+
+// --- Scroll and clear
+// ------------------------------------------------------------------------------
+
+void ScrollPageUp(Terminal& t, int rows) {
+  if (rows <= 0) return;
+  constexpr int kPageRows = kRows - kFirstPageRow + 1;
+  rows = std::min(rows, kPageRows);
+  const int right = PageRight(t);
+  // The BIOS blanks the whole window for a count of 0, which is what a count of its height means.
+  pc::bios::ScrollUp(t.machine, uint8_t(rows == kPageRows ? 0 : rows), kPlainAttribute, 1, 0,
+                     kRows - 1, uint8_t(right - 1));
+  for (int row = kRows - rows + 1; row <= kRows; ++row) FillRowChars(t, row, 1, right, kBlankCell);
+}
+
+void ScrollPageDown(Terminal& t) {
+  const int right = PageRight(t);
+  pc::bios::ScrollDown(t.machine, 1, kPlainAttribute, 1, 0, kRows - 1, uint8_t(right - 1));
+  FillRowChars(t, kFirstPageRow, 1, right, kBlankCell);
+}
+
+void ClearPage(Terminal& t) {
+  pc::bios::ScrollUp(t.machine, 0, kPlainAttribute, 1, 0, kRows - 1, uint8_t(PageRight(t) - 1));
+  ClearTerminalScreen(t);
+}
+
+void ClearTerminalScreen(Terminal& t) {
+  // Only the terminal's own columns: on an 80-column screen in a 40-column mode the side panel
+  // lives on the right and stays.
+  if (!t.state.emulatorActive) return;
+  const int right = PageRight(t);
+  for (int row = 1; row <= kRows; ++row) FillRow(t, row, 1, right, kBlankCell, kPlainAttribute);
+  t.state.ModePanelShown = false;
+}
+
+void TakeBackground(Terminal& t) {
+  const CursorPosition c = GetCursor(t);
+  if (c.row == kStatusRow) return;
+  uint8_t background = 0;
+  if (c.column > 1) background = uint8_t((ReadCell(t, c.column, c.row) >> 12) & 7);
+  t.screen.background = background;
+  t.screen.mosaicBackground = background;
+}
+
+// --- Blanking
+// ----------------------------------------------------------------------------------------
+
+void BlankScreen(Terminal& t) {
+  VideotexScreen& s = t.screen;
+  if (s.blanked) return;
+  BlankingSave& save = s.blankingSave;
+  t.hooks.HideMouse();
+  const CursorPosition c = GetCursor(t);
+  const pc::bios::CursorInfo shape = pc::bios::GetCursor(t.machine);
+  save.cursorColumn = uint8_t(c.column);
+  save.cursorRow = uint8_t(c.row);
+  save.cursorStart = shape.start;
+  save.cursorEnd = shape.end;
+  SetCursorSize(t, 7);
+  save.width = uint8_t(ScreenWidth(t.machine));
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= save.width; ++column) {
+      save.cells[(row - 1) * 80 + (column - 1)] = ReadCell(t, column, row);
+      WriteCellAt(t, column, row, ' ', kPlainAttribute);
+    }
+  }
+  SetCursor(t, 1, 1);
+  save.textAttr = t.machine.console().textAttr;
+  t.machine.console().textAttr = 0;
+  pc::bios::SetCursorShape(t.machine, 0, 7);
+  s.blanked = true;
+}
+
+void UnblankScreen(Terminal& t) {
+  VideotexScreen& s = t.screen;
+  if (!s.blanked) return;
+  const BlankingSave& save = s.blankingSave;
+  const int width = std::min<int>(save.width, ScreenWidth(t.machine));
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= width; ++column) {
+      const uint16_t cell = save.cells[(row - 1) * 80 + (column - 1)];
+      WriteCellAt(t, column, row, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
+    }
+  }
+  t.hooks.ShowMouse();
+  SetCursor(t, save.cursorColumn, save.cursorRow);
+  t.machine.console().textAttr = save.textAttr;
+  pc::bios::SetCursorShape(t.machine, save.cursorStart & 0x0F, save.cursorEnd & 0x0F);
+  s.blanked = false;
+}
+
+// --- Palettes and tones
+// --------------------------------------------------------------------------------
+
+void SetPalette(Terminal& t, int palette) {
+  if (palette < 0 || palette >= int(kPalettes.size())) return;
+  t.screen.colourTable = kPalettes[size_t(palette)].colours;
+  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  // The page is drawn again from the bytes received since the last form feed, which now take the
+  // new colours. Those bytes are fed as a replay: they change the screen and nothing else.
+  const PageReplayBuffer copy = t.replay;
+  const bool feed = t.captureFeed;
+  t.captureFeed = false;
+  for (uint16_t i = 0; i < copy.count; ++i) DispatchByte(t, copy.bytes[i]);
+  t.captureFeed = feed;
+}
+
+void ToneWithoutWaiting(Terminal& t, uint16_t hertz, uint32_t durationMs) {
+  pc::Machine& m = t.machine;
+  m.scheduler().Cancel(t.toneEnd);
+  pc::bios::Sound(m, hertz);
+  t.toneEnd =
+      m.scheduler().After(pc::Nanos(durationMs) * pc::kNsPerMs, [&m] { pc::bios::NoSound(m); });
+}
+
+}  // namespace videotex

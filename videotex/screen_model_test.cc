@@ -1,0 +1,172 @@
+// The mode switch, the cursor primitives at the page's edges, cell writing rules and blanking.
+#include <gtest/gtest.h>
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "videotex/test_terminal.h"
+
+namespace videotex {
+namespace {
+
+using testing::Cell;
+using testing::TestTerminal;
+
+struct ModeCase {
+  uint8_t mode;
+  uint8_t screenColumns;
+  uint8_t biosMode;
+  uint8_t lastColumn;
+  uint16_t columnOffset;
+  bool scrollMode;
+  uint8_t masked;
+  uint16_t statusIdle;
+};
+
+TEST(ScreenModel, ModeSwitchGeometry) {
+  const ModeCase cases[] = {
+      {core::kVideoTex, 40, 1, 40, 0, false, 1, 0x7046},
+      {core::kVideoTex, 80, 3, 40, 40, false, 1, 0x7046},
+      {core::kMixte, 40, 3, 80, 20, true, 0, 0x0746},
+      {core::kTeleInfo40, 40, 1, 40, 0, true, 0, 0x7046},
+      {core::kTeleInfo40, 80, 3, 40, 40, true, 0, 0x7046},
+      {core::kTeleInfo80, 40, 3, 80, 20, true, 0, 0x0746},
+  };
+  for (const ModeCase& k : cases) {
+    TestTerminal tt(core::kVideoTex, k.screenColumns);
+    tt.state.connected = true;
+    SetMode(tt.terminal, k.mode);
+    EXPECT_EQ(pc::bios::GetVideoMode(tt.machine), k.biosMode) << int(k.mode);
+    EXPECT_EQ(tt.screen().lastColumn, k.lastColumn) << int(k.mode);
+    EXPECT_EQ(tt.state.ColumnOffset, k.columnOffset) << int(k.mode);
+    EXPECT_EQ(tt.state.scrollMode, k.scrollMode) << int(k.mode);
+    EXPECT_EQ(tt.screen().masked, k.masked) << int(k.mode);
+    EXPECT_EQ(tt.screen().statusIdle, k.statusIdle) << int(k.mode);
+    EXPECT_FALSE(tt.state.localEcho) << "follows the connection";
+    EXPECT_EQ(tt.Cursor().column, 1);
+    EXPECT_EQ(tt.Cursor().row, 2);
+    const bool videotex = k.mode == core::kVideoTex;
+    EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kScrollLock) != 0, videotex) << int(k.mode);
+    EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kCapsLock) != 0, videotex) << int(k.mode);
+    EXPECT_EQ(tt.state.keyboardExtended, !videotex) << int(k.mode);
+  }
+  TestTerminal tt;
+  SetMode(tt.terminal, 5);
+  EXPECT_EQ(tt.state.mode, core::kVideoTex) << "values outside 1..4 are ignored";
+}
+
+TEST(ScreenModel, MonochromeAdapterStaysInMode7) {
+  pc::Settings settings = pc::Settings::ForTest();
+  settings.machine.adapter = pc::Adapter::kMda;
+  pc::Machine machine(settings);
+  core::TerminalState state;
+  testing::RecordingHooks hooks;
+  Terminal t(machine, state, hooks);
+  InitScreenModel(t);
+  SetMode(t, core::kVideoTex);
+  EXPECT_EQ(pc::bios::GetVideoMode(machine), 7);
+  EXPECT_EQ(state.ColumnOffset, 40);
+  PutCharacter(t, 'A');
+  EXPECT_EQ(ReadCell(t, 1, 2) & 0xFF, 255) << "masked until the mode panel clears it";
+}
+
+TEST(ScreenModel, EdgesOfThePage) {
+  for (uint8_t columns : {40, 80}) {
+    TestTerminal tt(core::kVideoTex, columns);
+    CursorLeft(tt.terminal);
+    EXPECT_EQ(tt.Cursor().column, 40) << int(columns);
+    EXPECT_EQ(tt.Cursor().row, 25) << int(columns);
+    CursorRight(tt.terminal);
+    EXPECT_EQ(tt.Cursor().column, 1);
+    EXPECT_EQ(tt.Cursor().row, 2);
+  }
+  TestTerminal tt;
+  SetCursor(tt.terminal, 40, 1);
+  CursorRight(tt.terminal);
+  CursorDown(tt.terminal, 5);
+  CursorUp(tt.terminal, 5);
+  EXPECT_EQ(tt.Cursor().column, 40) << "nothing moves the cursor off the status row";
+  EXPECT_EQ(tt.Cursor().row, 1);
+}
+
+TEST(ScreenModel, ScrollingPrimitivesBlankTheRowsTheyBringIn) {
+  TestTerminal tt;
+  WriteCellAt(tt.terminal, 3, 2, 'a', 0x1E);
+  WriteCellAt(tt.terminal, 3, 25, 'z', 0x1E);
+  WriteCellAt(tt.terminal, 3, 1, 's', 0x1E);
+  ScrollPageDown(tt.terminal);
+  EXPECT_EQ(tt.At(3, 3).ch, 'a');
+  EXPECT_EQ(tt.At(3, 2), (Cell{255, 7}));
+  EXPECT_EQ(tt.At(3, 1).ch, 's') << "the status row never scrolls";
+  ScrollPageUp(tt.terminal, 2);
+  EXPECT_EQ(tt.At(3, 23).ch, 255);
+  EXPECT_EQ(tt.At(3, 24), (Cell{255, 7}));
+  EXPECT_EQ(tt.At(3, 25), (Cell{255, 7}));
+  ScrollPageUp(tt.terminal, 200);
+  EXPECT_EQ(tt.At(3, 1).ch, 's');
+  EXPECT_EQ(tt.terminal.outsideAccesses, 0u);
+}
+
+TEST(ScreenModel, WriteCellRules) {
+  TestTerminal tt;
+  tt.screen().attribute = 0x1E;
+  SetCursor(tt.terminal, 2, 5);
+  tt.screen().masked = 1;
+  WriteCell(tt.terminal, 'a');
+  EXPECT_EQ(tt.At(2, 5), (Cell{255, 0x1E})) << "masked";
+  tt.screen().masked = 0;
+  SetCursor(tt.terminal, 2, 1);
+  WriteCell(tt.terminal, '_');
+  EXPECT_EQ(tt.At(2, 1), (Cell{255, 7})) << "'_' is not shown on the status row";
+
+  TestTerminal mono;
+  mono.state.ColourScreen = 'N';
+  mono.screen().attribute = 0x1E;
+  WriteCell(mono.terminal, 'a');
+  EXPECT_EQ(mono.At(1, 2), (Cell{'a', 7}));
+
+  TestTerminal mixte(core::kMixte);
+  mixte.screen().attribute = 0x1E;
+  SetCursor(mixte.terminal, 80, 1);
+  WriteCell(mixte.terminal, 'a');
+  EXPECT_EQ(mixte.At(80, 1), (Cell{'a', 7})) << "plain status row in the 80-column modes";
+}
+
+TEST(ScreenModel, TakeBackgroundReadsTheCellUnderTheCursor) {
+  TestTerminal tt;
+  WriteCellAt(tt.terminal, 5, 4, 'x', 0x52);
+  SetCursor(tt.terminal, 5, 4);
+  TakeBackground(tt.terminal);
+  EXPECT_EQ(tt.screen().background, 5);
+  EXPECT_EQ(tt.screen().mosaicBackground, 5);
+  WriteCellAt(tt.terminal, 1, 4, 'x', 0x52);
+  SetCursor(tt.terminal, 1, 4);
+  TakeBackground(tt.terminal);
+  EXPECT_EQ(tt.screen().background, 0) << "column 1 starts black";
+}
+
+TEST(ScreenModel, BlankingRoundTrip) {
+  TestTerminal tt;
+  tt.Feed(
+      "\x0c\x1b"
+      "Bhello");
+  tt.machine.console().textAttr = 0x1F;
+  pc::bios::SetCursorShape(tt.machine, 5, 7);
+  BlankScreen(tt.terminal);
+  EXPECT_TRUE(tt.screen().blanked);
+  for (int column = 1; column <= 40; ++column) EXPECT_EQ(tt.At(column, 2), (Cell{' ', 7}));
+  EXPECT_EQ(tt.Cursor().column, 1);
+  EXPECT_EQ(tt.Cursor().row, 1);
+  EXPECT_EQ(tt.machine.console().textAttr, 0);
+  UnblankScreen(tt.terminal);
+  EXPECT_FALSE(tt.screen().blanked);
+  EXPECT_EQ(tt.At(1, 2), (Cell{'h', 0x02}));
+  EXPECT_EQ(tt.At(6, 2), (Cell{255, 7}));
+  EXPECT_EQ(tt.Cursor().column, 6);
+  EXPECT_EQ(tt.machine.console().textAttr, 0x1F);
+  const pc::bios::CursorInfo shape = pc::bios::GetCursor(tt.machine);
+  EXPECT_EQ(shape.start, 5);
+  EXPECT_EQ(shape.end, 7);
+}
+
+}  // namespace
+}  // namespace videotex

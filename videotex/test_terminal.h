@@ -1,0 +1,87 @@
+// A terminal on a headless test machine for the screen-model and decoder tests: VideoTex on a
+// 40-column screen, unmasked as the mode panel leaves it, with hooks that record what the screen
+// model asked of the rest of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bios_data.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
+#include "videotex/screen_cells.h"
+#include "videotex/screen_model.h"
+#include "videotex/terminal.h"
+#include "videotex/videotex_decoder.h"
+
+namespace videotex::testing {
+
+struct RecordingHooks : TerminalHooks {
+  std::vector<uint8_t> sent;
+  int endConnections = 0;
+  int chronometerZeroed = 0;
+  std::vector<std::string> errors;
+  std::vector<uint8_t> teleInfoBytes;
+  std::vector<uint16_t> services;
+  int pageChanges = 0;
+
+  void SendToLine(const uint8_t* bytes, uint16_t count) override {
+    sent.insert(sent.end(), bytes, bytes + count);
+  }
+  void EndConnection() override { ++endConnections; }
+  void ZeroChronometer() override { ++chronometerZeroed; }
+  void ShowError(std::string_view cp437) override { errors.emplace_back(cp437); }
+  void DecodeTeleInfo(uint8_t b) override { teleInfoBytes.push_back(b); }
+  void SelectService(uint16_t index) override { services.push_back(index); }
+  void OnPageChange() override { ++pageChanges; }
+};
+
+struct Cell {
+  uint8_t ch;
+  uint8_t attr;
+  friend bool operator==(Cell, Cell) = default;
+};
+
+class TestTerminal {
+ public:
+  explicit TestTerminal(uint8_t mode = core::kVideoTex, uint8_t screenColumns = 40)
+      : machine(pc::Settings::ForTest()), terminal(machine, state, hooks) {
+    state.ScreenColumns = screenColumns;
+    InitScreenModel(terminal);
+    SetMode(terminal, mode);
+    ClearTerminalScreen(terminal);
+    terminal.screen.masked = 0;
+  }
+
+  void Feed(std::string_view bytes) {
+    for (char c : bytes) DispatchByte(terminal, uint8_t(c));
+  }
+
+  Cell At(int column, int row) {
+    const uint16_t word = ReadCell(terminal, column, row);
+    return {uint8_t(word & 0xFF), uint8_t(word >> 8)};
+  }
+  // The characters of a row from the first column, 255 and 0 shown as blanks.
+  std::string Row(int row, int columns = 40) {
+    std::string text;
+    for (int column = 1; column <= columns; ++column) {
+      const uint8_t ch = At(column, row).ch;
+      text += (ch == 255 || ch == 0) ? ' ' : char(ch);
+    }
+    return text;
+  }
+  CursorPosition Cursor() const { return GetCursor(terminal); }
+  uint8_t KeyboardFlags() const {
+    return machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
+  }
+
+  pc::Machine machine;
+  core::TerminalState state;
+  RecordingHooks hooks;
+  Terminal terminal;
+  VideotexScreen& screen() { return terminal.screen; }
+};
+
+}  // namespace videotex::testing

@@ -1,0 +1,326 @@
+// The byte decoder: printable bytes, the control set, the open sequences and the single escapes.
+#include "videotex/videotex_decoder.h"
+
+#include <array>
+
+#include "platform/machine.h"
+#include "videotex/screen_cells.h"
+#include "videotex/screen_model.h"
+
+namespace videotex {
+
+namespace {
+
+void OpenSequence(Terminal& t, uint8_t introducer) {
+  t.screen.pendingSequence.clear();
+  t.screen.pendingSequence.Append(char(introducer));
+}
+
+uint8_t Held(const Terminal& t, size_t i) {
+  return uint8_t(t.screen.pendingSequence[i]);
+}
+
+void PrintScreen(Terminal& t) {
+  pc::Regs regs;
+  t.machine.Int(0x05, regs);
+}
+
+// US r c: a position as row and column bytes from 0x40 (row 0x40 is the status row), or as two
+// decimal digits of a page row at column 1. Only VideoTex places the cursor this way.
+void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
+  int column, row;
+  if (r >= 0x40) {
+    column = b - 0x40;
+    row = r - 0x3F;
+  } else {
+    row = 10 * (r - '0') + (b - '0') + 1;
+    column = 1;
+  }
+  if (t.state.mode != core::kVideoTex) return;
+  if (column < 1 || column > 40 || row < 1 || row > kRows) return;
+  VideotexScreen& s = t.screen;
+  const CursorPosition at = GetCursor(t);
+  if (row == kStatusRow && at.row != kStatusRow) {
+    s.savedRow0.column = uint8_t(at.column);
+    s.savedRow0.row = uint8_t(at.row);
+    s.savedRow0.attribute = s.attribute;
+    s.savedRow0.attributes = s;
+  }
+  SetCursor(t, column, row);
+  ResetAttributes(t);
+  TakeBackground(t);
+}
+
+void SendCursorPosition(Terminal& t) {
+  const CursorPosition at = GetCursor(t);
+  const std::array<uint8_t, 3> reply{kUs, uint8_t(0x3F + at.row), uint8_t(0x40 + at.column)};
+  t.hooks.SendToLine(reply.data(), uint16_t(reply.size()));
+}
+
+// ESC b with b outside the sequence introducers: the parallel attributes and the requests.
+void SingleEscape(Terminal& t, uint8_t b) {
+  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  VideotexScreen& s = t.screen;
+  const bool mosaic = s.charSet == kG1;
+  const int row = GetCursor(t).row;
+  if (b >= 0x40 && b <= 0x47) {
+    s.foreground = s.colourTable[b - 0x40];
+  } else if (b >= 0x50 && b <= 0x57) {
+    s.pendingBackground = s.colourTable[b - 0x50];
+    s.serialPending = 1;
+  } else {
+    switch (b) {
+      case 0x48:
+        s.blink = 0x80;
+        break;
+      case 0x49:
+        s.blink = 0;
+        break;
+      case 0x4C:
+        s.doubleWidth = 0;
+        s.doubleHeight = 0;
+        break;
+      case 0x4D:  // double height needs the row above inside the page
+        s.doubleWidth = 0;
+        if (!mosaic && row > kFirstPageRow) s.doubleHeight = 1;
+        break;
+      case 0x4E:
+        if (!mosaic) s.doubleWidth = 1;
+        s.doubleHeight = 0;
+        break;
+      case 0x4F:
+        if (mosaic) break;
+        if (row <= kFirstPageRow) {
+          s.doubleWidth = 0;
+        } else {
+          s.doubleWidth = 1;
+          s.doubleHeight = 1;
+        }
+        break;
+      case 0x58:
+        s.pendingMask = 1;
+        s.serialPending = 1;
+        break;
+      case 0x59:
+        s.underline = 0;
+        break;
+      case 0x5A:
+        s.underline = 8;
+        break;
+      case 0x5C:
+        s.inverse = 0;
+        break;
+      case 0x5D:
+        if (!mosaic) s.inverse = 1;
+        break;
+      case 0x5F:
+        s.pendingMask = 0;
+        s.serialPending = 1;
+        break;
+      case 0x61:
+        if (t.state.mode == core::kVideoTex && !Replaying(t)) SendCursorPosition(t);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void PrintableByte(Terminal& t, uint8_t b) {
+  VideotexScreen& s = t.screen;
+  if (!Replaying(t)) t.pageFinished = false;
+  LenString<8>& seq = s.pendingSequence;
+  if (seq.empty()) {
+    s.lastChar = b;
+    s.lastCharSet = s.charSet;
+    PutCharacter(t, b);
+    return;
+  }
+  switch (Held(t, 0)) {
+    case kRep: {
+      seq.clear();
+      s.charSet = s.lastCharSet;
+      const int count = b >= 0x40 ? b - 0x40 : b;
+      const uint8_t repeated = s.lastChar;
+      for (int i = 0; i < count; ++i) PutCharacter(t, repeated);
+      return;
+    }
+    case kSep:
+      seq.clear();
+      HandleSignal(t, b);
+      return;
+    case kUs:
+      if (seq.length < 2) {
+        seq.Append(char(b));
+        return;
+      }
+      {
+        const uint8_t r = Held(t, 1);
+        seq.clear();
+        PlaceCursor(t, r, b);
+      }
+      return;
+    case kEsc:
+      if (seq.length < 2) {
+        if ((b >= 0x20 && b <= 0x3B) || b == '[') {
+          seq.Append(char(b));
+        } else {
+          seq.clear();
+          SingleEscape(t, b);
+        }
+        return;
+      }
+      if (Held(t, 1) == '[') {
+        HandleCsi(t, b);
+      } else {
+        HandleEscape(t, b);
+      }
+      return;
+    default:
+      seq.clear();
+      return;
+  }
+}
+
+void ControlByte(Terminal& t, uint8_t b) {
+  VideotexScreen& s = t.screen;
+  TerminalState& st = t.state;
+  if (b != 0) s.pendingSequence.clear();
+  switch (b) {
+    case kBel:
+      // The tone runs on while decoding goes on: waiting for it would hold the main loop and let
+      // the receive ring fill up under a stream of bells.
+      if (st.SoundEnabled && !Replaying(t)) ToneWithoutWaiting(t, 2000, 700);
+      break;
+    case kBs:
+      CursorLeft(t);
+      break;
+    case kHt:
+      CursorRight(t);
+      break;
+    case kLf:
+      if (GetCursor(t).row == kStatusRow) {
+        SetCursor(t, s.savedRow0.column, s.savedRow0.row);
+        static_cast<VideotexAttributes&>(s) = s.savedRow0.attributes;
+        s.attribute = s.savedRow0.attribute;
+      } else {
+        CursorDown(t, GetCursor(t).column);
+      }
+      break;
+    case kVt:
+      CursorUp(t, GetCursor(t).column);
+      break;
+    case kFf:
+      if (st.mode != core::kVideoTex) break;
+      if (t.captureFeed) {
+        t.replay.Restart(b);
+        t.hooks.OnPageChange();
+        t.pageFinished = true;
+      }
+      if (st.autoPrint && !Replaying(t)) PrintScreen(t);
+      ResetAttributes(t);
+      ClearPage(t);
+      SetCursor(t, 1, kFirstPageRow);
+      break;
+    case kCr:
+      SetCursor(t, 1, GetCursor(t).row);
+      break;
+    case kSo:
+      s.charSet = kG1;
+      s.mosaicBackground = s.background;
+      s.inverse = 0;
+      s.underline = 0;
+      s.doubleWidth = 0;
+      s.doubleHeight = 0;
+      break;
+    case kSi:
+      s.charSet = kG0;
+      s.background = s.mosaicBackground;
+      s.underline = 0;
+      break;
+    case kCon:
+      SetCursorSize(t, 0);
+      break;
+    case kCoff:
+      SetCursorSize(t, 7);
+      break;
+    case kRep:
+    case kSep:
+    case kEsc:
+    case kUs:
+      OpenSequence(t, b);
+      break;
+    case 0x16:
+    case kSs2Code:
+      s.charSet = kSs2;
+      break;
+    case kCan: {
+      const CursorPosition at = GetCursor(t);
+      if (at.row == kStatusRow) {
+        s.pendingBackground = 0;
+        s.background = 0;
+        s.mosaicBackground = 0;
+        s.foreground = 7;
+      }
+      const bool scroll = st.scrollMode;
+      st.scrollMode = false;
+      for (int column = at.column; column <= s.lastColumn; ++column) PutCharacter(t, kDelimiter);
+      st.scrollMode = scroll;
+      SetCursor(t, at.column, at.row);
+      break;
+    }
+    case kSub:
+      PutCharacter(t, kFullBlock);
+      break;
+    case kRs:
+      if (st.mode != core::kVideoTex) break;
+      SetCursor(t, 1, kFirstPageRow);
+      ResetAttributes(t);
+      break;
+    default:
+      break;
+  }
+  if ((b >= kBs && b <= kCr) || b == kRs) TakeBackground(t);
+}
+
+}  // namespace
+
+void DispatchByte(Terminal& t, uint8_t b) {
+  if (t.state.mode == core::kVideoTex || GetCursor(t).row == kStatusRow) {
+    DecodeVideotex(t, b);
+  } else {
+    t.hooks.DecodeTeleInfo(b);
+  }
+}
+
+void DecodeVideotex(Terminal& t, uint8_t b) {
+  if (t.captureFeed) {
+    t.replay.Append(b);
+    t.hooks.FeedPageByte(b);
+  }
+  if (b >= 0x20) {
+    PrintableByte(t, b);
+  } else {
+    ControlByte(t, b);
+  }
+}
+
+uint16_t ServiceIndexFor(uint8_t ch) {
+  if (ch >= '3' && ch <= '7') return uint16_t(ch - '3' + 2);
+  return 1;
+}
+
+const char* ServiceName(uint16_t serviceIndex) {
+  static constexpr std::array<const char*, 7> kNames{"????", "3611", "3613", "3614",
+                                                     "3615", "3616", "3617"};
+  return serviceIndex < kNames.size() ? kNames[serviceIndex] : "????";
+}
+
+void IdentifyService(Terminal& t) {
+  // The kiosk pages of the Teletel services carry their number at this place of the page.
+  const uint8_t ch = uint8_t(ReadCell(t, 38, 5) & 0xFF);
+  t.state.serviceIndex = ServiceIndexFor(ch);
+  t.hooks.SelectService(t.state.serviceIndex);
+}
+
+}  // namespace videotex
