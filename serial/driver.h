@@ -195,8 +195,8 @@ class Driver {
 
   // --- Interrupt level (driver_isr.cc) -----------------------------------------------------------
   void InterruptRoutine(bool slaveWrapper);
-  void ServiceCause(PortRecord& p, uint8_t cause);
-  void ServiceTransmit(PortRecord& p);
+  void ServiceCause(PortRecord& p, uint8_t cause, uint8_t iir);
+  void ServiceTransmit(PortRecord& p, bool fifoWorking);
   void ServiceReceive(PortRecord& p);
   void ServiceLineStatus(PortRecord& p);
   void CountLineErrors(PortRecord& p, uint8_t lsr);

@@ -43,7 +43,7 @@ void Driver::InterruptRoutine(bool slaveWrapper) {
         const uint8_t iir = In(p, kIir);
         if (iir & 0x01) break;
         const uint8_t cause = iir & 0x0E;
-        ServiceCause(p, cause);
+        ServiceCause(p, cause, iir);
         p.lastCause = cause;
         p.servicedThisPass = 1;
       }
@@ -72,14 +72,16 @@ void Driver::InterruptRoutine(bool slaveWrapper) {
   if (slaveWrapper && !slaveAcknowledged) machine_.Out(kPicSlaveCommand, kEoi);
 }
 
-void Driver::ServiceCause(PortRecord& p, uint8_t cause) {
+void Driver::ServiceCause(PortRecord& p, uint8_t cause, uint8_t iir) {
   switch (cause) {
     case kCauseModem:
       ReadModemStatus(p);
       StartTransmit(p);
       break;
     case kCauseTransmit:
-      ServiceTransmit(p);
+      // Only a 16550A shows both FIFO bits: its transmit FIFO takes a burst. The 16550 shows one,
+      // and its FIFOs do not work, so it gets one byte at a time like a 16450.
+      ServiceTransmit(p, p.fifoUse && (iir & 0xC0) == 0xC0);
       break;
     case kCauseLine:
       ServiceLineStatus(p);
@@ -97,7 +99,7 @@ void Driver::ServiceCause(PortRecord& p, uint8_t cause) {
   }
 }
 
-void Driver::ServiceTransmit(PortRecord& p) {
+void Driver::ServiceTransmit(PortRecord& p, bool fifoWorking) {
   if (p.timerPaced) {
     p.txIdle = 1;
     Out(p, kIer, In(p, kIer) & static_cast<uint8_t>(~kIerTransmit));
@@ -107,7 +109,7 @@ void Driver::ServiceTransmit(PortRecord& p) {
   // empties, so the transmitter stays running.
   if (!(PollLineStatus(p) & kLsrThrEmpty)) return;
   // With FIFOs on, an empty THR means an empty transmit FIFO: the whole burst fits.
-  const int burst = (p.fifoPresent && p.fifoUse) ? std::clamp<int>(p.txBurst, 1, 16) : 1;
+  const int burst = fifoWorking ? std::clamp<int>(p.txBurst, 1, 16) : 1;
   for (int n = 0; n < burst; ++n) {
     uint8_t byte;
     if (!MaySendData(p) || !GetTransmit(p, &byte)) {
