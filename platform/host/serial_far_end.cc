@@ -1,0 +1,208 @@
+#include "platform/host/serial_far_end.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/demo_service.h"
+#include "platform/host/serial_device.h"
+#include "platform/host/serial_file.h"
+#include "platform/host/serial_pty.h"
+#include "platform/host/serial_tcp.h"
+#include "platform/host/sim_hayes.h"
+#include "platform/host/sim_minitel.h"
+
+namespace pc::host {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool ParsePort(std::string_view text, uint16_t* port) {
+  if (text.empty() || text.size() > 5) return false;
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + uint32_t(c - '0');
+  }
+  if (value == 0 || value > 65'535) return false;
+  *port = uint16_t(value);
+  return true;
+}
+
+// HOST:PORT, with [ADDRESS]:PORT for IPv6.
+bool ParseTcpAddress(std::string_view text, TcpAddress* out, std::string* error) {
+  std::string_view host;
+  std::string_view port;
+  if (StartsWith(text, "[")) {
+    const size_t close = text.find(']');
+    if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':') {
+      *error = "expected [ADDRESS]:PORT";
+      return false;
+    }
+    host = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+  } else {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) {
+      *error = "expected HOST:PORT";
+      return false;
+    }
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+  }
+  if (host.empty()) {
+    *error = "empty host name";
+    return false;
+  }
+  if (!ParsePort(port, &out->port)) {
+    *error = "bad TCP port \"" + std::string(port) + "\"";
+    return false;
+  }
+  out->host = std::string(host);
+  return true;
+}
+
+bool IsDialDigit(char c) {
+  return (c >= '0' && c <= '9') || c == '*' || c == '#';
+}
+
+}  // namespace
+
+bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error) {
+  FarEndSpec spec;
+  std::string reason;
+  if (text == "none") {
+    spec.kind = FarEndKind::kNone;
+  } else if (text == "pty") {
+    spec.kind = FarEndKind::kPty;
+  } else if (text == "sim:minitel") {
+    spec.kind = FarEndKind::kSimMinitel;
+  } else if (text == "sim:hayes") {
+    spec.kind = FarEndKind::kSimHayes;
+  } else if (StartsWith(text, "sim:minitel:tcp:")) {
+    spec.kind = FarEndKind::kSimMinitelTcp;
+    if (!ParseTcpAddress(text.substr(16), &spec.address, &reason)) {
+      *error = "sim:minitel:tcp: " + reason;
+      return false;
+    }
+  } else if (StartsWith(text, "tcp:")) {
+    spec.kind = FarEndKind::kTcp;
+    if (!ParseTcpAddress(text.substr(4), &spec.address, &reason)) {
+      *error = "tcp: " + reason;
+      return false;
+    }
+  } else if (StartsWith(text, "device:")) {
+    spec.kind = FarEndKind::kDevice;
+    std::string_view path = text.substr(7);
+    if (path.size() >= 6 && path.substr(path.size() - 6) == ",nocts") {
+      spec.noCts = true;
+      path.remove_suffix(6);
+    }
+    if (path.empty()) {
+      *error = "device: needs a path";
+      return false;
+    }
+    spec.path = std::string(path);
+  } else if (StartsWith(text, "file:")) {
+    spec.kind = FarEndKind::kFile;
+    spec.path = std::string(text.substr(5));
+    if (spec.path.empty()) {
+      *error = "file: needs a path";
+      return false;
+    }
+  } else {
+    *error = "unknown far end \"" + std::string(text) +
+             "\" (none, device:PATH, tcp:HOST:PORT, pty, file:PATH, sim:minitel, "
+             "sim:minitel:tcp:HOST:PORT, sim:hayes)";
+    return false;
+  }
+  *out = spec;
+  return true;
+}
+
+bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error) {
+  DialPlan plan;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const size_t equals = item.find('=');
+    if (equals == std::string_view::npos || equals == 0) {
+      *error = "expected NUMBER=TARGET in \"" + std::string(item) + "\"";
+      return false;
+    }
+    DialRoute route;
+    route.number = std::string(item.substr(0, equals));
+    for (char c : route.number) {
+      if (!IsDialDigit(c)) {
+        *error = "bad number \"" + route.number + "\"";
+        return false;
+      }
+    }
+    const std::string_view target = item.substr(equals + 1);
+    std::string reason;
+    if (target == "sim") {
+      route.demoService = true;
+    } else if (StartsWith(target, "tcp:") &&
+               ParseTcpAddress(target.substr(4), &route.address, &reason)) {
+    } else {
+      *error = "bad target \"" + std::string(target) + "\" for " + route.number +
+               " (sim or tcp:HOST:PORT)";
+      return false;
+    }
+    plan.push_back(route);
+  }
+  *out = std::move(plan);
+  return true;
+}
+
+const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString) {
+  std::string all;
+  std::string afterWait;
+  for (char c : dialString) {
+    if (IsDialDigit(c)) {
+      all += c;
+      afterWait += c;
+    } else if (c == 'W' || c == 'w' || c == ',') {
+      afterWait.clear();
+    }
+  }
+  for (const std::string& digits : {all, afterWait}) {
+    if (digits.empty()) continue;
+    for (const DialRoute& route : plan) {
+      if (route.number == digits) return &route;
+    }
+  }
+  return nullptr;
+}
+
+void WarnPort(int comIndex, const std::string& text) {
+  std::fprintf(stderr, "COM%d: %s\n", comIndex + 1, text.c_str());
+}
+
+std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSpec& spec,
+                                       const FarEndOptions& options) {
+  switch (spec.kind) {
+    case FarEndKind::kNone:
+      return nullptr;
+    case FarEndKind::kDevice:
+      return std::make_unique<DeviceLine>(machine, spec.path, spec.noCts, options.comIndex);
+    case FarEndKind::kTcp:
+      return std::make_unique<TcpLine>(machine, spec.address);
+    case FarEndKind::kPty:
+      return std::make_unique<PtyLine>(machine, options.comIndex, options.ptyPath);
+    case FarEndKind::kFile:
+      return std::make_unique<FileLine>(machine, spec.path, options.comIndex);
+    case FarEndKind::kSimMinitel:
+      return std::make_unique<MinitelSim>(machine, DemoServiceFactory(machine));
+    case FarEndKind::kSimMinitelTcp:
+      return std::make_unique<MinitelSim>(machine, TcpRemoteFactory(machine, spec.address));
+    case FarEndKind::kSimHayes:
+      return std::make_unique<HayesSim>(machine, options.dialPlan);
+  }
+  return nullptr;
+}
+
+}  // namespace pc::host

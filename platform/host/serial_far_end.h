@@ -1,0 +1,79 @@
+// The grammar of the PC_COMn and PC_DIAL settings, and the factory that builds the far end a
+// setting names.
+//
+//   none                          no UART at that address
+//   device:PATH[,nocts]           a real serial device (termios)
+//   tcp:HOST:PORT                 a TCP connection opened when the program raises DTR
+//   pty                           a pseudo-terminal
+//   file:PATH                     the file's bytes, one second after the first DTR
+//   sim:minitel                   a Minitel used as a modem, in front of the demonstration service
+//   sim:minitel:tcp:HOST:PORT     the same Minitel, connecting to a Videotex server over TCP
+//   sim:hayes                     a Hayes-compatible modem dialling through PC_DIAL
+//
+// HOST may be a name, an IPv4 address or a bracketed IPv6 address ([::1]); PORT is 1..65535.
+// PC_DIAL is a comma-separated list of NUMBER=TARGET, TARGET being "sim" (the demonstration
+// service) or tcp:HOST:PORT: "3615=tcp:localhost:3615,3614=sim".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/serial_line.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace pc::host {
+
+enum class FarEndKind { kNone, kDevice, kTcp, kPty, kFile, kSimMinitel, kSimMinitelTcp, kSimHayes };
+
+struct TcpAddress {
+  std::string host;
+  uint16_t port = 0;
+};
+
+struct FarEndSpec {
+  FarEndKind kind = FarEndKind::kNone;
+  std::string path;    // kDevice, kFile
+  bool noCts = false;  // kDevice: the cable has no CTS wire, CTS reads high
+  TcpAddress address;  // kTcp, kSimMinitelTcp
+};
+
+// Parses a PC_COMn value. On an error returns false with a one-line reason.
+bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error);
+
+struct DialRoute {
+  std::string number;        // digits as dialled (0-9, *, #)
+  bool demoService = false;  // "sim"
+  TcpAddress address;        // otherwise
+};
+using DialPlan = std::vector<DialRoute>;
+
+// Parses a PC_DIAL value (empty: every number unmapped).
+bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error);
+
+// The route of a dialled number: the digits of the whole dial string, or else those after the
+// last wait for dial tone or pause (the number proper after an outside-line prefix such as
+// "0W"). Null when the number is not mapped.
+const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString);
+
+// Options of a far end that come from the other settings of its port.
+struct FarEndOptions {
+  int comIndex = 0;     // 0..3, for messages
+  std::string ptyPath;  // PC_COMn_PTY
+  DialPlan dialPlan;    // PC_DIAL, for sim:hayes
+};
+
+// Builds the far end of a port (null for kNone). Failures to open a host resource are told on
+// standard error and give a far end that stays silent (or retries, for a device).
+std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSpec& spec,
+                                       const FarEndOptions& options);
+
+// Tells something about a port on standard error, as "COM1: text".
+void WarnPort(int comIndex, const std::string& text);
+
+}  // namespace pc::host
