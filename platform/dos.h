@@ -35,6 +35,8 @@ inline constexpr uint16_t kNotSameDevice = 17;
 inline constexpr uint16_t kNoMoreFiles = 18;
 inline constexpr uint16_t kWriteProtected = 19;
 inline constexpr uint16_t kDriveNotReady = 21;
+inline constexpr uint16_t kSeekError = 25;
+inline constexpr uint16_t kPrinterOutOfPaper = 28;
 inline constexpr uint16_t kWriteFault = 29;
 inline constexpr uint16_t kReadFault = 30;
 inline constexpr uint16_t kGeneralFailure = 31;
@@ -63,8 +65,12 @@ struct FindData {
   uint16_t date = 0;
   uint32_t size = 0;
   std::string name;  // 8.3 upper case, "NAME.EXT" or "NAME"
-  // Search state, private to the DOS implementation.
+  // Search state, private to the DOS implementation. Like DOS's own DTA it needs no closing:
+  // a search that is abandoned costs nothing, and a copy of the record continues on its own.
   uint32_t searchId = 0;
+  std::string searchDirectory;  // absolute DOS directory of the search ("C:\QUILMAR")
+  std::string searchPattern;    // the 11-byte name pattern ('?' for any character)
+  uint8_t searchAttributes = 0;
 };
 
 struct DiskFree {
@@ -91,7 +97,8 @@ class Dos {
   // --- Files (handles 0..4 are the standard devices) ---
   uint16_t Open(std::string_view path, uint8_t mode, uint16_t* handle);
   uint16_t Create(std::string_view path, uint8_t attributes, uint16_t* handle);  // truncates
-  uint16_t CreateNew(std::string_view path, uint8_t attributes, uint16_t* handle);  // 80 if it exists
+  uint16_t CreateNew(std::string_view path, uint8_t attributes,
+                     uint16_t* handle);  // 80 if it exists
   uint16_t Close(uint16_t handle);
   uint16_t Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done);
   // A write of 0 bytes truncates the file at the current position, as on DOS.
@@ -104,8 +111,18 @@ class Dos {
   uint16_t GetFileTime(uint16_t handle, uint16_t* time, uint16_t* date);
   uint16_t SetFileTime(uint16_t handle, uint16_t time, uint16_t date);
   // Puts `replacement` in the place of `target` in one step (the toolkit's safe save): the old
-  // file's attributes carry over; a read-only target is refused with 5.
+  // file's attributes carry over (with the archive bit, as the content changed); a read-only
+  // target is refused with 5, a directory with 5, another drive with 17. When the target does
+  // not exist yet the replacement simply takes its name. The data reach the disk before the
+  // name changes, so a crash leaves either the old file or the new one, never a mix.
   uint16_t ReplaceFile(std::string_view replacement, std::string_view target);
+  // Creates an empty file for a safe save in `directory` (a DOS directory path, empty = the
+  // current directory) under a host name that is not 8.3, so that no listing, find or open by a
+  // program ever sees it, and opens it for reading and writing. *name receives the DOS path by
+  // which ReplaceFile (and Delete, to give up) know it, e.g. "C:\QUILMAR\~QSAVE-00A3F2.TMP";
+  // only those two calls accept that name. The usual sequence is CreateTemporary, Write, Close,
+  // ReplaceFile(name, target).
+  uint16_t CreateTemporary(std::string_view directory, uint16_t* handle, std::string* name);
   // True when the handle is a character device (NUL, CON, PRN, ...).
   bool IsDevice(uint16_t handle) const;
 
@@ -134,23 +151,70 @@ class Dos {
   // The command tail (at most 126 bytes, CP437, with its leading blank as DOS gives it).
   const std::string& CommandTail() const;
   void SetCommandTail(std::string tail);
-  // The program's own full DOS path ("C:\QUILMAR\QUILMAR.EXE").
+  // The program's own full DOS path ("C:\QUILMAR\QUILMAR.EXE"): settings().programPath when
+  // given, else where the running executable lies inside a mapped drive, else the root of C:.
   const std::string& ProgramPath() const;
+  void SetProgramPath(std::string path);
   // EXEC: runs a program with a command tail and waits for it; the machine keeps running
   // (interrupts go on) while the child holds the terminal. exitCode receives its return code.
+  //
+  // The program is the full DOS path of a host executable on a mapped drive (no search and no
+  // default extension, as DOS's EXEC itself does none). It is started directly, never through
+  // a shell: its arguments are the tail split at blanks, converted to UTF-8; its working
+  // directory is the host directory of the current DOS directory; its environment is this DOS
+  // environment plus PC_DRIVE_x for every mapped drive and PC_PROGRAM naming it. A program of
+  // the suite (one lying in the directory of the running executable, see SetSuiteDirectory)
+  // also receives PC_INHERIT_FD, the descriptor of a record holding the BIOS data area, the
+  // screen, the video mode and the current drive and directories (SaveInheritedState); what
+  // it writes back at its exit is loaded again here. For any other program an argument naming
+  // an existing DOS file is passed as its host path, and the display redraws the whole screen
+  // afterwards.
+  //
+  // The command interpreter: COMSPEC names "C:\COMMAND.COM" unless the host environment sets
+  // it. When no host file of that name lies in the root of a drive, that root still holds the
+  // interpreter as a read-only, hidden, system file that opens (empty) and that EXEC runs as the
+  // host's $SHELL (else /bin/sh), interactively: its command tail is not passed on, since a
+  // command string would be run through a shell.
+  //
+  // Results: 2 program missing, 3 path missing, 5 a directory or a device, 11 not executable
+  // (or not a format the host runs), 8 the host could not start a process, 10 the environment
+  // is too large. A child ended by a signal returns 128 + the signal number, as shells report.
   uint16_t Exec(std::string_view program, std::string_view tail, uint8_t* exitCode);
+  // The host directory whose executables are programs of the suite (default: the directory of
+  // the running executable).
+  void SetSuiteDirectory(std::string hostDirectory);
 
   // --- Date and time (local time of the machine's clock) ---
   dos::Date GetDate() const;
   dos::Time GetTime() const;
 
   // --- Host mapping, for the platform and tests ---
-  // The host path of a DOS path, or empty with *error set when it cannot be resolved.
+  // The host path of a DOS path, or empty with *error set when it cannot be resolved. A name
+  // that does not exist yet resolves to where it would be created.
   std::string HostPath(std::string_view dosPath, uint16_t* error) const;
+  // The DOS path of a host file or directory lying inside a mapped drive, every component a
+  // visible 8.3 name; empty otherwise.
+  std::string DosPathOf(std::string_view hostPath) const;
+  // Keeps attributes in the per-directory sidecar files only, never in extended attributes
+  // (for file systems whose extended attributes should stay untouched, and for tests).
+  void SetAttributeSidecarOnly(bool sidecarOnly);
+
+  // The implementation's state, opaque outside platform/dos*.cc.
+  struct Impl;
 
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The state a program of the suite hands to the one it starts through EXEC and gets back at its
+// end (PC_INHERIT_FD): the BIOS data area (0040:0000-00FF), the 4000 bytes of the screen, the
+// video mode, the current drive and the current directory of each drive. A child loads it at
+// start and saves it again at its exit; the parent loads what the child saved, except the tick
+// count and the midnight flag, which its own timer kept counting meanwhile.
+// Both return false when the descriptor cannot be written or holds no such record.
+bool SaveInheritedState(Machine& machine, int fd);
+bool LoadInheritedState(Machine& machine, int fd);
+// The size of that record, for whoever maps it.
+inline constexpr size_t kInheritedStateSize = 5931;
 
 }  // namespace pc
