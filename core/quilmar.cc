@@ -1,0 +1,264 @@
+// Start-up in its fixed order, and the single polling main loop.
+#include "core/quilmar.h"
+
+#include "core/help_text.h"
+#include "platform/bios.h"
+#include "platform/bios_data.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "ui/file_names.h"
+#include "ui/keys.h"
+#include "ui/mouse.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "videotex/screen_cells.h"
+#include "videotex/screen_model.h"
+#include "videotex/videotex_decoder.h"
+
+namespace core {
+
+namespace {
+
+constexpr uint8_t kTimerVector = 0x1C;
+constexpr uint8_t kPrintScreenVector = 0x05;
+constexpr uint8_t kKeyboardVector = 0x09;
+constexpr uint8_t kBreakVector = 0x1B;
+constexpr char kLastConfiguration[] = "LASTCONF.CNF";
+
+ui::ToolkitOptions QuilmarToolkitOptions(Quilmar& q) {
+  ui::ToolkitOptions options;
+  options.serialByteWaiting = [&q] { return serial::ComBytesWaiting(q.link); };
+  options.unblankScreen = [&q] { videotex::UnblankScreen(q.terminal); };
+  return options;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+  }
+  return out;
+}
+
+}  // namespace
+
+Quilmar::Quilmar(pc::Machine& m, std::unique_ptr<ProgramSeams> s)
+    : machine(m),
+      ownedSeams(s ? std::move(s) : std::make_unique<ProgramSeams>()),
+      seams(*ownedSeams),
+      toolkit(m, state, QuilmarToolkitOptions(*this)),
+      link(m),
+      hooks(*this),
+      terminal(m, state, hooks) {}
+
+Quilmar::~Quilmar() {
+  // Nothing of this program may stay reachable through the vector table once it is gone.
+  if (!breakRoutine_.IsNull()) {
+    if (machine.GetVector(kBreakVector) == breakRoutine_) {
+      machine.SetVector(kBreakVector, savedBreakVector_);
+    }
+    machine.RemoveRoutine(breakRoutine_);
+  }
+  if (!callbackRoutine_.IsNull()) machine.RemoveRoutine(callbackRoutine_);
+  machine.scheduler().Cancel(terminal.toneEnd);
+}
+
+int QuilmarMain(pc::Machine& machine) {
+  auto quilmar = std::make_shared<Quilmar>(machine);
+  return quilmar->Run();
+}
+
+void Quilmar::SyncLinkSettings() {
+  link.settings.portIndex = state.portIndex;
+  link.settings.mouseReservedPort = state.mouseReservedPort;
+  link.settings.modemControl = state.modemControl;
+  link.settings.flowControl = state.flowControl;
+  link.settings.DirectCalls = state.DirectCalls;
+}
+
+int Quilmar::Run() {
+  // Ctrl-Break is taken from the very start: it asks the program to end as Alt-X does, with a
+  // low tone that does not hold up the handler.
+  savedBreakVector_ = machine.GetVector(kBreakVector);
+  breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+    state.QuitRequested = true;
+    state.ctrlBreakEnded = true;
+    videotex::ToneWithoutWaiting(terminal, 100, 400);
+  });
+  machine.SetVector(kBreakVector, breakRoutine_);
+
+  options = ParseCommandLine(SplitCommandTail(machine.dos().CommandTail()));
+  InitModules();
+
+  state.initialised = false;
+  if (options.help) ShowHelpAndStop();
+
+  // The exit routine keeps the program alive until it has run, whenever the run ends.
+  std::shared_ptr<Quilmar> held = shared_from_this();
+  previousExit_ = machine.SwapExitProc([held] { held->ExitRoutine(); });
+
+  ApplyOptions();
+  ConfigurationStep();
+
+  state.initialised = true;
+  if (options.mono) state.ColourScreen = 'N';
+  if (options.colour) state.ColourScreen = 'O';
+  ui::ApplyPalette(toolkit);
+  if (options.columns40) state.ScreenColumns = 40;
+  if (options.columns80) state.ScreenColumns = 80;
+
+  videotex::SetMode(terminal, state.mode);
+  seams.ResetTerminalScreen(*this);
+  seams.DrawSidePanel(*this);
+
+  seams.InstallInterruptHooks(*this);
+
+  callbackRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+    seams.ResetInactivity(*this);
+    videotex::UnblankScreen(terminal);
+  });
+  serial::SetCallback(link, callbackRoutine_);
+  seams.InstallMouseEventHandler(*this);
+  ui::SetColumnLimits(toolkit, 1, 40);
+  ui::SetRowLimits(toolkit, 1, 25);
+  ui::SetMousePosition(toolkit, 20, 12);
+  ui::SetSensitivity(toolkit, state.MouseSensitivity, uint16_t(2 * state.MouseSensitivity));
+  ui::ShowPointer(toolkit);
+
+  OpenLink();
+  seams.InitialiseModem(*this);
+
+  state.quitAfterHangUp = false;
+  while (Turn()) {
+  }
+  return kExitNormal;
+}
+
+void Quilmar::InitModules() {
+  ui::InitToolkit(toolkit);
+  // The keyboard-hook module notes the video mode found at start and the vectors it will take.
+  startScreen.videoMode = pc::bios::GetVideoMode(machine);
+  savedKeyboardVector_ = machine.GetVector(kKeyboardVector);
+  SyncLinkSettings();
+  serial::ComStartup(link);
+  savedPrintScreenVector_ = machine.GetVector(kPrintScreenVector);
+  state.logEnabled = true;
+  state.logPending = false;
+  videotex::InitScreenModel(terminal);
+  savedTimerVector_ = machine.GetVector(kTimerVector);
+  state.programDirectory.Assign(UpperCase(ui::DirectoryPart(machine.dos().ProgramPath())));
+  seams.InitFileModules(*this, options.help);
+
+  // The shell module keeps the screen as the user left it, to give it back at exit.
+  startScreen.columns = videotex::ScreenWidth(machine);
+  const uint8_t* cells = machine.VideoMemory();
+  for (int i = 0; i < startScreen.columns * 25; ++i) {
+    startScreen.cells[size_t(i)] = uint16_t(cells[2 * i] | (cells[2 * i + 1] << 8));
+  }
+  const pc::bios::CursorInfo cursor = pc::bios::GetCursor(machine);
+  startScreen.cursorColumn = cursor.column;
+  startScreen.cursorRow = cursor.row;
+}
+
+void Quilmar::ShowHelpAndStop() {
+  pc::bios::SetVideoMode(machine, startScreen.videoMode == 7 ? 7 : 3);
+  machine.console().ResetWindow();
+  ui::SetScrollLock(toolkit, false);
+  pc::Console& console = machine.console();
+  console.textAttr = videotex::kPlainAttribute;
+  for (size_t i = 0; i < kHelpLines.size(); ++i) {
+    console.WriteLine(kHelpLines[i]);
+    if (i == 0) console.WriteLine("");
+  }
+  serial::ComShutdown(link);
+  machine.Halt(kExitHelp);
+}
+
+void Quilmar::ApplyOptions() {
+  state.fromInstall = options.fromInstall;
+  state.DirectCalls = options.directCalls;
+  if (options.noConfiguration) state.askConfiguration = false;
+  if (options.lastConfiguration) {
+    state.configFileGiven = true;
+    state.configFileName.Assign(std::string(state.programDirectory.view()) + kLastConfiguration);
+  }
+  if (!options.configFile.empty()) {
+    state.configFileGiven = true;
+    state.configFileName.Assign(ui::ForceExtension("CNF", options.configFile));
+  }
+  if (options.mousePort >= 0) {
+    state.mouseReservedPort = uint8_t(options.mousePort);
+    serial::ComPortEnable(link, uint16_t(options.mousePort), false);
+  }
+  ui::MouseInit(toolkit);
+  if (options.noFlowControl) state.flowControl = false;
+  if (options.noMouse) state.MousePresent = false;
+  if (options.leftHanded) state.LeftHanded = true;
+  if (options.sensitivity != 0) state.MouseSensitivity = options.sensitivity;
+  if (options.noBuzzer) state.SoundEnabled = false;
+  if (options.explodingMenus) state.ExplodingFrames = true;
+  if (options.noConnectionCheck) state.noConnectionCheck = true;
+  if (options.leavePrintScreen) state.hookPrintScreen = false;
+  if (options.noLog) state.logEnabled = false;
+  if (options.mono) state.ColourScreen = 'N';
+  ui::ApplyPalette(toolkit);
+  SyncLinkSettings();
+}
+
+void Quilmar::ConfigurationStep() {
+  if (!state.askConfiguration && !state.configFileGiven) return;
+  ui::SetColumnLimits(toolkit, 22, 22);
+  ui::SetRowLimits(toolkit, 23, 23);
+  ui::ShowPointer(toolkit);
+  seams.LoadConfiguration(*this);
+  ui::HidePointer(toolkit);
+  if (state.QuitRequested) machine.Halt(kExitQuitAtStart);
+}
+
+void Quilmar::OpenLink() {
+  SyncLinkSettings();
+  if (serial::ComOpenLink(link, serial::OpenVariant::kStartUp) == serial::OpenResult::kNoPort) {
+    machine.Halt(kExitNoPort);
+  }
+  state.portIndex = link.settings.portIndex;
+}
+
+bool Quilmar::Turn() {
+  bool busy = false;
+  if (serial::ComBytesWaiting(link)) {
+    uint8_t b = 0;
+    if (serial::ComRead(link, &b)) {
+      busy = true;
+      videotex::DispatchByte(terminal, b);
+      if (state.answerEcho) serial::ComWrite(link, &b, 1);
+    }
+  }
+  if (videotex::GetCursor(terminal).row > 10 && state.serviceIndex == 0 && state.connected &&
+      state.modemControl != kNoModemControl) {
+    videotex::IdentifyService(terminal);
+  }
+  if (state.logPending) {
+    seams.WriteLogRecord(*this);
+    // A record that could not be written is tried again on a later turn, not in a busy loop.
+    if (state.logPending) machine.Idle();
+    return !state.QuitRequested;
+  }
+  if (seams.ServeKeyboard(*this)) busy = true;
+  if (seams.ServeMouse(*this)) busy = true;
+  if (state.messageSending) {
+    std::string echo;
+    seams.SendNextMessagePiece(*this, &echo);
+    if (state.localEcho) {
+      for (char c : echo) videotex::DispatchByte(terminal, uint8_t(c));
+    }
+    if (state.modemControl != kNoModemControl && !state.connected) state.messageSending = false;
+    busy = true;
+  }
+  if (state.QuitRequested) return false;
+  if (state.quitAfterHangUp && !state.connected && !state.logPending) return false;
+  // A turn that found nothing to do waits for the next interrupt or host event.
+  if (!busy) machine.Idle();
+  return true;
+}
+
+}  // namespace core
