@@ -1,0 +1,122 @@
+// QUILMAR.EXE run as the user runs it, through the host contract: settings in the environment,
+// a key script, and what stays in the terminal (standard output) when it ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/help_text.h"
+#include "platform/cp437.h"
+
+namespace core {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+class QuilmarExe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dist = std::getenv("SUITE_DIST");
+    if (dist == nullptr) GTEST_SKIP() << "SUITE_DIST is not set";
+    exe_ = std::string(dist) + "/QUILMAR.EXE";
+    if (access(exe_.c_str(), X_OK) != 0) GTEST_SKIP() << exe_ << " is not built";
+    char dir[] = "/tmp/quilmar_e2e_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::string Script(const std::string& text) {
+    const std::string path = dir_ + "/keys.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  // Runs the program in the test directory with only the given settings in its environment.
+  Outcome Launch(const std::vector<std::string>& arguments, std::vector<std::string> env) {
+    env.push_back("PC_DISPLAY=none");
+    env.push_back("PC_CLOCK=virtual");
+    env.push_back("PC_TIMEOUT=20");
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(pipeFds[1], STDOUT_FILENO);
+      close(pipeFds[0]);
+      close(pipeFds[1]);
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      std::vector<char*> argv{const_cast<char*>(exe_.c_str())};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+      envp.push_back(nullptr);
+      execve(exe_.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
+    close(pipeFds[1]);
+    Outcome outcome;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+  std::string exe_;
+  std::string dir_;
+};
+
+const std::string kClosing =
+    "Fin NORMALE, Minitel déconnecté.\nCoût total des liaisons:   0.00 Francs.\n";
+
+TEST_F(QuilmarExe, HelpTextStaysInTheTerminal) {
+  std::string expected;
+  for (size_t i = 0; i < kHelpLines.size(); ++i) {
+    expected += pc::Cp437StringToUtf8(kHelpLines[i]) + "\n";
+    if (i == 0) expected += "\n";
+  }
+  for (const char* option : {"/?", "/aide", "/AIDE"}) {
+    const Outcome o = Launch({option}, {});
+    EXPECT_EQ(o.status, 1) << option;
+    EXPECT_EQ(o.out, expected) << option;
+  }
+}
+
+TEST_F(QuilmarExe, GluedLowerCaseOptionsRunToANormalEnd) {
+  const std::string keys = Script("wait 1500\nkey Alt-X\n");
+  for (const char* options : {"/R-/S-", "/r-/s-"}) {
+    const Outcome o = Launch({options, "/c-"}, {"PC_KEYS=" + keys});
+    EXPECT_EQ(o.status, 0) << options;
+    EXPECT_EQ(o.out, kClosing) << options;
+  }
+}
+
+TEST_F(QuilmarExe, CtrlBreakFromTheKeyboard) {
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + Script("wait 500\nkey Ctrl-Break\n")});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+}
+
+TEST_F(QuilmarExe, NoSerialPort) {
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=none"});
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(o.out, "Aucun port série accessible !\n");
+}
+
+}  // namespace
+}  // namespace core

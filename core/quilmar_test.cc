@@ -1,0 +1,294 @@
+// QUILMAR run whole on a test machine: start-up order and options, the main loop decoding the
+// line, and the exit routine's closing lines, through seams that record what was asked of them.
+#include "core/quilmar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/help_text.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/host/harness.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "videotex/screen_cells.h"
+
+namespace core {
+namespace {
+
+struct RecordingSeams : ProgramSeams {
+  int configurationLoads = 0;
+  std::string configurationName;
+  bool quitDuringConfiguration = false;
+  std::vector<int> modemCommands;
+  int logWrites = 0;
+  int endConnections = 0;
+  std::vector<uint16_t> services;
+  bool macrosModified = false;
+  int macroSaves = 0;
+  uint8_t videoModeAtSidePanel = 0;
+  std::function<void(Quilmar&)> onSidePanel;
+
+  void LoadConfiguration(Quilmar& q) override {
+    ++configurationLoads;
+    configurationName = std::string(q.state.configFileName.view());
+    if (quitDuringConfiguration) q.state.QuitRequested = true;
+  }
+  void DrawSidePanel(Quilmar& q) override {
+    videoModeAtSidePanel = pc::bios::GetVideoMode(q.machine);
+    if (onSidePanel) onSidePanel(q);
+  }
+  void ModemCommand(Quilmar&, int command, std::string_view) override {
+    modemCommands.push_back(command);
+  }
+  void WriteLogRecord(Quilmar& q) override {
+    ++logWrites;
+    ProgramSeams::WriteLogRecord(q);
+  }
+  void EndConnection(Quilmar& q) override {
+    ++endConnections;
+    ProgramSeams::EndConnection(q);
+  }
+  void SelectService(Quilmar&, uint16_t index) override { services.push_back(index); }
+  bool MacrosModified(const Quilmar&) override { return macrosModified; }
+  void SaveMacros(Quilmar&) override { ++macroSaves; }
+};
+
+// One run of the program as the program runner makes it, keeping the program's record to look
+// at afterwards.
+struct ProgramRun {
+  explicit ProgramRun(const std::string& tail, pc::Settings settings = pc::Settings::ForTest())
+      : machine(settings) {
+    machine.dos().SetCommandTail(tail);
+    auto owned = std::make_unique<RecordingSeams>();
+    seams = owned.get();
+    quilmar = std::make_shared<Quilmar>(machine, std::move(owned));
+  }
+  // Ctrl-Break after that much machine time.
+  void BreakAfter(uint32_t ms) {
+    machine.scheduler().After(pc::Nanos(ms) * pc::kNsPerMs,
+                              [this] { machine.keyboard().CtrlBreak(); });
+  }
+  void At(uint32_t ms, std::function<void()> f) {
+    machine.scheduler().After(pc::Nanos(ms) * pc::kNsPerMs, std::move(f));
+  }
+  int Go() {
+    try {
+      machine.exitCode = uint8_t(quilmar->Run());
+    } catch (const pc::ProgramHalt& halt) {
+      machine.exitCode = halt.code;
+    }
+    machine.RunExitChain();
+    output = pc::ExitScreenText(machine);
+    return machine.exitCode;
+  }
+
+  pc::Machine machine;
+  RecordingSeams* seams = nullptr;
+  std::shared_ptr<Quilmar> quilmar;
+  std::string output;
+};
+
+pc::Settings WithPort(const std::string& farEnd) {
+  pc::Settings settings = pc::Settings::ForTest();
+  settings.com[0].farEnd = farEnd;
+  return settings;
+}
+
+std::string Utf8(std::string_view cp437) {
+  return pc::Cp437StringToUtf8(cp437);
+}
+
+const std::string kNormalEnd = "Fin NORMALE, Minitel déconnecté.\n";
+const std::string kNoCost = "Coût total des liaisons:   0.00 Francs.\n";
+
+TEST(Quilmar, HelpTextAndExitCode1) {
+  ProgramRun run(" /r- /?");
+  EXPECT_EQ(run.Go(), kExitHelp);
+  std::string expected;
+  for (size_t i = 0; i < kHelpLines.size(); ++i) {
+    expected += Utf8(kHelpLines[i]) + "\n";
+    if (i == 0) expected += "\n";
+  }
+  EXPECT_EQ(run.output, expected) << "no closing line: the exit routine was not installed yet";
+  EXPECT_EQ(run.seams->configurationLoads, 0);
+  EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3);
+  EXPECT_FALSE(run.quilmar->link.driverPresent) << "the serial library was shut down";
+}
+
+TEST(Quilmar, NoSerialPortEndsWithCode4) {
+  ProgramRun run(" /C-");
+  EXPECT_EQ(run.Go(), kExitNoPort);
+  EXPECT_EQ(run.output, "Aucun port série accessible !\n");
+}
+
+TEST(Quilmar, FallsBackToThePortThatExists) {
+  pc::Settings settings = pc::Settings::ForTest();
+  settings.com[1].farEnd = "file:/dev/null";
+  ProgramRun run(" /C-", settings);
+  run.BreakAfter(500);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.quilmar->state.portIndex, 1);
+  EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+TEST(Quilmar, CtrlBreakEndsNormallyWithoutSavingMacros) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  run.seams->macrosModified = true;
+  run.BreakAfter(2000);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+  EXPECT_TRUE(run.quilmar->state.ctrlBreakEnded);
+  EXPECT_EQ(run.seams->macroSaves, 0);
+  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{2}));
+  EXPECT_GE(run.machine.Now(), 2 * pc::kNsPerSecond) << "the loop waited for the break";
+}
+
+TEST(Quilmar, AltXEndsAndSavesModifiedMacros) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  run.seams->macrosModified = true;
+  run.At(1000, [&run] {
+    std::vector<pc::host::KeyEvent> strokes;
+    ASSERT_TRUE(pc::host::KeyStrokesForName("Alt-X", &strokes));
+    for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
+  });
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.seams->macroSaves, 1);
+  EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
+  ProgramRun run("", WithPort("file:/dev/null"));
+  run.seams->quitDuringConfiguration = true;
+  EXPECT_EQ(run.Go(), kExitQuitAtStart);
+  EXPECT_EQ(run.seams->configurationLoads, 1) << "asked without a name";
+  EXPECT_EQ(run.seams->configurationName, "");
+  EXPECT_EQ(run.output, "Fin de QUILMAR sur Ctrl_Break ou Alt-X.\n" + kNoCost);
+  EXPECT_TRUE(run.seams->modemCommands.empty()) << "the link was not open yet";
+}
+
+TEST(Quilmar, ConfigurationOptionPrecedence) {
+  struct Case {
+    const char* tail;
+    int loads;
+    const char* name;
+  };
+  const Case cases[] = {
+      {" /C-", 0, ""},
+      {" /DC /C-", 1, "C:\\QUILMAR\\LASTCONF.CNF"},
+      {" /DC /C=maconf", 1, "MACONF.CNF"},
+      {" /C- /CONFIG=autre.txt", 1, "AUTRE.CNF"},
+  };
+  for (const Case& k : cases) {
+    pc::Settings settings = WithPort("file:/dev/null");
+    settings.programPath = "C:\\QUILMAR\\QUILMAR.EXE";
+    ProgramRun run(k.tail, settings);
+    run.BreakAfter(2000);
+    EXPECT_EQ(run.Go(), kExitNormal) << k.tail;
+    EXPECT_EQ(run.seams->configurationLoads, k.loads) << k.tail;
+    EXPECT_EQ(run.seams->configurationName, k.name) << k.tail;
+  }
+}
+
+TEST(Quilmar, OptionsReachTheTerminalState) {
+  ProgramRun run(
+      " /C- /r-/s- /b-/X+ /h- /p- /e- /sg /S=2 /mono /coul /40 /80 /g2 /cd /from_install",
+      WithPort("file:/dev/null"));
+  run.BreakAfter(100);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  const TerminalState& st = run.quilmar->state;
+  EXPECT_FALSE(st.flowControl);
+  EXPECT_FALSE(st.MousePresent);
+  EXPECT_FALSE(st.SoundEnabled);
+  EXPECT_TRUE(st.ExplodingFrames);
+  EXPECT_TRUE(st.noConnectionCheck);
+  EXPECT_FALSE(st.hookPrintScreen);
+  EXPECT_FALSE(st.logEnabled);
+  EXPECT_TRUE(st.LeftHanded);
+  EXPECT_EQ(st.MouseSensitivity, 25);
+  EXPECT_EQ(st.ColourScreen, 'O') << "/COUL wins over /MONO";
+  EXPECT_EQ(st.ScreenColumns, 80) << "/80 wins over /40";
+  EXPECT_EQ(run.seams->videoModeAtSidePanel, 3) << "VideoTex on the 80-column screen";
+  EXPECT_EQ(st.mouseReservedPort, 1);
+  EXPECT_TRUE(st.DirectCalls);
+  EXPECT_TRUE(st.fromInstall);
+  EXPECT_TRUE(st.initialised);
+}
+
+TEST(Quilmar, StartsUnmaskedInVideoTex) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  run.seams->onSidePanel = [](Quilmar& q) {
+    EXPECT_EQ(q.terminal.screen.masked, 0);
+    EXPECT_EQ(videotex::GetCursor(q.terminal).row, 2);
+    EXPECT_EQ(videotex::ReadCell(q.terminal, 1, 1), 0x07FF);
+  };
+  run.BreakAfter(100);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3) << "the start mode is given back";
+}
+
+class LineFile {
+ public:
+  explicit LineFile(const std::string& bytes) {
+    char name[] = "/tmp/quilmar_line_XXXXXX";
+    const int fd = mkstemp(name);
+    path_ = name;
+    FILE* f = fdopen(fd, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  ~LineFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(Quilmar, MainLoopDecodesTheLine) {
+  // A Minitel connection as the Minitel reports it, a page of the 3615 kiosk, and its end.
+  std::string page =
+      "\x13Y\x13S\x0c\x1f\x44\x63"
+      "3615"
+      "\x1f\x4c\x41"
+      "Bonjour";
+  const LineFile line(page);
+  ProgramRun run(" /C-", WithPort("file:" + line.path()));
+  std::string screenDuring;
+  bool connectedDuring = false;
+  run.At(4000, [&] {
+    screenDuring = pc::host::TextDump(run.machine);
+    connectedDuring = run.quilmar->state.connected;
+  });
+  run.BreakAfter(4500);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_TRUE(connectedDuring);
+  EXPECT_NE(screenDuring.find("Bonjour"), std::string::npos) << screenDuring;
+  EXPECT_NE(screenDuring.find("3615"), std::string::npos) << screenDuring;
+  EXPECT_EQ(run.seams->services, (std::vector<uint16_t>{4})) << "identified once";
+  // Ended by Ctrl-Break while connected: the exit routine hangs up and logs, and says that the
+  // line, and so the log, are in doubt since nothing confirmed the hang-up.
+  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{2, 14}));
+  EXPECT_EQ(run.seams->logWrites, 1);
+  EXPECT_EQ(run.output, kNormalEnd + "Déconnex. NON SURE,fichiers NON à jour.\n" + kNoCost);
+}
+
+TEST(Quilmar, ConnectionEndFromTheLineIsLogged) {
+  const LineFile line(
+      "\x13Y\x13S\x0c"
+      "page\x13Y\x13S");
+  ProgramRun run(" /C-", WithPort("file:" + line.path()));
+  run.BreakAfter(4000);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.seams->endConnections, 1);
+  EXPECT_EQ(run.seams->logWrites, 1) << "written by the main loop";
+  EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+}  // namespace
+}  // namespace core
