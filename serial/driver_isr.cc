@@ -87,8 +87,16 @@ void Driver::ServiceCause(PortRecord& p, uint8_t cause, uint8_t iir) {
       ServiceLineStatus(p);
       break;
     case kCauseReceive:
-    case kCauseTimeout:
       ServiceReceive(p);
+      break;
+    case kCauseTimeout:
+      // The FIFO holds a tail below its trigger level. Reading one byte restarts the UART's
+      // four-character timer, so taking the tail one time-out at a time would hold the last
+      // bytes of a page back by up to 28 character times (a quarter of a second at 1200 bd).
+      ServiceReceive(p);
+      for (int n = 1; n < 16 && p.interruptMode && (PollLineStatus(p) & kLsrDataReady); ++n) {
+        ServiceReceive(p);
+      }
       break;
     default:
       // Not a cause the 8250 family reports. Reading every status register clears whatever

@@ -114,10 +114,14 @@ TEST_F(IsrTest, OneInterruptServicesEveryPendingCause) {
   EXPECT_EQ(causes.back(), kCauseReceive);
 }
 
-TEST_F(IsrTest, FifoCharactersBelowTheTriggerArriveThroughTheTimeOut) {
-  ports[0]->line.Send("abc");  // fewer than the 8-byte trigger level
-  RunMs(5);
-  EXPECT_EQ(ReadBlock(0, 10), "abc");
+TEST_F(IsrTest, FifoTailBelowTheTriggerArrivesAtTheFirstTimeOut) {
+  SetLine(0, 4, 0x1A);             // 1200 bd: a character takes 8.3 ms
+  ports[0]->line.Send("abcdefg");  // fewer than the 8-byte trigger level
+  const pc::Nanos sent = m.Now();
+  while (ReceiveCount() < 7 && m.Now() - sent < pc::kNsPerSecond) m.Idle();
+  // Seven characters on the line, then one time-out of four character times for all of them.
+  EXPECT_LT(m.Now() - sent, 11 * 8'333'333 + 2 * pc::kNsPerMs);
+  EXPECT_EQ(ReadBlock(0, 7), "abcdefg");
   EXPECT_NE(std::find(causes.begin(), causes.end(), kCauseTimeout), causes.end());
 }
 
