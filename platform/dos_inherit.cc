@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/bios_data.h"
+#include "platform/console.h"
 #include "platform/dos_internal.h"
 #include "platform/machine.h"
 
@@ -94,6 +95,9 @@ void ApplyState(Machine& machine, const std::array<uint8_t, kStateSize>& record)
   memory.CopyIn(Memory::Linear(bda::kSegment, 0), record.data() + kBdaOffset, kBdaSize);
   if (givenBack) memory.CopyIn(ticksLinear, ticks.data(), ticks.size());
   memory.CopyIn(ScreenLinear(record[kModeOffset]), record.data() + kScreenOffset, kScreenSize);
+  // A program starting on its parent's screen writes in the whole of it, in its mode; a parent
+  // taking the screen back keeps its own window, as its run-time library holds it.
+  if (!givenBack) machine.console().ResetWindow();
 
   Dos& dos = machine.dos();
   for (int drive = 0; drive < kDriveCount; ++drive) {

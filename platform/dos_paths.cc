@@ -24,6 +24,21 @@ std::optional<std::string> DosNameOfHostEntry(const std::string& hostName) {
   return dos::DosNameOfHostName(cp437);
 }
 
+// A quick test that rules out most host names before their conversion: an ASCII name can only
+// be the DOS name of the same length and letters.
+bool MayBeNamed(std::string_view hostName, std::string_view dosName) {
+  bool ascii = true;
+  for (char c : hostName) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+  if (!ascii) return true;
+  if (hostName.size() != dosName.size()) return false;
+  for (size_t i = 0; i < hostName.size(); ++i) {
+    if (dos::UpperCaseChar(static_cast<uint8_t>(hostName[i])) != static_cast<uint8_t>(dosName[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 struct SplitPathResult {
   int drive = 0;
   std::vector<std::string> directory;  // normalised, "." and ".." applied
@@ -90,10 +105,11 @@ EntryKind Dos::Impl::Classify(int drive, const std::string& hostPath, std::strin
 void Dos::Impl::LookUp(int drive, const std::string& hostDirectory, const std::string& dosName,
                        Location* out) const {
   std::vector<std::string> matches;
-  for (const std::string& hostName : host::ListNames(hostDirectory)) {
-    const auto name = DosNameOfHostEntry(hostName);
-    if (name && *name == dosName) matches.push_back(hostName);
-  }
+  host::ForEachName(hostDirectory, [&](std::string_view hostName) {
+    if (!MayBeNamed(hostName, dosName)) return;
+    const auto name = DosNameOfHostEntry(std::string(hostName));
+    if (name && *name == dosName) matches.emplace_back(hostName);
+  });
   out->kind = EntryKind::kMissing;
   out->hostPath = host::JoinPath(hostDirectory, Cp437StringToUtf8(dosName));
   out->entryPath = out->hostPath;

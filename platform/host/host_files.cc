@@ -184,6 +184,18 @@ std::vector<std::string> ListNames(const std::string& hostDirectory, bool* ok) {
   return names;
 }
 
+bool ForEachName(const std::string& hostDirectory,
+                 const std::function<void(std::string_view name)>& visit) {
+  DIR* dir = opendir(hostDirectory.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name);
+  }
+  closedir(dir);
+  return true;
+}
+
 std::string JoinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (path.empty() || path.back() != '/') path += '/';

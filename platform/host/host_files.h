@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ std::string RealPath(const std::string& path);
 bool IsInside(std::string_view root, std::string_view path);
 // The names in a host directory, "." and ".." left out; empty when it cannot be read.
 std::vector<std::string> ListNames(const std::string& hostDirectory, bool* ok = nullptr);
+// Calls `visit` with each name of a host directory ("." and ".." left out); false when it
+// cannot be read.
+bool ForEachName(const std::string& hostDirectory,
+                 const std::function<void(std::string_view name)>& visit);
 // Joins a directory and a name with one '/'.
 std::string JoinPath(std::string_view directory, std::string_view name);
 // The directory part and the last name of a host path.
