@@ -21,6 +21,7 @@
 #include "platform/serial_ports.h"
 #include "platform/settings.h"
 #include "serial/driver.h"
+#include "serial/test_line.h"
 
 namespace {
 
@@ -145,6 +146,37 @@ void BM_Receive9600(benchmark::State& state) {
   ReceiveStream(state, 7, 9600, 5.0);
 }
 
+// The driver's own cost per received byte, on the virtual clock with a scripted far end: the host
+// time the interrupt routine, the ring and the block reads take for each byte at 115 200 bit/s.
+void BM_DriverCostPerByte(benchmark::State& state) {
+  pc::Machine m(pc::Settings::ForTest());
+  serial::testing::TestPort port(m, pc::UartType::k16550A, 0x3F8, 4);
+  serial::Driver driver(m);
+  driver.Install();
+  pc::Regs r = Request(serial::kInterruptMode, 0);
+  m.Int(0x14, r);
+  r = Request(serial::kSetLine);
+  r.bx = (12 << 8) | 0x03;
+  m.Int(0x14, r);
+  constexpr size_t kBytes = 20000;
+  size_t lost = 0;
+  for (auto _ : state) {
+    port.line.SendBytes(kBytes, 'v');
+    size_t received = 0;
+    while (received < kBytes) {
+      pc::Regs read = Request(serial::kReadBlock);
+      read.es = kBufferSegment;
+      read.cx = static_cast<uint16_t>(std::min<size_t>(512, kBytes - received));
+      m.Int(0x14, read);
+      received += read.cx;
+    }
+    lost += driver.ports()[0].lostCount;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+  state.counters["lost"] = static_cast<double>(lost);
+}
+
+BENCHMARK(BM_DriverCostPerByte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Receive115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Receive9600)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
