@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,41 @@ TEST(TerminalInputTest, ReleaseAllLetsGoOfButtonsToo) {
   EXPECT_EQ(sink.Take(), "-1D M4,4,0");
   input.ReleaseAll(sink);
   EXPECT_EQ(sink.Take(), "");
+}
+
+// Random bytes in random pieces at random times: nothing may break, and once the terminal is
+// sane again a key is a key.
+TEST(TerminalInputTest, SurvivesRandomBytesAndRecovers) {
+  std::mt19937 random(1234);
+  for (bool fullProtocol : {false, true}) {
+    TerminalInput input;
+    RecordingSink sink;
+    if (fullProtocol) input.Feed("\x1b[?0u\x1b[?27u", 0, sink);
+    int64_t now = 0;
+    std::string piece;
+    for (int round = 0; round < 20'000; ++round) {
+      piece.clear();
+      const int length = static_cast<int>(random() % 12);
+      for (int i = 0; i < length; ++i) {
+        // Mostly the bytes sequences are made of, so that deep paths are reached.
+        constexpr std::string_view kAlphabet = "\x1b[O;:<?~u0123456789ABCDMm$^@\x7f\xc3\xa9\x80";
+        piece += random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                   : kAlphabet[random() % kAlphabet.size()];
+      }
+      now += static_cast<int64_t>(random() % 80);
+      input.Feed(piece, now, sink);
+      if (random() % 8 == 0) input.Flush(now, sink);
+    }
+    sink.Take();
+    input.Feed("\x1b[?1u", now, sink);  // whatever it was, no longer the full protocol
+    now += 10'000;
+    input.Flush(now, sink);
+    input.ReleaseAll(sink);
+    sink.Take();
+    input.Feed("a", now, sink);
+    EXPECT_EQ(sink.Take(), "+1E -1E");
+    EXPECT_EQ(input.NextDeadlineMs(), -1);
+  }
 }
 
 }  // namespace

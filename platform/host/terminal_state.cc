@@ -50,21 +50,43 @@ struct CrashRestore {
 };
 CrashRestore gCrash;
 
-volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gWakeFd = -1;
-bool gWinchInstalled = false;
-struct sigaction gPreviousWinch {};
+volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gContinued = 0;
+
+// Signals that only tell the display something: a new size, or running again after a stop.
+struct NoticeSignal {
+  int signal;
+  volatile sig_atomic_t* flag;
+  struct sigaction previous;
+};
+std::array<NoticeSignal, 2> gNotices = {{{SIGWINCH, &gResized, {}}, {SIGCONT, &gContinued, {}}}};
+bool gNoticesInstalled = false;
+struct sigaction gPreviousStop {};
+
+void WakeDisplay() {
+  const int fd = gWakeFd;
+  if (fd >= 0) {
+    const char byte = 1;
+    (void)!write(fd, &byte, 1);
+  }
+}
+
+// The restore sequence and the saved modes, written from a signal handler.
+void GiveBackTerminal() {
+  size_t done = 0;
+  while (done < gCrash.length) {
+    const ssize_t n = write(gCrash.outFd, gCrash.sequence + done, gCrash.length - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (gCrash.haveTermios) tcsetattr(gCrash.inFd, TCSANOW, &gCrash.termios);
+}
 
 void OnCrash(int signal) {
   if (gCrash.armed) {
     gCrash.armed = 0;
-    size_t done = 0;
-    while (done < gCrash.length) {
-      const ssize_t n = write(gCrash.outFd, gCrash.sequence + done, gCrash.length - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    if (gCrash.haveTermios) tcsetattr(gCrash.inFd, TCSANOW, &gCrash.termios);
+    GiveBackTerminal();
   }
   // Back to what was there before us, then the signal again: it is blocked while we run, so
   // it arrives as soon as we return, with its old meaning (a core dump, or someone's handler).
@@ -74,18 +96,29 @@ void OnCrash(int signal) {
   raise(signal);
 }
 
-void OnWindowChange(int signal) {
+void OnNotice(int signal) {
   const int savedErrno = errno;
-  gResized = 1;
-  const int fd = gWakeFd;
-  if (fd >= 0) {
-    const char byte = 1;
-    (void)!write(fd, &byte, 1);
+  for (NoticeSignal& notice : gNotices) {
+    if (notice.signal != signal) continue;
+    *notice.flag = 1;
+    const struct sigaction& previous = notice.previous;
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler != SIG_DFL &&
+        previous.sa_handler != SIG_IGN) {
+      previous.sa_handler(signal);
+    }
   }
-  if (!(gPreviousWinch.sa_flags & SA_SIGINFO) && gPreviousWinch.sa_handler != SIG_DFL &&
-      gPreviousWinch.sa_handler != SIG_IGN) {
-    gPreviousWinch.sa_handler(signal);
-  }
+  WakeDisplay();
+  errno = savedErrno;
+}
+
+// Stopped from outside (kill -TSTP; Ctrl-Z is a PC key): the shell gets its terminal back while
+// we are stopped, and we take it again when continued.
+void OnStop(int) {
+  const int savedErrno = errno;
+  if (gCrash.armed) GiveBackTerminal();
+  raise(SIGSTOP);
+  gContinued = 1;
+  WakeDisplay();
   errno = savedErrno;
 }
 
@@ -100,13 +133,15 @@ void InstallHandlers(int wakeFd) {
     }
     gCrash.installed = true;
   }
-  if (!gWinchInstalled) {
+  if (!gNoticesInstalled) {
     struct sigaction action {};
-    action.sa_handler = OnWindowChange;
+    action.sa_handler = OnNotice;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGWINCH, &action, &gPreviousWinch);
-    gWinchInstalled = true;
+    for (NoticeSignal& notice : gNotices) sigaction(notice.signal, &action, &notice.previous);
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, &action, &gPreviousStop);
+    gNoticesInstalled = true;
   }
 }
 
@@ -118,9 +153,10 @@ void RemoveHandlers() {
     }
     gCrash.installed = false;
   }
-  if (gWinchInstalled) {
-    sigaction(SIGWINCH, &gPreviousWinch, nullptr);
-    gWinchInstalled = false;
+  if (gNoticesInstalled) {
+    for (NoticeSignal& notice : gNotices) sigaction(notice.signal, &notice.previous, nullptr);
+    sigaction(SIGTSTP, &gPreviousStop, nullptr);
+    gNoticesInstalled = false;
   }
   gWakeFd = -1;
 }
@@ -130,6 +166,12 @@ void RemoveHandlers() {
 bool TtyDisplay::TakeResizeSignal() {
   if (!gResized) return false;
   gResized = 0;
+  return true;
+}
+
+bool TtyDisplay::TakeContinueSignal() {
+  if (!gContinued) return false;
+  gContinued = 0;
   return true;
 }
 
@@ -194,6 +236,16 @@ void TtyDisplay::Resume() {
 void TtyDisplay::EnterTerminal() {
   UpdateCrashRestore();
   InstallHandlers(wakeWrite_);
+  ApplyModes();
+  if (epollFd_ >= 0) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = inFd_;
+    inputOpen_ = epoll_ctl(epollFd_, EPOLL_CTL_ADD, inFd_, &event) == 0 || errno == EEXIST;
+  }
+}
+
+void TtyDisplay::ApplyModes() {
   if (haveTermios_) {
     // Raw input: no echo, no line editing, no signals from Ctrl-C/Ctrl-Z/Ctrl-\ (they are PC
     // keys), no flow control (Ctrl-S and Ctrl-Q too), 8 bits. Output processing is kept.
@@ -208,20 +260,15 @@ void TtyDisplay::EnterTerminal() {
   ReadTerminalSize();
   renderer_.Invalidate();
   outputBroken_ = false;
+  // Until the terminal answers again, keys are read the legacy way: a press without its
+  // release would stick.
+  input_.EndKeyboardProtocol();
   std::string enter(kEnterSequence);
-  if (input_.keyboardProtocolOffered()) {
-    enter += "\x1b[>" + std::to_string(TerminalInput::kKeyboardFlags) + "u";
-    protocolPushed_ = true;
-  }
+  protocolPushed_ = input_.keyboardProtocolOffered();
+  if (protocolPushed_) enter += "\x1b[>" + std::to_string(TerminalInput::kKeyboardFlags) + "u";
   enter += kQueryKeyboardProtocol;
   WriteAll(enter);
   UpdateCrashRestore();
-  if (epollFd_ >= 0) {
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = inFd_;
-    inputOpen_ = epoll_ctl(epollFd_, EPOLL_CTL_ADD, inFd_, &event) == 0 || errno == EEXIST;
-  }
 }
 
 void TtyDisplay::LeaveTerminal() {

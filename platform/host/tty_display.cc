@@ -414,6 +414,10 @@ void TtyDisplay::Redraw() {
 void TtyDisplay::ReadInput(InputSink& sink) {
   DrainWakeups();
   if (!started_ || suspended_) return;
+  if (TakeContinueSignal()) {
+    ApplyModes();
+    Redraw();
+  }
   if (TakeResizeSignal()) {
     ReadTerminalSize();
     Redraw();

@@ -113,14 +113,17 @@ class TtyDisplay final : public Display {
  private:
   // terminal_state.cc: the terminal's modes, and the signal handlers that put them back.
   void EnterTerminal();
+  // Raw input and the terminal's modes, again after a stop (the shell had the terminal).
+  void ApplyModes();
   void LeaveTerminal();
   void ReadTerminalSize();
   std::string RestoreSequence() const;
   void UpdateCrashRestore();
   void PushKeyboardProtocol();
   void CloseInput();
-  // True once after each SIGWINCH.
+  // True once after each SIGWINCH, and after each SIGCONT.
   static bool TakeResizeSignal();
+  static bool TakeContinueSignal();
   // tty_display.cc
   void WriteAll(std::string_view bytes);
   void Redraw();

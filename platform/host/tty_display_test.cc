@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -381,6 +382,37 @@ TEST(TtyRendererTest, ResizeAndInvalidateRedrawEverything) {
   EXPECT_EQ(CountGlyphs(TextOf(out)), 80 * 25);
 }
 
+// Random screens, cursors, pointers and terminal sizes: the output is always glyphs and
+// sequences, and never more rows or columns than the terminal has.
+TEST(TtyRendererTest, RandomFramesStayInsideTheTerminal) {
+  std::mt19937 random(99);
+  TtyRenderer renderer(80, 25);
+  for (int round = 0; round < 300; ++round) {
+    if (random() % 10 == 0) {
+      renderer.SetTerminalSize(static_cast<int>(random() % 120), static_cast<int>(random() % 40));
+    }
+    Screen screen(random() % 2 ? 40 : 80);
+    for (uint8_t& byte : screen.cells) byte = static_cast<uint8_t>(random());
+    ScreenFrame& f = screen.frame;
+    f.videoMode = static_cast<uint8_t>(random() % 2 ? 7 : 3);
+    f.cursorColumn = static_cast<int>(random() % 200) - 50;
+    f.cursorRow = static_cast<int>(random() % 60) - 10;
+    f.cursorStart = static_cast<uint8_t>(random());
+    f.cursorEnd = static_cast<uint8_t>(random());
+    f.blinkEnabled = random() % 2;
+    f.keyboardFlags = static_cast<uint8_t>(random());
+    f.pointerVisible = random() % 2;
+    f.pointerColumn = static_cast<int>(random() % 100) - 10;
+    f.pointerRow = static_cast<int>(random() % 40) - 5;
+    const std::string out = Render(renderer, screen);
+    ASSERT_GE(CountGlyphs(TextOf(out)), 0) << "round " << round;
+    for (const auto& [row, column] : Moves(out)) {
+      ASSERT_LE(row, renderer.terminalRows()) << "round " << round;
+      ASSERT_LE(column, renderer.terminalColumns()) << "round " << round;
+    }
+  }
+}
+
 // --- The display on a pseudo-terminal ---------------------------------------------------------
 
 class RecordingSink : public InputSink {
@@ -549,6 +581,45 @@ TEST_F(PtyTest, CrashSignalRestoresTheTerminal) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(after.c_lflag, original_.c_lflag);
+}
+
+TEST_F(PtyTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TtyDisplay display(slave_, slave_);
+    display.Start();
+    Screen screen;
+    display.Present(screen.frame);
+    RecordingSink sink;
+    for (int i = 0; i < 100; ++i) {  // at most 10 s, as a machine idling on the display
+      pollfd ready{display.InputFd(), POLLIN, 0};
+      poll(&ready, 1, 100);
+      display.ReadInput(sink);
+    }
+    _exit(0);
+  }
+  const std::string entered = Drain();
+  ASSERT_NE(entered.find("\x1b[?1049h"), std::string::npos);
+  ASSERT_EQ(kill(child, SIGTSTP), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  EXPECT_NE(Drain().find("\x1b[?1049l"), std::string::npos);
+  termios stopped{};
+  ASSERT_EQ(tcgetattr(slave_, &stopped), 0);
+  EXPECT_EQ(stopped.c_lflag, original_.c_lflag);
+
+  ASSERT_EQ(kill(child, SIGCONT), 0);
+  std::string again;
+  for (int i = 0; i < 40 && again.find("\x1b[2J") == std::string::npos; ++i) again += Drain();
+  EXPECT_NE(again.find("\x1b[?1049h"), std::string::npos);
+  EXPECT_NE(again.find("\x1b[2J"), std::string::npos);  // and the screen drawn again
+  termios running{};
+  ASSERT_EQ(tcgetattr(slave_, &running), 0);
+  EXPECT_FALSE(running.c_lflag & ICANON);
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
 }
 
 }  // namespace
