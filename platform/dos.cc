@@ -88,7 +88,7 @@ Dos::Dos(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {}
 Dos::~Dos() {
   // Files left open at the end are closed as DOS closes them at the program's exit.
   for (uint16_t handle = 0; handle < kHandleCount; ++handle) {
-    if (impl_->handles[handle].used && impl_->handles[handle].fd >= 0) Close(handle);
+    if (impl_->handles[handle].used && impl_->handles[handle].fd >= 0) impl_->CloseHandle(handle);
   }
 }
 

@@ -174,15 +174,14 @@ uint16_t Dos::CreateNew(std::string_view path, uint8_t attributes, uint16_t* han
   return impl_->CreateAt(location, attributes, true, handle);
 }
 
-uint16_t Dos::Close(uint16_t handle) {
-  impl_->machine.Service();
-  OpenHandle* opened = impl_->HandleOf(handle);
+uint16_t Dos::Impl::CloseHandle(uint16_t handle) {
+  OpenHandle* opened = HandleOf(handle);
   if (opened == nullptr) return dos::kInvalidHandle;
   if (opened->fd >= 0) {
     // DOS stamps a file it wrote with the clock's time when it is closed, unless the program
     // set a time of its own, which then holds even over later writes.
     if (opened->written || opened->timeSet) {
-      const time_t when = opened->timeSet ? opened->setTime : impl_->LocalTimeNow();
+      const time_t when = opened->timeSet ? opened->setTime : LocalTimeNow();
       const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
       futimens(opened->fd, times);
     }
@@ -190,6 +189,11 @@ uint16_t Dos::Close(uint16_t handle) {
   }
   *opened = OpenHandle{};
   return dos::kOk;
+}
+
+uint16_t Dos::Close(uint16_t handle) {
+  impl_->machine.Service();
+  return impl_->CloseHandle(handle);
 }
 
 uint16_t Dos::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done) {

@@ -133,6 +133,9 @@ struct Dos::Impl {
   // --- Handles (dos_files.cc) ---
   uint16_t AllocateHandle(uint16_t* handle);
   dos_internal::OpenHandle* HandleOf(uint16_t handle);
+  // Closes a handle without being a service point (also from the destructor, when the machine's
+  // other devices may already be gone).
+  uint16_t CloseHandle(uint16_t handle);
   uint16_t OpenHost(const dos_internal::Location& location, int flags, uint8_t access,
                     uint16_t* handle);
   uint16_t CreateAt(dos_internal::Location& location, uint8_t attributes, bool mustBeNew,
