@@ -228,6 +228,68 @@ TEST_F(DriverFixture, DeactivatingWithBytesQueuedNeedsTheForcedForm) {
   EXPECT_EQ(Call(kPoolInfo).DH(), 0);
 }
 
+TEST_F(DriverFixture, PassivePortsGoToThePreviousHandlerOrArePolled) {
+  AddPort(0);
+  // Whatever served INT 14h before the driver (here a stand-in that answers BEEFh).
+  m.SetVector(0x14, m.InstallRoutine([](pc::Regs& r) { r.ax = 0xBEEF; }));
+  Install();
+  EXPECT_EQ(Call(kGetStatus).ax, 0xBEEF);
+  EXPECT_EQ(Call(kSendChar, 'x').ax, 0xBEEF);
+  // Own polled handling: the driver works the UART itself.
+  EXPECT_EQ(Call(kPolledPortHandling, 1, 0, [](pc::Regs& r) { r.SetBL(1); }).AL(), 1);
+  SetLine(0, 12, 0x03);
+  pc::Regs r = Call(kSendChar, 'p');
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(r.AH() & 0x80, 0);
+  RunMs(2);
+  EXPECT_EQ(ports[0]->line.sent, (std::vector<uint8_t>{'p'}));
+  ports[0]->line.Send("q");
+  r = Call(kReceiveChar);
+  EXPECT_EQ(r.AL(), 'q');
+  EXPECT_FALSE(r.carry);
+  EXPECT_FALSE(ports[0]->line.outputs.rts);  // MCR back to 0 after the polled receive
+  Call(kSetTimeouts, 0, 0, [](pc::Regs& regs) { regs.bx = 0x0101; });
+  r = Call(kReceiveChar);
+  EXPECT_EQ(r.AH(), 0x80);
+  EXPECT_TRUE(r.carry);
+}
+
+TEST_F(DriverFixture, BiosStyleInitialisationSetsSpeedAndFormat) {
+  AddPort(0);
+  Install();
+  Activate();
+  // 1200 bd, even parity, one stop bit, 7 bits.
+  pc::Regs r = Call(kInitPortBios, 0x9A);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(Record(0).baudCode, 4);
+  EXPECT_EQ(Record(0).lcr, 0x1A);
+  EXPECT_EQ(r.AH() & 0x60, 0x60);  // transmitter empty
+  EXPECT_EQ(r.AL() & 0xB0, 0xB0);  // CTS, DSR, DCD high
+  EXPECT_EQ(ports[0]->line.format.BaudRate(), 1200u);
+  // Extended: mark parity, two stop bits, 8 bits, 38400 bd.
+  r = Call(kInitPortExtended, 0, 0, [](pc::Regs& regs) {
+    regs.bx = 0x0301;
+    regs.cx = 0x030A;
+  });
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(Record(0).lcr, 0x03 | 0x04 | 0x28);
+  EXPECT_EQ(Record(0).baudCode, 10);
+  r = Call(kInitPortExtended, 0, 0, [](pc::Regs& regs) { regs.bx = 0x0500; });
+  EXPECT_EQ(r.AH(), kInvalid);
+  EXPECT_TRUE(r.carry);
+  // The port still receives after either.
+  ports[0]->line.Send("ok");
+  Drain(*ports[0]);
+  EXPECT_EQ(ReadBlock(0, 2), "ok");
+  // Modem control on an active port keeps OUT2, which gates its interrupt.
+  r = Call(kModemControl, 1, 0, [](pc::Regs& regs) { regs.SetBL(0x01); });
+  EXPECT_EQ(r.BL() & 0x0B, 0x09);
+  EXPECT_FALSE(ports[0]->line.outputs.rts);
+  ports[0]->line.Send("on");
+  Drain(*ports[0]);
+  EXPECT_EQ(ReadBlock(0, 2), "on");
+}
+
 // --- Rings and thresholds ---------------------------------------------------------------------
 
 class RingTest : public DriverFixture {

@@ -32,7 +32,6 @@ struct LinkSettings {
 
 // What the port had before the emulator applied its own settings, put back at exit.
 struct LinkSaveState {
-  bool valid = false;          // read from a present port
   uint8_t timerPaced = 0;      // InterruptMode query 5
   uint16_t lineWord = 0x0703;  // baud code in the high byte, line control value in the low byte
   uint8_t errorMode = 0;       // GetErrorModes AL (mode code, +100 with break insertion)
