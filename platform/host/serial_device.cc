@@ -191,8 +191,11 @@ void DeviceLine::ApplyOutputs() {
 void DeviceLine::PollInputs() {
   int bits = 0;
   if (ioctl(fd_, TIOCMGET, &bits) != 0) {
-    if (errno == EIO || errno == ENXIO || errno == ENODEV) Lost();
-    return;  // a pty or a driver without modem lines: keep what was read last
+    if (errno == EIO || errno == ENXIO || errno == ENODEV) {
+      Lost();
+      return;
+    }
+    bits = 0;  // a driver without modem lines: every input low (but CTS with nocts)
   }
   ModemInputs now;
   now.cts = noCts_ || (bits & TIOCM_CTS);

@@ -124,10 +124,11 @@ bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error) {
 
 bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error) {
   DialPlan plan;
-  while (!text.empty()) {
+  for (bool more = !text.empty(); more;) {
     const size_t comma = text.find(',');
     const std::string_view item = text.substr(0, comma);
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    more = comma != std::string_view::npos;
+    if (more) text.remove_prefix(comma + 1);
     const size_t equals = item.find('=');
     if (equals == std::string_view::npos || equals == 0) {
       *error = "expected NUMBER=TARGET in \"" + std::string(item) + "\"";

@@ -418,6 +418,7 @@ void HayesSim::GoOnline() {
   Result(HayesResult::kConnect);
   carrier_ = true;
   UpdateInputsLater();
+  NotifyReadable();  // what the remote sent while the call was being set up (Q1: no CONNECT)
 }
 
 void HayesSim::EnterOnlineCommand() {
