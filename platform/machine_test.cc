@@ -128,7 +128,7 @@ TEST_F(MachineTest, BreakRequestBecomesCtrlBreakAtTheNextServicePoint) {
   m_.SetVector(0x1B, m_.InstallRoutine([&](Regs&) { ++breaks; }));
   m_.RequestBreak();
   EXPECT_EQ(breaks, 0);
-  m_.Delay(1);
+  m_.Delay(50);  // the keyboard sends Ctrl-Break's six bytes a little apart
   EXPECT_EQ(breaks, 1);
   EXPECT_TRUE(m_.memory().Peek(bda::kSegment, bda::kBreakFlag) & 0x80);
 }

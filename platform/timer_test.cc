@@ -19,7 +19,7 @@ Settings StartingAt(const char* when) {
 TEST(TimerTest, CountStartsFromLocalTimeAndRunsAtTheBiosRate) {
   Machine m(StartingAt("2001-03-05T09:00:00"));
   const uint32_t start = bios::GetTicks(m);
-  EXPECT_EQ(start, 9u * 3600 * bda::kTicksPerDay / 86400);
+  EXPECT_EQ(start, uint32_t(uint64_t{9 * 3600} * bda::kTicksPerDay / 86400));
   int userTicks = 0;
   const FarPtr old = m.GetVector(0x1C);
   m.SetVector(0x1C, m.InstallRoutine([&](Regs& r) {

@@ -11,7 +11,7 @@ namespace {
 
 using suite_test::ProgramRun;
 using suite_test::ReadFile;
-using suite_test::Run;
+
 using suite_test::TempDir;
 using suite_test::WriteFile;
 
@@ -41,18 +41,19 @@ TEST_F(ContractTest, KeysInDumpsAndExitCodeOut) {
       "dump\n"
       "text \"x5\"\n");
   run.args = {"/r-/S-", "é"};
-  const auto result = Run(run);
+  const auto result = suite_test::Run(run);
   EXPECT_EQ(result.status, 5) << result.err;
   // What stays in the user's terminal: the rows down to the cursor, trailing blanks removed.
   EXPECT_EQ(result.out, "PRET /r-/S- é\nAbc\nAU REVOIR\n");
   const std::string text = ReadFile(dir_ / "screen.txt");
-  // Two records: the one asked for, and the one at exit.
-  const size_t first = text.find("--- screen 80x25 mode 3 cursor 1,3\n");
+  // Two records: the one asked for (Abc is shown before the program reads Enter), and the one
+  // at exit.
+  const size_t first = text.find("--- screen 80x25 mode 3 cursor 4,2\n");
   ASSERT_NE(first, std::string::npos) << text;
   EXPECT_NE(text.find("--- screen 80x25 mode 3 cursor 1,4\n", first + 1), std::string::npos);
   EXPECT_NE(text.find("Abc" + std::string(77, ' ') + "\n"), std::string::npos);
   const std::string raw = ReadFile(dir_ / "screen.raw");
-  const std::string header = "VRAM 80 25 3 1 3\n";
+  const std::string header = "VRAM 80 25 3 4 2\n";
   ASSERT_EQ(raw.compare(0, header.size(), header), 0);
   ASSERT_GE(raw.size(), 2 * (header.size() + 4000));
   EXPECT_EQ(raw[header.size() + 160], 'A');
@@ -61,7 +62,8 @@ TEST_F(ContractTest, KeysInDumpsAndExitCodeOut) {
 
 TEST_F(ContractTest, AnHourOfVirtualTicksPassesOnTheClock) {
   ProgramRun run = Base("wait 3600000\ntext \"t\"\nkey Esc\n");
-  const auto result = Run(run);
+  run.env["PC_TIMEOUT"] = "4000";
+  const auto result = suite_test::Run(run);
   ASSERT_EQ(result.status, 0) << result.err;
   // 09:00:00 plus one hour of ticks at 18.2065 Hz.
   EXPECT_NE(result.out.find("TICKS 655433\n"), std::string::npos) << result.out;
@@ -86,7 +88,7 @@ TEST_F(ContractTest, HarnessStatuses) {
   for (const Case& c : cases) {
     ProgramRun run = Base(c.script);
     for (const auto& [k, v] : c.env) run.env[k] = v;
-    const auto result = Run(run);
+    const auto result = suite_test::Run(run);
     EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
     if (c.status == 122) {
       EXPECT_FALSE(result.err.empty()) << c.name;
@@ -105,7 +107,7 @@ TEST_F(ContractTest, SigtermBecomesCtrlBreakAndTheExitProcedureRuns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, SIGTERM);
   };
-  const auto result = Run(run);
+  const auto result = suite_test::Run(run);
   EXPECT_EQ(result.status, 2) << result.err;
   EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n");
 }
@@ -114,7 +116,7 @@ TEST_F(ContractTest, RealClockIdlesUntilTheTimeout) {
   ProgramRun run = Base("");
   run.env["PC_CLOCK"] = "real";
   run.env["PC_TIMEOUT"] = "1";
-  const auto result = Run(run);
+  const auto result = suite_test::Run(run);
   EXPECT_EQ(result.status, 124) << result.err;
   EXPECT_EQ(result.out, "PRET\n");
 }

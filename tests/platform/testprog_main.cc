@@ -16,14 +16,16 @@
 
 namespace {
 
+// The exit procedure runs after the program's body has been unwound, so what it uses lives here.
+bool broken = false;
+pc::Machine::ExitProc previousExitProc;
+
 int TestProgram(pc::Machine& m) {
   pc::Console& con = m.console();
-  bool broken = false;
-  m.SetVector(0x1B, m.InstallRoutine([&](pc::Regs&) { broken = true; }));
-  pc::Machine::ExitProc previous;
-  previous = m.SwapExitProc([&] {
-    con.WriteLine("AU REVOIR");
-    if (previous) previous();
+  m.SetVector(0x1B, m.InstallRoutine([](pc::Regs&) { broken = true; }));
+  previousExitProc = m.SwapExitProc([&m] {
+    m.console().WriteLine("AU REVOIR");
+    if (previousExitProc) previousExitProc();
   });
   con.WriteLine("PRET" + m.dos().CommandTail());
   for (;;) {
