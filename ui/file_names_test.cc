@@ -1,0 +1,75 @@
+#include "ui/file_names.h"
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+struct ForceCase {
+  const char* name;
+  const char* expected;
+};
+
+TEST(ForceExtension, NormalisesToTheFamilyExtension) {
+  const ForceCase kCases[] = {
+      {"", "*.CNF"},
+      {"TOTO", "TOTO.CNF"},
+      {"TOTO.TXT", "TOTO.CNF"},
+      {"C:\\CONF\\", "C:\\CONF\\*.CNF"},
+      {"A:", "A:*.CNF"},
+      {"LONGNOMDEFICHIER", "LONGNOMD.CNF"},
+      {"LONGNOMDEFICHIER.TXT", "LONGNOMD.CNF"},
+      {"T*", "T*.CNF"},
+      {"T*.TXT", "T*.CNF"},
+      {"*.*", "*.CNF"},
+      {"CON", "*.CNF"},
+      {"C:\\NUL\\X", "*.CNF"},
+      {"lpt1.txt", "*.CNF"},
+      {"A;B", "*.CNF"},
+      {"A+B", "*.CNF"},
+      {"A,B", "*.CNF"},
+      {"A/B", "*.CNF"},
+      {"A<B", "*.CNF"},
+      {"A=B", "*.CNF"},
+      {"A>B", "*.CNF"},
+      {"\"A\"", "*.CNF"},
+      {"A.B.C", "*.CNF"},
+      {"C:A:B", "*.CNF"},
+      {"AB:C", "*.CNF"},
+      {"MY-FILE", "MY-FILE"},
+      {"MY-FILE.TXT", "MY-FILE.CNF"},
+      {"C:\\CONF\\TOTO", "C:\\CONF\\TOTO.CNF"},
+      {"C:\\CONF\\.TXT", "C:\\CONF\\*.CNF"},
+      {".TXT", "*.CNF"},
+      {"CONFIG", "CONFIG.CNF"},
+  };
+  for (const ForceCase& t : kCases) {
+    EXPECT_EQ(ForceExtension("CNF", t.name), t.expected) << t.name;
+  }
+}
+
+TEST(ForceExtension, CutsTheResultAndTheExtension) {
+  const std::string longPath = "C:\\" + std::string(90, 'A') + "\\";
+  EXPECT_EQ(ForceExtension("CNF", longPath).size(), kMaxNameLength);
+  EXPECT_EQ(ForceExtension("TEXT", "TOTO"), "TOTO.TEX");
+}
+
+TEST(NormaliseDirectory, UpperCasesCutsAtWildcardsAndEndsWithBackslash) {
+  EXPECT_EQ(NormaliseDirectory(""), "");
+  EXPECT_EQ(NormaliseDirectory("c:\\conf"), "C:\\CONF\\");
+  EXPECT_EQ(NormaliseDirectory("C:\\CONF\\"), "C:\\CONF\\");
+  EXPECT_EQ(NormaliseDirectory("C:\\CONF\\*.CNF"), "C:\\CONF\\");
+  EXPECT_EQ(NormaliseDirectory("C:\\CO?F"), "C:\\CO\\");
+}
+
+TEST(FileNameParts, SplitAtTheLastSeparator) {
+  EXPECT_EQ(DirectoryPart("C:\\A\\B.CNF"), "C:\\A\\");
+  EXPECT_EQ(NamePart("C:\\A\\B.CNF"), "B.CNF");
+  EXPECT_EQ(DirectoryPart("A:X"), "A:");
+  EXPECT_EQ(DirectoryPart("X.CNF"), "");
+  EXPECT_TRUE(HasWildcard("A?.CNF"));
+  EXPECT_FALSE(HasWildcard("A.CNF"));
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,147 @@
+// Helpers of the toolkit's tests: a headless machine on the virtual clock with a toolkit, the
+// screen rows as text, and keys and mouse reports scheduled in machine time so a dialog that
+// blocks finds them as a user would type them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/host/harness.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/scheduler.h"
+#include "platform/speaker.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace ui::testing {
+
+// A row of the screen (1-based) as UTF-8, every cell a glyph.
+inline std::string RowText(const Toolkit& tk, int row, int firstColumn = 1, int lastColumn = 0) {
+  if (lastColumn == 0) lastColumn = ScreenWidth(tk);
+  std::string cp437;
+  for (int column = firstColumn; column <= lastColumn; ++column) {
+    cp437.push_back(static_cast<char>(CellAt(tk, column, row) & 0xFF));
+  }
+  return pc::Cp437StringToUtf8(cp437);
+}
+
+inline uint8_t AttrAt(const Toolkit& tk, int column, int row) {
+  return static_cast<uint8_t>(CellAt(tk, column, row) >> 8);
+}
+
+// Every cell of the screen, to compare before and after a box.
+inline std::vector<uint16_t> ScreenCells(const Toolkit& tk) {
+  std::vector<uint16_t> cells;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= ScreenWidth(tk); ++column)
+      cells.push_back(CellAt(tk, column, row));
+  }
+  return cells;
+}
+
+// Fills the screen with a recognisable pattern, so that what a box covered can be checked.
+inline void FillScreen(Toolkit& tk) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= ScreenWidth(tk); ++column) {
+      SetCellAt(tk, column, row, static_cast<uint8_t>('a' + (row + column) % 26),
+                static_cast<uint8_t>(0x10 + row % 7));
+    }
+  }
+}
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  explicit ToolkitTest(const pc::Settings& settings = pc::Settings::ForTest())
+      : machine(settings), tk(machine, flags) {
+    InitToolkit(tk);
+    // A dialog still waiting after ten minutes of machine time waits for something the test
+    // never sends: it is interrupted, so the test fails instead of running on forever.
+    machine.scheduler().At(600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a dialog was still waiting after 600 s of machine time";
+      flags.QuitRequested = true;
+    });
+  }
+
+  // 40-column colour mode.
+  void Use40Columns() { pc::bios::SetVideoMode(machine, 1); }
+
+  // Runs `action` at `afterMs` of machine time from now.
+  void At(uint32_t afterMs, std::function<void()> action) {
+    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
+  }
+
+  // Key names of the key script ("Enter", "Down", "Shift-F1", "a"), typed one every `stepMs`
+  // starting `startMs` from now.
+  void Keys(std::vector<std::string> names, uint32_t startMs = 100, uint32_t stepMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += stepMs;
+    }
+  }
+
+  // Characters typed one every `stepMs`.
+  void Type(std::string_view text, uint32_t startMs = 100, uint32_t stepMs = 100) {
+    uint32_t t = startMs;
+    for (char ch : text) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForChar(static_cast<uint8_t>(ch), &strokes)) << ch;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += stepMs;
+    }
+  }
+
+  // A mouse report at a 1-based screen cell with the buttons held.
+  void MouseAt(uint32_t afterMs, int column, int row, uint8_t buttons) {
+    At(afterMs, [this, column, row, buttons] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
+    });
+  }
+  // A click as the key script makes it: press, 150 ms held, release.
+  void ClickAt(uint32_t afterMs, int column, int row, uint8_t buttons = 1) {
+    MouseAt(afterMs, column, row, buttons);
+    MouseAt(afterMs + 150, column, row, 0);
+  }
+
+  pc::Machine machine;
+  ToolkitFlags flags;
+  Toolkit tk;
+};
+
+// A host directory mapped as drive C:, removed at the end.
+class TempDrive {
+ public:
+  TempDrive() {
+    std::string templ = (std::filesystem::temp_directory_path() / "uitestXXXXXX").string();
+    path_ = mkdtemp(templ.data());
+  }
+  ~TempDrive() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ui::testing
