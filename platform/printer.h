@@ -1,21 +1,46 @@
-// The parallel ports LPT1..LPT3 behind INT 17h, each backed by nothing (not ready), a file
-// (bytes appended) or a program reading its standard input (a closed pipe is an I/O error).
+// The parallel ports LPT1..LPT3 behind INT 17h, each backed by nothing, a file (bytes appended) or
+// a program reading its standard input. The BIOS status byte has the real bits: 01h time-out,
+// 08h I/O error, 10h selected, 20h out of paper, 40h acknowledge, 80h not busy.
+//
+//   attached               status  after a print call
+//   nothing ("none")        30h     31h  the floating lines of a port with no printer on it: busy,
+//                                        "paper out" and "selected" read high; the print times out
+//   file or program, ready  90h     90h  selected, not busy
+//   program behind          10h     11h  busy until the reader catches up or the time-out passes
+//   failed (closed pipe,    08h     09h  an I/O error, busy, off line: the byte is lost
+//   file not writable)
+//   port not installed      01h     01h  (the IBM BIOS leaves AH as it was, so that a print call
+//                                        would read as a success)
+//
+// The registers are there too, at the LPT base of 0040:0008 (data, status, control; a strobe
+// pulse hands the data byte to the printer), for programs that drive the port themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace pc {
 
 class Machine;
+struct Regs;
 
 class Printer {
  public:
+  static constexpr std::array<uint16_t, 3> kPortBases = {0x378, 0x278, 0x3BC};
+  static constexpr uint8_t kTimeoutSeconds = 20;  // the BIOS default at 0040:0078
+
   explicit Printer(Machine& machine);
   ~Printer();
-  void Reset();  // installs INT 17h, fills the LPT table and count from the profile
+  void Reset();  // installs INT 17h, fills the LPT table from the profile
 
  private:
+  class Port;
+  void Int17(Regs& regs);
+
   Machine& machine_;
+  std::array<std::unique_ptr<Port>, 3> ports_;
+  int installed_ = 0;
 };
 
 }  // namespace pc

@@ -1,0 +1,37 @@
+// Where the bytes of a parallel port go on the host: a file they are appended to, or a program
+// started without a shell that reads them on its standard input. Both open on first use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::host {
+
+class PrinterSink {
+ public:
+  enum class Condition {
+    kReady,   // takes a byte now
+    kBusy,    // cannot take one yet (a pipe whose reader is behind); WaitFd() tells when
+    kFailed,  // gone for good: the file could not be written, the reader closed its end
+  };
+
+  virtual ~PrinterSink() = default;
+  // The condition now; the first call opens the file or starts the program.
+  virtual Condition Check() = 0;
+  // Hands one byte over; kBusy means it was not taken and may be offered again.
+  virtual Condition Send(uint8_t byte) = 0;
+  // A descriptor that polls writable once a busy sink can take a byte again, or -1.
+  virtual int WaitFd() const { return -1; }
+};
+
+// The sink of a PC_LPTn value: "file:PATH" or "pipe:PROGRAM ARGS..."; nothing for "none" (and for
+// anything else, which the settings have already refused).
+std::unique_ptr<PrinterSink> MakePrinterSink(std::string_view setting);
+
+// The words of a "pipe:" command, split on blanks as a shell would without its quoting.
+std::vector<std::string> SplitCommand(std::string_view command);
+
+}  // namespace pc::host
