@@ -42,6 +42,9 @@ void EmulatorHooks::ZeroChronometer() {
 void EmulatorHooks::SelectService(uint16_t serviceIndex) {
   q_.seams.SelectService(q_, serviceIndex);
 }
+void EmulatorHooks::LayoutChanged() {
+  q_.seams.DrawSidePanel(q_);
+}
 void EmulatorHooks::ShowError(std::string_view cp437) {
   ui::ShowError(q_.toolkit, cp437);
 }

@@ -39,6 +39,7 @@ class EmulatorHooks final : public videotex::TerminalHooks {
   void EndConnection() override;
   void ZeroChronometer() override;
   void SelectService(uint16_t serviceIndex) override;
+  void LayoutChanged() override;
   void ShowError(std::string_view cp437) override;
   void HideMouse() override;
   void ShowMouse() override;

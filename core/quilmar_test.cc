@@ -223,13 +223,21 @@ TEST(Quilmar, OptionsReachTheTerminalState) {
 
 TEST(Quilmar, StartsUnmaskedInVideoTex) {
   ProgramRun run(" /C-", WithPort("file:/dev/null"));
-  run.seams->onSidePanel = [](Quilmar& q) {
-    EXPECT_EQ(q.terminal.screen.masked, 0);
-    EXPECT_EQ(videotex::GetCursor(q.terminal).row, 2);
-    EXPECT_EQ(videotex::ReadCell(q.terminal, 1, 1), 0x07FF);
+  // The side panel is drawn after the mode switch and again once the terminal screen is reset;
+  // what counts is the state after the last time.
+  uint8_t masked = 1;
+  int row = 0;
+  uint16_t statusCell = 0;
+  run.seams->onSidePanel = [&](Quilmar& q) {
+    masked = q.terminal.screen.masked;
+    row = videotex::GetCursor(q.terminal).row;
+    statusCell = videotex::ReadCell(q.terminal, 1, 1);
   };
   run.BreakAfter(100);
   EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(masked, 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(statusCell, 0x07FF);
   EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3) << "the start mode is given back";
 }
 

@@ -111,6 +111,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   t.hooks.SetMouseColumns(1, 40);
   t.hooks.SetMousePosition(mouseColumn, mouseRow);
   t.hooks.ShowMouse();
+  t.hooks.LayoutChanged();
 }
 
 void ResetVideotex(Terminal& t) {

@@ -51,7 +51,9 @@ class TerminalHooks {
   // The service of the connection was identified (index 1..6): its price becomes current.
   virtual void SelectService(uint16_t serviceIndex) { (void)serviceIndex; }
 
-  // --- Toolkit ---
+  // --- Toolkit and panels ---
+  // The screen layout changed (a mode switch): the side panel is drawn again where it shows.
+  virtual void LayoutChanged() {}
   virtual void ShowError(std::string_view cp437) { (void)cp437; }
   virtual void HideMouse() {}
   virtual void ShowMouse() {}
