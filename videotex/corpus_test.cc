@@ -2,7 +2,6 @@
 // leave video memory and the decoder's buffers within their bounds.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,9 +13,7 @@ namespace videotex {
 namespace {
 
 TEST(FuzzCorpus, EveryStreamStaysInBounds) {
-  const char* source = std::getenv("SUITE_SOURCE");
-  if (source == nullptr) GTEST_SKIP() << "SUITE_SOURCE is not set";
-  const std::filesystem::path corpus = std::filesystem::path(source) / "videotex" / "fuzz_corpus";
+  const std::filesystem::path corpus = VIDEOTEX_CORPUS_DIR;
   pc::Machine machine(pc::Settings::ForTest());
   int streams = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {

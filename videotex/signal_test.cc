@@ -160,6 +160,11 @@ TEST(Protocol, ResetsAndModes) {
   EXPECT_EQ(tt.screen().masked, 0) << "a reset from the stream never leaves the page masked";
   tt.Feed("A");
   EXPECT_EQ(tt.At(1, 2).ch, 'A');
+
+  tt.Feed("\x1b:2~");  // already in VideoTex: a full reset of the screen
+  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.At(1, 2), (Cell{255, 7}));
+  EXPECT_EQ(tt.screen().masked, 0);
 }
 
 TEST(Protocol, KeyboardScrollingAndCase) {
