@@ -259,6 +259,8 @@ ChooseResult ChooseFile(Toolkit& tk, std::string_view ext, std::string& name) {
   SetColours(tk, frame);
   OpenFrame(tk, kLeft, kTop, kRight, kBottom, kSingleFrame, Placement::kShifted);
   if (style.helpRows) {
+    PutTextShifted(tk, 1, 24, std::string(40, ' '));
+    PutTextShifted(tk, 1, 25, std::string(40, ' '));
     PutTextShifted(tk, 2 + (38 - static_cast<int>(kKeyHelp.size())) / 2, 25, kKeyHelp);
   }
   if (tk.flags.MousePresent || style.hintsAlways) {
