@@ -183,6 +183,36 @@ TEST_F(ChooserTest, ClicksOnEntriesAndBorderMarks) {
   EXPECT_TRUE(flags.EscapePressed);
 }
 
+TEST_F(ChooserTest, ACompanionProgramsChooserHasItsOwnLook) {
+  // The modem-file editor's chooser: black on cyan, the current entry white on black, the
+  // border hints without a mouse, nothing on rows 24 and 25, and it reopens where it was left.
+  tk.options.chooser = ChooserStyle{false, {0, 3}, {15, 0}, true, false, true};
+  FillScreen(tk);
+  const std::string row25 = RowText(tk, 25);
+  std::string bottom;
+  uint8_t frame = 0, current = 0, hint = 0;
+  At(300, [&] {
+    bottom = RowText(tk, 22, 7, 24);
+    frame = AttrAt(tk, 7, 9);
+    current = AttrAt(tk, 9, 10);
+    hint = AttrAt(tk, 8, 22);
+  });
+  Keys({"Down", "Enter"}, 500);
+  std::string name = "*.CNF";
+  ASSERT_TRUE(ChooseFile(tk, "CNF", name).chosen);
+  EXPECT_EQ(name, "B.CNF");
+  EXPECT_EQ(bottom, "└Home─End──Esc─RC┘");
+  EXPECT_EQ(frame, 0x30);
+  EXPECT_EQ(current, 0x0F);
+  EXPECT_EQ(hint, 0x30);
+  EXPECT_EQ(RowText(tk, 25), row25);
+  // Reopened: still on B.CNF.
+  Keys({"Enter"}, 300);
+  name = "*.CNF";
+  ASSERT_TRUE(ChooseFile(tk, "CNF", name).chosen);
+  EXPECT_EQ(name, "B.CNF");
+}
+
 TEST_F(ChooserTest, SelectFileLooksInTheDefaultDirectory) {
   std::string proposal = "X";
   std::string name;

@@ -124,3 +124,70 @@ TEST_F(ServicesTest, APrinterThatIsNotThereIsAFault) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// A memory arena chain laid out by the test, behind a list of lists at 0100:0026.
+class FreeMemoryTest : public testing::ToolkitTest {
+ protected:
+  static constexpr uint16_t kListSegment = 0x0100;
+
+  FreeMemoryTest() {
+    previous_ = machine.GetVector(0x21);
+    machine.SetVector(0x21, machine.InstallRoutine([this](pc::Regs& r) {
+      if (r.AH() == 0x52) {
+        r.es = kListSegment;
+        r.bx = 0x0026;
+      } else {
+        machine.CallFar(previous_, r);
+      }
+    }));
+  }
+  ~FreeMemoryTest() override { machine.SetVector(0x21, previous_); }
+
+  struct Block {
+    char signature;
+    uint16_t owner;
+    uint16_t size;  // paragraphs
+  };
+  // Lays the blocks out one after another from segment 0200h.
+  void Chain(std::initializer_list<Block> blocks) {
+    pc::Memory& mem = machine.memory();
+    mem.PokeW(kListSegment, 0x0024, 0x0200);
+    uint16_t segment = 0x0200;
+    for (const Block& b : blocks) {
+      mem.Poke(segment, 0, static_cast<uint8_t>(b.signature));
+      mem.PokeW(segment, 1, b.owner == 0xFFFF ? static_cast<uint16_t>(segment + 1) : b.owner);
+      mem.PokeW(segment, 3, b.size);
+      segment = static_cast<uint16_t>(segment + b.size + 1);
+    }
+  }
+
+  pc::FarPtr previous_;
+};
+
+constexpr uint16_t kOwnBlock = 0xFFFF;  // owned by the block itself plus one
+
+TEST_F(FreeMemoryTest, TheLastQualifyingBlocksOwnerIsCounted) {
+  // DOS's block, a program with its own block and one more block of its, then free memory.
+  Chain({{'M', 0x0008, 0x0010}, {'M', kOwnBlock, 0x00FF}, {'Z', 0x0000, 0x0FFF}});
+  EXPECT_EQ(FreeMemoryKB(tk), 64u);  // 1000h paragraphs of free memory
+}
+
+TEST_F(FreeMemoryTest, AllBlocksOfThatOwnerAddUp) {
+  // The program's own block (at 0211h, owner 0212h) is the last qualifying one; its other
+  // block at the end counts too.
+  Chain({{'M', 0x0008, 0x0010}, {'M', kOwnBlock, 0x03FF}, {'Z', 0x0212, 0x03FF}});
+  EXPECT_EQ(FreeMemoryKB(tk), 32u);
+}
+
+TEST_F(FreeMemoryTest, ABrokenChainStopsTheWalk) {
+  Chain({{'M', 0x0008, 0x003F}, {'X', 0x0000, 0x0FFF}});
+  EXPECT_EQ(FreeMemoryKB(tk), 1u);  // only DOS's block of 40h paragraphs qualifies
+  Chain({{'X', 0x0000, 0x0FFF}});
+  EXPECT_EQ(FreeMemoryKB(tk), 0u);
+}
+
+}  // namespace
+}  // namespace ui
