@@ -183,6 +183,33 @@ TEST_F(ChooserTest, ClicksOnEntriesAndBorderMarks) {
   EXPECT_TRUE(flags.EscapePressed);
 }
 
+TEST_F(ChooserTest, ADoubleClickOnAnEntryChoosesIt) {
+  ASSERT_TRUE(MouseInit(tk));
+  // The program's event handler marks the double click; here the test does.
+  At(300, [&] { tk.mouse.DoubleClick = true; });
+  ClickAt(310, 12, 11);  // B.CNF
+  std::string name = "*.CNF";
+  ASSERT_TRUE(ChooseFile(tk, "CNF", name).chosen);
+  EXPECT_EQ(name, "B.CNF");
+  EXPECT_FALSE(tk.mouse.DoubleClick);
+}
+
+TEST_F(ChooserTest, AButtonHeldOnAnArrowKeepsScrolling) {
+  for (int i = 0; i < 30; ++i) Put("F" + std::to_string(10 + i) + ".CNF");
+  ASSERT_TRUE(MouseInit(tk));
+  MouseAt(300, 24, 21, kLeftButton);  // the down arrow of the right border
+  MouseAt(1300, 24, 21, 0);
+  Keys({"Enter"}, 2000);
+  std::string name = "F*.CNF";
+  ASSERT_TRUE(ChooseFile(tk, "CNF", name).chosen);
+  // One step at once, one after half a second, then one every 60 ms or so (the repeat's 20 ms
+  // and two button reads): about nine in the second held. Without the repeat it would be one;
+  // without the half-second pause, about sixteen.
+  const int chosen = std::stoi(name.substr(1, 2)) - 10;
+  EXPECT_GE(chosen, 6);
+  EXPECT_LE(chosen, 12);
+}
+
 TEST_F(ChooserTest, ACompanionProgramsChooserHasItsOwnLook) {
   // The modem-file editor's chooser: black on cyan, the current entry white on black, the
   // border hints without a mouse, nothing on rows 24 and 25, and it reopens where it was left.
