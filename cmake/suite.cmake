@@ -20,8 +20,10 @@ function(suite_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SUITE_DIST=${SUITE_DIST_DIR};SUITE_SOURCE=${CMAKE_SOURCE_DIR}")
+  # Where the built programs and the sources are, for tests that run programs or read data files.
+  target_compile_definitions(${name} PRIVATE SUITE_DIST_DIR="${SUITE_DIST_DIR}"
+                                             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # suite_benchmarks(NAME DEPS dep...): one Google Benchmark binary of every *_bench.cc.

@@ -13,6 +13,7 @@
 
 #include "core/help_text.h"
 #include "platform/cp437.h"
+#include "tests/support/program_run.h"
 
 namespace core {
 namespace {
@@ -25,10 +26,8 @@ struct Outcome {
 class QuilmarExe : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dist = std::getenv("SUITE_DIST");
-    if (dist == nullptr) GTEST_SKIP() << "SUITE_DIST is not set";
-    exe_ = std::string(dist) + "/QUILMAR.EXE";
-    if (access(exe_.c_str(), X_OK) != 0) GTEST_SKIP() << exe_ << " is not built";
+    exe_ = suite_test::DistPath("QUILMAR.EXE");
+    ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
     char dir[] = "/tmp/quilmar_e2e_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;

@@ -252,7 +252,7 @@ bool Machine::AnyRealTimeSource() const {
   return false;
 }
 
-void Machine::PollHost(int timeoutMs) {
+void Machine::PollHost(Nanos timeoutNs) {
   lastHostPoll_ = Now();
   std::vector<pollfd> fds;
   std::vector<HostSource*> owners;
@@ -266,14 +266,13 @@ void Machine::PollHost(int timeoutMs) {
   const bool readKeys = !displaySuspended_ && settings_.keysPath.empty() && display_->InputFd() >= 0;
   if (readKeys) fds.push_back({display_->InputFd(), POLLIN, 0});
   if (gWakePipe[0] >= 0) fds.push_back({gWakePipe[0], POLLIN, 0});
+  // Waits to the nanosecond: character times at high speeds are far shorter than a millisecond.
+  const timespec timeout{time_t(timeoutNs / kNsPerSecond), long(timeoutNs % kNsPerSecond)};
   if (fds.empty()) {
-    if (timeoutMs > 0) {
-      timespec ts{timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
-      nanosleep(&ts, nullptr);
-    }
+    if (timeoutNs > 0) nanosleep(&timeout, nullptr);
     return;
   }
-  const int ready = poll(fds.data(), fds.size(), timeoutMs);
+  const int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
   if (ready <= 0) return;
   ++internals_->activity;
   size_t i = 0;
@@ -314,7 +313,7 @@ void Machine::WaitFor(Nanos deadline, bool returnOnAnyEvent) {
       if (next > allowed) {
         Nanos waitNs = next - allowed;
         if (hostDeadline_ != Scheduler::kNever) waitNs = std::min(waitNs, hostDeadline_ - HostNow());
-        PollHost(int(std::clamp<Nanos>((waitNs + kNsPerMs - 1) / kNsPerMs, 0, 1000)));
+        PollHost(std::clamp<Nanos>(waitNs, 0, kNsPerSecond));
       } else {
         PollHost(0);
       }
@@ -329,7 +328,7 @@ void Machine::WaitFor(Nanos deadline, bool returnOnAnyEvent) {
   } else {
     Nanos waitNs = next == Scheduler::kNever ? Nanos{1000} * kNsPerMs : next - HostNow();
     if (hostDeadline_ != Scheduler::kNever) waitNs = std::min(waitNs, hostDeadline_ - HostNow());
-    PollHost(int(std::clamp<Nanos>((waitNs + kNsPerMs - 1) / kNsPerMs, 0, 1000)));
+    PollHost(std::clamp<Nanos>(waitNs, 0, kNsPerSecond));
   }
   Service();
 }
@@ -489,6 +488,8 @@ void Machine::Present(bool force) {
   const uint16_t shape = memory_.PeekW(bda::kSegment, bda::kCursorShape);
   frame.cursorStart = uint8_t(shape >> 8);
   frame.cursorEnd = uint8_t(shape & 0xFF);
+  // Programs hide the cursor by parking it off the screen as often as through its shape.
+  if (frame.cursorRow >= frame.rows || frame.cursorColumn >= frame.columns) frame.cursorStart = 0x20;
   frame.blinkEnabled = memory_.Peek(bda::kSegment, bda::kCrtMode) & 0x20;
   frame.keyboardFlags = memory_.Peek(bda::kSegment, bda::kKeyboardFlags);
   frame.pointerVisible = mouse_->PointerVisible();

@@ -190,7 +190,7 @@ class Machine {
  private:
   friend class Pic;
   void DeliverInterrupts();
-  void PollHost(int timeoutMs);
+  void PollHost(Nanos timeoutNs);
   void WaitFor(Nanos deadline, bool returnOnAnyEvent);
   bool AnyRealTimeSource() const;
   void CheckBreakRequest();

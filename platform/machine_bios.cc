@@ -29,7 +29,7 @@ bool HasAtBios(MachineClass machineClass) {
 void Machine::ResetBiosData() {
   const MachineProfile& profile = settings_.machine;
   // Equipment word: bit 0 floppies present, bit 1 coprocessor, bit 2 pointing device (PS/2),
-  // bits 4-5 initial video (00 EGA/VGA, 10 80x25 colour, 11 monochrome), bits 6-7 floppies - 1,
+  // bits 4-5 initial video (10 80x25 colour, as EGA and VGA machines report it too, 11 monochrome), bits 6-7 floppies - 1,
   // bits 9-11 serial ports (filled by the serial ports), bits 14-15 parallel ports.
   uint16_t equipment = 0;
   if (profile.floppies > 0) equipment |= 0x0001 | uint16_t((profile.floppies - 1) << 6);
@@ -37,9 +37,9 @@ void Machine::ResetBiosData() {
   if (profile.machineClass == MachineClass::kPs2 && settings_.mouse) equipment |= 0x0004;
   switch (profile.adapter) {
     case Adapter::kMda: equipment |= 0x0030; break;
-    case Adapter::kCga: equipment |= 0x0020; break;
+    case Adapter::kCga:
     case Adapter::kEga:
-    case Adapter::kVga: break;
+    case Adapter::kVga: equipment |= 0x0020; break;
   }
   equipment |= uint16_t((profile.parallelPorts & 3) << 14);
   memory_.PokeW(bda::kSegment, bda::kEquipment, equipment);

@@ -120,12 +120,11 @@ void Mouse::HostMouse(const host::MouseEvent& event) {
   s.y = y;
 
   const uint8_t buttons = event.buttons & 0x07;
+  const uint8_t changed = uint8_t(s.buttons ^ buttons);
   for (int b = 0; b < kButtons; ++b) {
-    const bool was = s.buttons & (1 << b);
-    const bool now = buttons & (1 << b);
-    if (was == now) continue;
+    if (!(changed & (1 << b))) continue;
     State::ButtonCounts& c = s.counts[b];
-    if (now) {
+    if (buttons & (1 << b)) {
       condition |= PressedBit(b);
       if (c.presses < 0xFFFF) ++c.presses;
       c.pressX = uint16_t(x);

@@ -26,8 +26,12 @@ struct ProgramResult {
   std::string err;  // standard error
 };
 
+// The built programs: build/dist unless SUITE_DIST says otherwise.
 inline std::string DistPath(const std::string& program) {
   const char* dist = std::getenv("SUITE_DIST");
+#ifdef SUITE_DIST_DIR
+  if (!dist) dist = SUITE_DIST_DIR;
+#endif
   return std::string(dist ? dist : "dist") + "/" + program;
 }
 
