@@ -67,6 +67,7 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
     if (name.empty()) name = "PROGRAM.EXE";
     programPath = "C:\\" + name;
   }
+  InstallInt21();
 }
 
 time_t Dos::Impl::LocalTimeNow() const {

@@ -141,6 +141,9 @@ struct Dos::Impl {
   uint16_t CreateAt(dos_internal::Location& location, uint8_t attributes, bool mustBeNew,
                     uint16_t* handle);
 
+  // --- INT 21h, the list of lists and the memory arena chain (dos_int21.cc) ---
+  void InstallInt21();
+
   // --- Devices (dos_devices.cc) ---
   uint16_t DeviceRead(dos::Device device, uint8_t* buffer, uint16_t count, uint16_t* done);
   uint16_t DeviceWrite(dos::Device device, const uint8_t* data, uint16_t count, uint16_t* done);
