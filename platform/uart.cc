@@ -1,5 +1,6 @@
 #include "platform/uart.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pc {
@@ -70,6 +71,7 @@ void Uart::Reset() {
     if (*id) s.Cancel(*id);
     *id = 0;
   }
+  rxFreeAtNs_ = txFreeAtNs_ = 0;
   ier_ = lcr_ = mcr_ = 0;
   fifoEnabled_ = false;
   triggerLevel_ = 1;
@@ -312,6 +314,7 @@ void Uart::WriteMcr(uint8_t value) {
     // The serial input is cut off: a character the far end was sending waits there, whole.
     machine_.scheduler().Cancel(rxEvent_);
     rxEvent_ = 0;
+    rxFreeAtNs_ = machine_.Now();
     lineCharDone_ = false;
   }
   RefreshInputs();
@@ -342,7 +345,8 @@ void Uart::PumpReceiver() {
     lineCharDone_ = false;
   }
   if (!lineCharDone_) {
-    rxEvent_ = machine_.scheduler().After(CharacterTimeNs(), [this] { ReceiverDone(); });
+    rxEvent_ =
+        machine_.scheduler().At(ShiftEnd(&rxFreeAtNs_, rxChained_), [this] { ReceiverDone(); });
     return;
   }
   if (rx_.count >= RxCapacity()) return;  // shifted in while something else filled the receiver
@@ -352,10 +356,21 @@ void Uart::PumpReceiver() {
   PumpReceiver();
 }
 
+Nanos Uart::ShiftEnd(Nanos* freeAtNs, bool chained) const {
+  // A character that was waiting starts as the previous one ends, even when the event that ended
+  // it ran late (the real clock's idle wakes a little after the due time): the line keeps its
+  // speed on average, instead of losing the lateness at every character.
+  const Nanos start = chained ? std::min(*freeAtNs, machine_.Now()) : machine_.Now();
+  *freeAtNs = start + CharacterTimeNs();
+  return *freeAtNs;
+}
+
 void Uart::ReceiverDone() {
   rxEvent_ = 0;
   lineCharDone_ = true;
+  rxChained_ = true;
   PumpReceiver();
+  rxChained_ = false;
 }
 
 void Uart::AcceptChar(const host::ReceivedChar& c) {
@@ -409,11 +424,12 @@ void Uart::InjectOverrun() {
 
 // --- Transmitter -------------------------------------------------------------------------------
 
-void Uart::StartTransmitter() {
+void Uart::StartTransmitter(bool chained) {
   if (txEvent_ || tx_.count == 0) return;
   tsr_ = tx_.Pop();
   if (tx_.count == 0) thrInterrupt_ = true;
-  txEvent_ = machine_.scheduler().After(CharacterTimeNs(), [this] { TransmitterDone(); });
+  txEvent_ =
+      machine_.scheduler().At(ShiftEnd(&txFreeAtNs_, chained), [this] { TransmitterDone(); });
 }
 
 void Uart::TransmitterDone() {
@@ -431,7 +447,7 @@ void Uart::TransmitterDone() {
     if (transmitTap_) transmitTap_(byte);
     if (line_) line_->Transmit(byte);
   }
-  StartTransmitter();
+  StartTransmitter(true);
   UpdateIrq();
 }
 

@@ -132,13 +132,14 @@ class Uart final : public PortHandler, public host::SerialLineClient {
   void WriteMcr(uint8_t value);
   void FormatChanged();
 
+  Nanos ShiftEnd(Nanos* freeAtNs, bool chained) const;
   void PumpReceiver();
   void ReceiverDone();
   void AcceptChar(const host::ReceivedChar& c);
   void Overrun(const host::ReceivedChar& c);
   void ClearReceiveFifo();
   void RestartTimeout();
-  void StartTransmitter();
+  void StartTransmitter(bool chained = false);
   void TransmitterDone();
   void RefreshInputs();
   void PushOutputs();
@@ -172,11 +173,14 @@ class Uart final : public PortHandler, public host::SerialLineClient {
   bool lineCharDone_ = false;
   host::ReceivedChar lineChar_;
   Scheduler::EventId rxEvent_ = 0;
+  Nanos rxFreeAtNs_ = 0;    // when the character being (or last) shifted in ends
+  bool rxChained_ = false;  // the next character follows the one just shifted in
 
   // Transmitter.
   Fifo<uint8_t> tx_;
   uint8_t tsr_ = 0;
   Scheduler::EventId txEvent_ = 0;  // non-zero while the shift register is busy
+  Nanos txFreeAtNs_ = 0;
   bool thrInterrupt_ = false;
 
   // Modem status: levels in bits 7-4, deltas in bits 3-0.
