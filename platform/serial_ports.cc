@@ -95,17 +95,17 @@ void SerialPorts::Reset() {
   int present = 0;
   for (int i = 0; i < 4; ++i) {
     const ComSettings& com = settings.com[size_t(i)];
-    host::FarEndSpec spec;
-    if (!host::ParseFarEnd(com.farEnd, &spec, &error)) {
+    host::FarEndSetting setting;
+    if (!host::ParseFarEnd(com.farEnd, &setting, &error)) {
       host::WarnPort(i, error);  // the settings check should have stopped the run before
       continue;
     }
-    if (spec.kind == host::FarEndKind::kNone) continue;
+    if (setting.kind == host::FarEndKind::kNone) continue;
     host::FarEndOptions options;
     options.comIndex = i;
     options.ptyPath = com.ptyPath;
     options.dialPlan = dialPlan;
-    lines_[size_t(i)] = host::MakeFarEnd(machine_, spec, options);
+    lines_[size_t(i)] = host::MakeFarEnd(machine_, setting, options);
     const uint16_t base = BaseAddress(i, machineClass);
     const int irq = IrqLine(i, machineClass);
     auto uart = std::make_unique<Uart>(machine_, com.uart, base, irq, lines_[size_t(i)].get());

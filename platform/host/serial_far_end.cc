@@ -70,45 +70,45 @@ bool IsDialDigit(char c) {
 
 }  // namespace
 
-bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error) {
-  FarEndSpec spec;
+bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) {
+  FarEndSetting setting;
   std::string reason;
   if (text == "none") {
-    spec.kind = FarEndKind::kNone;
+    setting.kind = FarEndKind::kNone;
   } else if (text == "pty") {
-    spec.kind = FarEndKind::kPty;
+    setting.kind = FarEndKind::kPty;
   } else if (text == "sim:minitel") {
-    spec.kind = FarEndKind::kSimMinitel;
+    setting.kind = FarEndKind::kSimMinitel;
   } else if (text == "sim:hayes") {
-    spec.kind = FarEndKind::kSimHayes;
+    setting.kind = FarEndKind::kSimHayes;
   } else if (StartsWith(text, "sim:minitel:tcp:")) {
-    spec.kind = FarEndKind::kSimMinitelTcp;
-    if (!ParseTcpAddress(text.substr(16), &spec.address, &reason)) {
+    setting.kind = FarEndKind::kSimMinitelTcp;
+    if (!ParseTcpAddress(text.substr(16), &setting.address, &reason)) {
       *error = "sim:minitel:tcp: " + reason;
       return false;
     }
   } else if (StartsWith(text, "tcp:")) {
-    spec.kind = FarEndKind::kTcp;
-    if (!ParseTcpAddress(text.substr(4), &spec.address, &reason)) {
+    setting.kind = FarEndKind::kTcp;
+    if (!ParseTcpAddress(text.substr(4), &setting.address, &reason)) {
       *error = "tcp: " + reason;
       return false;
     }
   } else if (StartsWith(text, "device:")) {
-    spec.kind = FarEndKind::kDevice;
+    setting.kind = FarEndKind::kDevice;
     std::string_view path = text.substr(7);
     if (path.size() >= 6 && path.substr(path.size() - 6) == ",nocts") {
-      spec.noCts = true;
+      setting.noCts = true;
       path.remove_suffix(6);
     }
     if (path.empty()) {
       *error = "device: needs a path";
       return false;
     }
-    spec.path = std::string(path);
+    setting.path = std::string(path);
   } else if (StartsWith(text, "file:")) {
-    spec.kind = FarEndKind::kFile;
-    spec.path = std::string(text.substr(5));
-    if (spec.path.empty()) {
+    setting.kind = FarEndKind::kFile;
+    setting.path = std::string(text.substr(5));
+    if (setting.path.empty()) {
       *error = "file: needs a path";
       return false;
     }
@@ -118,7 +118,7 @@ bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error) {
              "sim:minitel:tcp:HOST:PORT, sim:hayes)";
     return false;
   }
-  *out = spec;
+  *out = setting;
   return true;
 }
 
@@ -183,23 +183,23 @@ void WarnPort(int comIndex, const std::string& text) {
   std::fprintf(stderr, "COM%d: %s\n", comIndex + 1, text.c_str());
 }
 
-std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSpec& spec,
+std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
                                        const FarEndOptions& options) {
-  switch (spec.kind) {
+  switch (setting.kind) {
     case FarEndKind::kNone:
       return nullptr;
     case FarEndKind::kDevice:
-      return std::make_unique<DeviceLine>(machine, spec.path, spec.noCts, options.comIndex);
+      return std::make_unique<DeviceLine>(machine, setting.path, setting.noCts, options.comIndex);
     case FarEndKind::kTcp:
-      return std::make_unique<TcpLine>(machine, spec.address);
+      return std::make_unique<TcpLine>(machine, setting.address);
     case FarEndKind::kPty:
       return std::make_unique<PtyLine>(machine, options.comIndex, options.ptyPath);
     case FarEndKind::kFile:
-      return std::make_unique<FileLine>(machine, spec.path, options.comIndex);
+      return std::make_unique<FileLine>(machine, setting.path, options.comIndex);
     case FarEndKind::kSimMinitel:
       return std::make_unique<MinitelSim>(machine, DemoServiceFactory(machine));
     case FarEndKind::kSimMinitelTcp:
-      return std::make_unique<MinitelSim>(machine, TcpRemoteFactory(machine, spec.address));
+      return std::make_unique<MinitelSim>(machine, TcpRemoteFactory(machine, setting.address));
     case FarEndKind::kSimHayes:
       return std::make_unique<HayesSim>(machine, options.dialPlan);
   }

@@ -36,7 +36,7 @@ struct TcpAddress {
   uint16_t port = 0;
 };
 
-struct FarEndSpec {
+struct FarEndSetting {
   FarEndKind kind = FarEndKind::kNone;
   std::string path;    // kDevice, kFile
   bool noCts = false;  // kDevice: the cable has no CTS wire, CTS reads high
@@ -44,7 +44,7 @@ struct FarEndSpec {
 };
 
 // Parses a PC_COMn value. On an error returns false with a one-line reason.
-bool ParseFarEnd(std::string_view text, FarEndSpec* out, std::string* error);
+bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error);
 
 struct DialRoute {
   std::string number;        // digits as dialled (0-9, *, #)
@@ -70,7 +70,7 @@ struct FarEndOptions {
 
 // Builds the far end of a port (null for kNone). Failures to open a host resource are told on
 // standard error and give a far end that stays silent (or retries, for a device).
-std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSpec& spec,
+std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
                                        const FarEndOptions& options);
 
 // Tells something about a port on standard error, as "COM1: text".

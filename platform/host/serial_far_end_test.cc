@@ -29,14 +29,14 @@ TEST(FarEndGrammar, AcceptedValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    FarEndSpec spec;
+    FarEndSetting setting;
     std::string error;
-    ASSERT_TRUE(ParseFarEnd(c.text, &spec, &error)) << error;
-    EXPECT_EQ(spec.kind, c.kind);
-    EXPECT_EQ(spec.path, c.path);
-    EXPECT_EQ(spec.noCts, c.noCts);
-    EXPECT_EQ(spec.address.host, c.host);
-    EXPECT_EQ(spec.address.port, c.port);
+    ASSERT_TRUE(ParseFarEnd(c.text, &setting, &error)) << error;
+    EXPECT_EQ(setting.kind, c.kind);
+    EXPECT_EQ(setting.path, c.path);
+    EXPECT_EQ(setting.noCts, c.noCts);
+    EXPECT_EQ(setting.address.host, c.host);
+    EXPECT_EQ(setting.address.port, c.port);
   }
 }
 
@@ -45,9 +45,9 @@ TEST(FarEndGrammar, RefusedValues) {
        {"", "NONE", "tty", "device:", "device:,nocts", "file:", "tcp:", "tcp:host", "tcp::80",
         "tcp:host:0", "tcp:host:65536", "tcp:host:8x", "tcp:[::1:80",
         "sim:", "sim:minitel:", "sim:minitel:tcp:host", "sim:hayes:x"}) {
-    FarEndSpec spec;
+    FarEndSetting setting;
     std::string error;
-    EXPECT_FALSE(ParseFarEnd(text, &spec, &error)) << text;
+    EXPECT_FALSE(ParseFarEnd(text, &setting, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
 }
