@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -82,7 +83,17 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
     return 122;
   }
 
+  // A program started by another of the suite takes over its parent's BIOS data, screen and
+  // directories, and gives them back at its end. Its keys are its own: the parent's script
+  // stays with the parent.
+  int inheritFd = -1;
+  if (const char* fd = std::getenv("PC_INHERIT_FD")) {
+    inheritFd = std::atoi(fd);
+    script.clear();
+  }
+
   Machine machine(*settings);
+  if (inheritFd >= 0 && !LoadInheritedState(machine, inheritFd)) inheritFd = -1;
   machine.dos().SetCommandTail(CommandTail(argc, argv));
   host::Harness harness(machine, std::move(script));
   machine.SetHarness(&harness);
@@ -102,11 +113,16 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
     machine.exitCode = halt.code;
   }
   machine.RunExitChain();
+  if (inheritFd >= 0) SaveInheritedState(machine, inheritFd);
 
   harness.Dump();
   machine.display().Stop();
-  const std::string text = ExitScreenText(machine);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  // The screen of a program started by another of the suite goes back to its parent, which shows
+  // it; only the outermost program leaves its last lines in the user's terminal.
+  if (inheritFd < 0) {
+    const std::string text = ExitScreenText(machine);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
   std::fflush(stdout);
   return machine.exitCode;
 }

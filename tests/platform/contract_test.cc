@@ -69,6 +69,16 @@ TEST_F(ContractTest, AnHourOfVirtualTicksPassesOnTheClock) {
   EXPECT_NE(result.out.find("TICKS 655433\n"), std::string::npos) << result.out;
 }
 
+TEST_F(ContractTest, ExecOfASuiteProgramSharesTheScreenBothWays) {
+  ProgramRun run = Base("text \"e\"\nuntil \"ENFANT\"\nkey Esc\n");
+  run.env["PC_DRIVE_D"] = suite_test::DistPath("");
+  const auto result = suite_test::Run(run);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The child wrote on the screen it was handed, below the parent's line, and the parent goes on
+  // below the child's line.
+  EXPECT_EQ(result.out, "PRET\nPRET /Q\nAU REVOIR\nENFANT 7 ERREUR 0\nAU REVOIR\n");
+}
+
 TEST_F(ContractTest, HarnessStatuses) {
   struct Case {
     const char* name;

@@ -3,7 +3,9 @@
 //   any character   echoed
 //   T               prints the BIOS tick count
 //   X then a digit  ends with that exit code
+//   E               runs D:\TESTPROG.EXE /Q and prints its exit code
 //   Esc             ends with exit code 0
+// With /Q on its command line it prints its greeting and ends at once with exit code 7.
 //   Ctrl-Break      prints "BREAK" and ends with exit code 2
 // Its exit procedure prints "AU REVOIR" on the way out.
 #include <string>
@@ -28,6 +30,7 @@ int TestProgram(pc::Machine& m) {
     if (previousExitProc) previousExitProc();
   });
   con.WriteLine("PRET" + m.dos().CommandTail());
+  if (m.dos().CommandTail().find("/Q") != std::string::npos) return 7;
   for (;;) {
     if (broken) {
       con.WriteLine("BREAK");
@@ -46,6 +49,10 @@ int TestProgram(pc::Machine& m) {
     } else if (ch == 'X' || ch == 'x') {
       const uint8_t digit = pc::bios::ReadKey(m) & 0xFF;
       m.Halt(uint8_t(digit - '0'));
+    } else if (ch == 'E' || ch == 'e') {
+      uint8_t code = 0;
+      const uint16_t error = m.dos().Exec("D:\\TESTPROG.EXE", " /Q", &code);
+      con.WriteLine("ENFANT " + std::to_string(code) + " ERREUR " + std::to_string(error));
     } else if (ch == 13) {
       con.Write("\r\n");
     } else if (ch != 0) {
