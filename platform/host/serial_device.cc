@@ -65,7 +65,9 @@ bool ParmrkDecoder::Feed(uint8_t byte, ReceivedChar* out) {
 DeviceLine::DeviceLine(Machine& machine, std::string path, bool noCts, int comIndex)
     : machine_(machine), path_(std::move(path)), noCts_(noCts), comIndex_(comIndex) {
   machine_.AddSource(this);
-  if (!Open(false)) nextRetry_ = machine_.Now() + kRetryNs;
+  if (!Open()) nextRetry_ = machine_.Now() + kRetryNs;
+  // From here on the display may own the terminal: standard error stays quiet.
+  quiet_ = true;
   ScheduleTick();
 }
 
@@ -75,14 +77,18 @@ DeviceLine::~DeviceLine() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool DeviceLine::Open(bool quiet) {
+void DeviceLine::Warn(const std::string& text) {
+  if (!quiet_) WarnPort(comIndex_, text);
+}
+
+bool DeviceLine::Open() {
   fd_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
-    if (!quiet) WarnPort(comIndex_, "cannot open " + path_ + ": " + std::strerror(errno));
+    Warn("cannot open " + path_ + ": " + std::strerror(errno));
     return false;
   }
   if (!isatty(fd_)) {
-    WarnPort(comIndex_, path_ + " is not a serial device");
+    Warn(path_ + " is not a serial device");
     close(fd_);
     fd_ = -1;
     return false;
@@ -92,12 +98,10 @@ bool DeviceLine::Open(bool quiet) {
   ApplyFormat();
   ApplyOutputs();
   PollInputs();
-  if (quiet) WarnPort(comIndex_, path_ + " is back");
   return true;
 }
 
 void DeviceLine::Lost() {
-  WarnPort(comIndex_, path_ + " went away");
   close(fd_);
   fd_ = -1;
   tx_.clear();
@@ -114,7 +118,7 @@ void DeviceLine::ScheduleTick() {
     if (fd_ >= 0) {
       PollInputs();
     } else if (machine_.Now() >= nextRetry_) {
-      if (!Open(true)) nextRetry_ = machine_.Now() + kRetryNs;
+      if (!Open()) nextRetry_ = machine_.Now() + kRetryNs;
     }
     ScheduleTick();
   });
@@ -175,7 +179,7 @@ void DeviceLine::ApplyFormat() {
   cfsetospeed(&t, standard ? standard->constant : B9600);
   tcsetattr(fd_, TCSANOW, &t);
   if (!standard && !SetArbitrarySpeed(fd_, baud)) {
-    WarnPort(comIndex_, path_ + " refuses " + std::to_string(baud) + " bauds");
+    Warn(path_ + " refuses " + std::to_string(baud) + " bauds");
   }
 }
 

@@ -4,7 +4,8 @@
 // at every timer tick. RTS is the program's to drive: the host's own RTS/CTS flow control is
 // never turned on. Parity and framing errors and breaks that the host marks come to the UART as
 // line errors (both errors as parity errors where the host cannot tell them apart). A device
-// that goes away drops its modem inputs and is looked for again once a second.
+// that goes away drops its modem inputs and is looked for again once a second. Only what is found
+// while the port is built is told on standard error: later the display owns the terminal.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,8 @@ class DeviceLine final : public SerialLine, public HostSource {
   bool LivesInRealTime() const override { return fd_ >= 0; }
 
  private:
-  bool Open(bool quiet);
+  bool Open();
+  void Warn(const std::string& text);
   void Lost();
   void ApplyFormat();
   void ApplyOutputs();
@@ -66,6 +68,7 @@ class DeviceLine final : public SerialLine, public HostSource {
   std::string path_;
   bool noCts_;
   int comIndex_;
+  bool quiet_ = false;
   int fd_ = -1;
   LineFormat format_;
   ModemOutputs outputs_;
