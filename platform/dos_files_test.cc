@@ -310,7 +310,7 @@ TEST_P(DosReplaceTest, DeletedFilesTakeTheirAttributesWithThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DosReplaceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Sidecar" : "Xattr"; });
+                         [](const auto& param) { return param.param ? "Sidecar" : "Xattr"; });
 
 }  // namespace
 }  // namespace pc::testing

@@ -57,7 +57,9 @@ TEST(DosNamesTest, OnlyHostNamesAlreadyInTheShapeOf83AreVisible) {
   for (const Case& c : cases) {
     const auto dos = DosNameOfHostName(c.host);
     EXPECT_EQ(dos.has_value(), c.dos.has_value()) << c.host;
-    if (dos && c.dos) EXPECT_EQ(*dos, *c.dos) << c.host;
+    if (dos && c.dos) {
+      EXPECT_EQ(*dos, *c.dos) << c.host;
+    }
   }
 }
 
