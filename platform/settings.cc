@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/host/serial_far_end.h"
+
 namespace pc {
 
 namespace {
@@ -40,44 +42,11 @@ bool ParseKilobytes(std::string text, unsigned long max, unsigned long* out) {
   return ParseUnsigned(text, max, out);
 }
 
-bool ValidHostPort(const std::string& text) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  unsigned long port = 0;
-  return ParseUnsigned(text.substr(colon + 1), 65535, &port) && port > 0;
-}
-
-bool ValidFarEnd(const std::string& v) {
-  if (v == "none" || v == "pty" || v == "sim:minitel" || v == "sim:hayes") return true;
-  if (v.rfind("device:", 0) == 0) {
-    std::string path = v.substr(7);
-    if (path.size() > 6 && path.compare(path.size() - 6, 6, ",nocts") == 0) path.resize(path.size() - 6);
-    return !path.empty();
-  }
-  if (v.rfind("file:", 0) == 0) return v.size() > 5;
-  if (v.rfind("tcp:", 0) == 0) return ValidHostPort(v.substr(4));
-  if (v.rfind("sim:minitel:tcp:", 0) == 0) return ValidHostPort(v.substr(16));
-  return false;
-}
-
 bool ValidPrinter(const std::string& v) {
   if (v == "none") return true;
   if (v.rfind("file:", 0) == 0) return v.size() > 5;
   if (v.rfind("pipe:", 0) == 0) return v.find_first_not_of(' ', 5) != std::string::npos;
   return false;
-}
-
-bool ValidDial(const std::string& v) {
-  if (v.empty()) return true;
-  for (const std::string& entry : Split(v, ',')) {
-    const size_t eq = entry.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 >= entry.size()) return false;
-    const std::string target = entry.substr(eq + 1);
-    if (target != "sim" && !(target.rfind("tcp:", 0) == 0 && ValidHostPort(target.substr(4)))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 const char* Env(const char* name) {
@@ -220,7 +189,11 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     ComSettings& com = s.com[i];
     com.farEnd = i == 0 ? "sim:minitel" : "none";
     if (const char* v = Env(base.c_str())) {
-      if (!ValidFarEnd(v)) return fail(base + ": extrémité de ligne invalide \"" + v + "\"");
+      host::FarEndSetting farEnd;
+      std::string message;
+      if (!host::ParseFarEnd(v, &farEnd, &message)) {
+        return fail(base + ": " + message);
+      }
       com.farEnd = v;
     }
     if (const char* v = Env((base + "_UART").c_str())) {
@@ -234,7 +207,11 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     if (const char* v = Env((base + "_PTY").c_str())) com.ptyPath = v;
   }
   if (const char* v = Env("PC_DIAL")) {
-    if (!ValidDial(v)) return fail(std::string("PC_DIAL: liste invalide \"") + v + "\"");
+    host::DialPlan plan;
+    std::string message;
+    if (!host::ParseDialPlan(v, &plan, &message)) {
+      return fail(std::string("PC_DIAL: liste invalide \"") + v + "\" (" + message + ")");
+    }
     s.dial = v;
   }
   for (int i = 0; i < 3; ++i) {

@@ -38,7 +38,7 @@ bool ParseTcpAddress(std::string_view text, TcpAddress* out, std::string* error)
   if (StartsWith(text, "[")) {
     const size_t close = text.find(']');
     if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':') {
-      *error = "expected [ADDRESS]:PORT";
+      *error = "[ADRESSE]:PORT attendu";
       return false;
     }
     host = text.substr(1, close - 1);
@@ -46,18 +46,18 @@ bool ParseTcpAddress(std::string_view text, TcpAddress* out, std::string* error)
   } else {
     const size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) {
-      *error = "expected HOST:PORT";
+      *error = "HÔTE:PORT attendu";
       return false;
     }
     host = text.substr(0, colon);
     port = text.substr(colon + 1);
   }
   if (host.empty()) {
-    *error = "empty host name";
+    *error = "nom d'hôte vide";
     return false;
   }
   if (!ParsePort(port, &out->port)) {
-    *error = "bad TCP port \"" + std::string(port) + "\"";
+    *error = "port TCP invalide \"" + std::string(port) + "\"";
     return false;
   }
   out->host = std::string(host);
@@ -101,7 +101,7 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
       path.remove_suffix(6);
     }
     if (path.empty()) {
-      *error = "device: needs a path";
+      *error = "device: demande un chemin";
       return false;
     }
     setting.path = std::string(path);
@@ -109,11 +109,11 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
     setting.kind = FarEndKind::kFile;
     setting.path = std::string(text.substr(5));
     if (setting.path.empty()) {
-      *error = "file: needs a path";
+      *error = "file: demande un chemin";
       return false;
     }
   } else {
-    *error = "unknown far end \"" + std::string(text) +
+    *error = "extrémité inconnue \"" + std::string(text) +
              "\" (none, device:PATH, tcp:HOST:PORT, pty, file:PATH, sim:minitel, "
              "sim:minitel:tcp:HOST:PORT, sim:hayes)";
     return false;
@@ -131,14 +131,14 @@ bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error) {
     if (more) text.remove_prefix(comma + 1);
     const size_t equals = item.find('=');
     if (equals == std::string_view::npos || equals == 0) {
-      *error = "expected NUMBER=TARGET in \"" + std::string(item) + "\"";
+      *error = "NUMÉRO=DESTINATION attendu dans \"" + std::string(item) + "\"";
       return false;
     }
     DialRoute route;
     route.number = std::string(item.substr(0, equals));
     for (char c : route.number) {
       if (!IsDialDigit(c)) {
-        *error = "bad number \"" + route.number + "\"";
+        *error = "numéro invalide \"" + route.number + "\"";
         return false;
       }
     }
@@ -149,8 +149,8 @@ bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error) {
     } else if (StartsWith(target, "tcp:") &&
                ParseTcpAddress(target.substr(4), &route.address, &reason)) {
     } else {
-      *error = "bad target \"" + std::string(target) + "\" for " + route.number +
-               " (sim or tcp:HOST:PORT)";
+      *error = "destination invalide \"" + std::string(target) + "\" pour " + route.number +
+               " (sim ou tcp:HÔTE:PORT)";
       return false;
     }
     plan.push_back(route);
