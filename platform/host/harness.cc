@@ -161,7 +161,9 @@ void Harness::Expand(const ScriptCommand& command) {
       break;
     }
     case Kind::kHold: {
-      Action press{Action::kKeysNow};
+      // The press is a key like any other: it waits for the buffer to empty. The release comes
+      // after the held time, and nothing repeats in between.
+      Action press{Action::kKeyGroup};
       Action release{Action::kKeysNow};
       for (const KeyEvent& k : command.keys) {
         if (!k.pressed) continue;
@@ -179,7 +181,8 @@ void Harness::Expand(const ScriptCommand& command) {
     case Kind::kUntil: {
       Action a{Action::kUntil};
       a.text = command.text;
-      a.duration = Nanos{command.ms ? command.ms : 60000} * kNsPerMs;
+      // The parser fills in the default; an explicit 0 looks once and does not wait.
+      a.duration = Nanos{command.ms} * kNsPerMs;
       actions_.push_back(std::move(a));
       break;
     }
@@ -234,26 +237,33 @@ void Harness::Step() {
       case Action::kKeysNow:
         for (const KeyEvent& k : a.keys) machine_.keyboard().HostKey(k);
         break;
-      case Action::kPause:
-        if (!a.startedAt) {
-          a.startedAt = now + 1;  // stored shifted so that time 0 counts as started
-          WakeAt(now + a.duration);
+      case Action::kPause: {
+        if (!a.startedAt) a.startedAt = now + 1;  // stored shifted so that time 0 counts as started
+        const Nanos end = a.startedAt - 1 + a.duration;
+        // Asked again at every look: an earlier wake-up (a key's patience) may have been the
+        // one pending when the pause began, and the end must not depend on other events.
+        if (now < end) {
+          WakeAt(end);
+          return;
         }
-        if (now < a.startedAt - 1 + a.duration) return;
         break;
-      case Action::kUntil:
-        if (!a.startedAt) {
-          a.startedAt = now + 1;
-          WakeAt(now + a.duration);
-        } else if (now - lastUntilCheck_ < kUntilCheckInterval && now < a.startedAt - 1 + a.duration) {
+      }
+      case Action::kUntil: {
+        const bool first = !a.startedAt;
+        if (first) a.startedAt = now + 1;
+        const Nanos end = a.startedAt - 1 + a.duration;
+        if (!first && now - lastUntilCheck_ < kUntilCheckInterval && now < end) {
+          WakeAt(end);
           return;
         }
         lastUntilCheck_ = now;
         if (!ScreenContains(a.text)) {
-          if (now >= a.startedAt - 1 + a.duration) Stop(125);
+          if (now >= end) Stop(125);
+          WakeAt(end);
           return;
         }
         break;
+      }
       case Action::kMouse:
         machine_.mouse().HostMouse(MouseEvent{a.column, a.row, a.buttons});
         break;
