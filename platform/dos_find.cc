@@ -113,7 +113,9 @@ uint16_t Dos::FindFirst(std::string_view pattern, uint8_t attributes, dos::FindD
   Location directory;
   std::string last;
   if (const uint16_t error = impl_->LocatePattern(pattern, &directory, &last)) return error;
-  if (IsLabelSearch(attributes)) return dos::kFileNotFound;
+  // A search that matches nothing in an existing directory ends as DOS ends it: "no more
+  // files" (12h), not "file not found"; programs test for 12h to tell an empty list.
+  if (IsLabelSearch(attributes)) return dos::kNoMoreFiles;
   const std::string form = dos::PatternForm(last);
   if (form.empty()) return dos::kFileNotFound;
 
@@ -126,7 +128,7 @@ uint16_t Dos::FindFirst(std::string_view pattern, uint8_t attributes, dos::FindD
   data->searchDirectory = impl_->DosPathOfLocation(directory);
   data->searchPattern = form;
   data->searchAttributes = attributes;
-  if (!NextMatch(*impl_, search, attributes, data)) return dos::kFileNotFound;
+  if (!NextMatch(*impl_, search, attributes, data)) return dos::kNoMoreFiles;
   // Like the DTA, a search needs no closing: the oldest snapshots go, and a search whose
   // snapshot went is taken up again after the name it returned last.
   if (impl_->searches.size() >= dos_internal::kMaxSearches) impl_->searches.pop_front();

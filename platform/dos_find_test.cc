@@ -60,7 +60,7 @@ TEST_F(DosFindTest, AttributeRules) {
   }
   uint16_t error = 0;
   EXPECT_TRUE(Find("C:\\*.*", dos::kVolumeLabel, &error).empty());
-  EXPECT_EQ(error, dos::kFileNotFound);
+  EXPECT_EQ(error, dos::kNoMoreFiles);
 }
 
 TEST_F(DosFindTest, WildcardsInNameOrder) {
@@ -107,7 +107,10 @@ TEST_F(DosFindTest, EntryFieldsAndErrorCodes) {
   EXPECT_EQ(dos().FindNext(&data), dos::kNoMoreFiles);
   EXPECT_EQ(dos().FindNext(&data), dos::kNoMoreFiles);
 
-  EXPECT_EQ(dos().FindFirst("C:\\NOTHING.*", 0, &data), dos::kFileNotFound);
+  // Nothing matching in an existing directory is "no more files", as DOS reports it; a missing
+  // directory or drive is "path not found".
+  EXPECT_EQ(dos().FindFirst("C:\\NOTHING.*", 0, &data), dos::kNoMoreFiles);
+  EXPECT_EQ(dos().FindFirst("C:\\NOFILE.TXT", 0, &data), dos::kNoMoreFiles);
   EXPECT_EQ(dos().FindFirst("C:\\NODIR\\*.*", 0, &data), dos::kPathNotFound);
   EXPECT_EQ(dos().FindFirst("Q:\\*.*", 0, &data), dos::kPathNotFound);
   dos::FindData never;
