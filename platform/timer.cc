@@ -113,14 +113,16 @@ void Timer::Tick() {
   ScheduleNext();
 }
 
+uint16_t Timer::CountNow(int channel) const {
+  const uint64_t reload = reload_[channel] == 0 ? 65536 : reload_[channel];
+  const uint64_t elapsedPit = uint64_t(machine_.Now()) * kPitHz / uint64_t(kNsPerSecond);
+  return uint16_t(reload - (elapsedPit % reload));
+}
+
 uint8_t Timer::In(uint16_t port) {
   const int channel = port & 3;
   if (channel == 3) return 0xFF;
-  // A count read back: the count now, derived from machine time (enough for delay loops).
-  const uint64_t reload = reload_[channel] == 0 ? 65536 : reload_[channel];
-  const uint64_t elapsedPit = uint64_t(machine_.Now()) * kPitHz / uint64_t(kNsPerSecond);
-  const uint16_t count = uint16_t(reload - (elapsedPit % reload));
-  const uint16_t value = latched_[channel] ? latch_[channel] : count;
+  const uint16_t value = latched_[channel] ? latch_[channel] : CountNow(channel);
   const bool low = readLow_[channel];
   readLow_[channel] = !low;
   if (!low) latched_[channel] = false;
@@ -133,9 +135,13 @@ void Timer::Out(uint16_t port, uint8_t value) {
     const int selected = value >> 6;
     if (selected == 3) return;  // read-back command (8254): not used by PC software here
     if ((value & 0x30) == 0) {  // counter latch
-      latch_[selected] = uint16_t(In(uint16_t(0x40 + selected)) | (In(uint16_t(0x40 + selected)) << 8));
-      latched_[selected] = true;
-      readLow_[selected] = true;
+      // The count of this instant, held until both bytes are read; a second latch before that
+      // is ignored, as on the 8253/8254.
+      if (!latched_[selected]) {
+        latch_[selected] = CountNow(selected);
+        latched_[selected] = true;
+        readLow_[selected] = true;
+      }
       return;
     }
     control_[selected] = value;

@@ -25,6 +25,8 @@ class Timer {
   void Out(uint16_t port, uint8_t value);
 
  private:
+  // The count of a channel now, derived from machine time (enough for delay loops).
+  uint16_t CountNow(int channel) const;
   void Tick();
   void ScheduleNext();
   Machine& machine_;

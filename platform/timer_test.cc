@@ -43,6 +43,22 @@ TEST(TimerTest, MidnightWrapsTheCountAndSetsTheFlagUntilRead) {
   EXPECT_FALSE(midnight) << "reading the count clears the flag";
 }
 
+TEST(TimerTest, ALatchedCountIsHeldLowByteFirstUntilRead) {
+  Machine m(Settings::ForTest());
+  auto latchAndRead = [&m](bool latch) {
+    if (latch) m.Out(0x43, 0x00);  // counter latch, channel 0
+    const uint8_t low = m.In(0x40);
+    return uint16_t(low | (m.In(0x40) << 8));
+  };
+  m.Out(0x43, 0x00);
+  m.Delay(10);
+  m.Out(0x43, 0x00);  // a second latch before the read changes nothing
+  const uint16_t held = latchAndRead(false);
+  const uint16_t now = latchAndRead(true);
+  // The channel counts down 1 193 180 times a second from 65536: 10 ms is about 11 932 counts.
+  EXPECT_NEAR(double(uint16_t(held - now)), 11932.0, 20.0);
+}
+
 TEST(TimerTest, UserTickRunsBeforeTheEndOfInterrupt) {
   Machine m(Settings::ForTest());
   bool timerInService = false;
