@@ -178,8 +178,10 @@ TEST(SettingsTest, ClockStartGrammar) {
   std::tm t{};
   EXPECT_TRUE(ParseClockStart("2001-03-05T09:00:00", &t));
   EXPECT_EQ(t.tm_hour, 9);
+  EXPECT_TRUE(ParseClockStart("2000-02-29T23:59:59", &t));
   for (const char* bad : {"2001-03-05 09:00:00", "2001-13-05T09:00:00", "2001-03-05T09:00",
-                          "2001-03-05T09:00:00Z", "x"}) {
+                          "2001-03-05T09:00:00Z", "x", "2001-02-30T09:00:00", "2001-02-29T09:00:00",
+                          "2001-04-31T09:00:00", "2001-03-05T 9:00:00", "2001-03-05T+9:00:00"}) {
     EXPECT_FALSE(ParseClockStart(bad, &t)) << bad;
   }
 }

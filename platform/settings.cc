@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -66,9 +68,20 @@ bool ParseClockStart(const std::string& text, std::tm* out) {
   if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return false;
   }
-  if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) {
+  // Every other place a digit: the conversions above would also take a blank or a sign.
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i != 4 && i != 7 && i != 10 && i != 13 && i != 16 && !std::isdigit(uint8_t(text[i]))) {
+      return false;
+    }
+  }
+  if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) {
     return false;
   }
+  // A day the month does not have would silently become one of the next month.
+  constexpr std::array<int, 12> kDaysInMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static_assert(kDaysInMonth.size() == 12);
+  const bool leap = y % 4 == 0;  // 1980..2099: 2000 is a leap year
+  if (d > kDaysInMonth[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
   std::tm t{};
   t.tm_year = y - 1900;
   t.tm_mon = mo - 1;
