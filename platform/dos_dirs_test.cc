@@ -139,7 +139,7 @@ TEST_F(DosDirsTest, TheCommandInterpreterLivesInAnEmptyRoot) {
   EXPECT_EQ(dos().Delete("C:\\COMMAND.COM"), dos::kAccessDenied);
   EXPECT_EQ(ReadDos("C:\\SUB\\COMMAND.COM"), "<error 3>");
   dos::FindData data;
-  EXPECT_EQ(dos().FindFirst("C:\\*.COM", 0xF7, &data), dos::kFileNotFound);
+  EXPECT_EQ(dos().FindFirst("C:\\*.COM", 0xF7, &data), dos::kNoMoreFiles) << "never listed";
   // A real file of that name takes its place.
   WriteHost("c/command.com", "mine");
   EXPECT_EQ(ReadDos("C:\\COMMAND.COM"), "mine");
