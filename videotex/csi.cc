@@ -200,6 +200,9 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
     case '{':
       if (p.question && (st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80)) {
         SetMode(t, core::kVideoTex);
+        // As after the stream's other ways back to VideoTex: the page is not left masked, or
+        // the local echo and the page would stay invisible until the next reset.
+        t.screen.masked = 0;
       }
       break;
     default:

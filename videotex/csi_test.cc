@@ -172,6 +172,8 @@ TEST(Csi, ModeSequences) {
   // In TeleInfo the page's sequences reach HandleCsi through the TeleInfo decoder.
   for (char c : std::string("\x1b[?{")) DecodeVideotex(tt.terminal, uint8_t(c));
   EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  tt.Feed("A");
+  EXPECT_EQ(tt.At(1, 2).ch, 'A') << "back in VideoTex unmasked, before any form feed";
   tt.Feed("\x1b[z");
   EXPECT_EQ(tt.state.mode, core::kVideoTex) << "z without ? does nothing";
 }

@@ -253,6 +253,27 @@ TEST(Decoder, DoubleHeightWrapSkipsTheUpperHalfRow) {
   EXPECT_EQ(tt.Cursor().row, 8) << "the next double-height row starts two rows down";
 }
 
+TEST(Decoder, CanClearsItsOwnRowWhateverTheSize) {
+  // Rows 5, 6 and 7 hold text; CAN from column 5 of row 6 with each size attribute in effect.
+  for (const char* size : {"L", "N", "M", "O"}) {
+    TestTerminal tt;
+    tt.Feed(
+        "\x0c\x1f\x44\x41"
+        "abcdefghij\x1f\x45\x41"
+        "klmnopqrst\x1f\x46\x41"
+        "uvwxyz\x1f\x45\x45\x1b");
+    tt.Feed(std::string(size) + "\x18");
+    EXPECT_EQ(tt.Row(5).substr(0, 10), "abcdefghij") << "row above kept, size " << size;
+    EXPECT_EQ(tt.Row(6).substr(0, 10), "klmn      ") << "size " << size;
+    EXPECT_EQ(tt.At(40, 6).ch, 0) << "cleared to the last column, size " << size;
+    EXPECT_EQ(tt.Row(7).substr(0, 6), "uvwxyz") << "row below kept, size " << size;
+    EXPECT_EQ(tt.Cursor().column, 5) << size;
+    EXPECT_EQ(tt.Cursor().row, 6) << size;
+    EXPECT_EQ(tt.screen().doubleWidth, size[0] == 'N' || size[0] == 'O') << "size kept " << size;
+    EXPECT_EQ(tt.screen().doubleHeight, size[0] == 'M' || size[0] == 'O') << "size kept " << size;
+  }
+}
+
 TEST(Decoder, SequenceBufferHoldsEightBytesAndDropsTheRest) {
   TestTerminal tt;
   tt.Feed("\x0c\x1b[1234567890123456789");

@@ -262,10 +262,18 @@ void ControlByte(Terminal& t, uint8_t b) {
         s.mosaicBackground = 0;
         s.foreground = 7;
       }
+      // CAN clears the rest of its own row only: with a size attribute in effect each delimiter
+      // would also fill the row above or the next cell, and the run would spill over the row
+      // below and the row above. The sizes are held off as scrolling is.
       const bool scroll = st.scrollMode;
+      const uint8_t doubleWidth = s.doubleWidth, doubleHeight = s.doubleHeight;
       st.scrollMode = false;
+      s.doubleWidth = 0;
+      s.doubleHeight = 0;
       for (int column = at.column; column <= s.lastColumn; ++column) PutCharacter(t, kDelimiter);
       st.scrollMode = scroll;
+      s.doubleWidth = doubleWidth;
+      s.doubleHeight = doubleHeight;
       SetCursor(t, at.column, at.row);
       break;
     }
