@@ -122,6 +122,39 @@ TEST(Quilmar, HelpTextAndExitCode1) {
   EXPECT_FALSE(run.quilmar->link.driverPresent) << "the serial library was shut down";
 }
 
+// The help text as the user reads it, written out here rather than taken from the program's own
+// table, so that a changed byte in that table shows.
+TEST(Quilmar, HelpTextReadsExactly) {
+  ProgramRun run(" /AIDE");
+  EXPECT_EQ(run.Go(), kExitHelp);
+  const std::string expected =
+      " QUILMAR.EXE reconnait les contrôles de fonctionnement suivants:\n"
+      "\n"
+      "   ■ /RTSCTS_OFF ou /R-: Ne pas utiliser le contrôle de flux RTS/CTS\n"
+      "     qui permet de profiter des buffers du modem Hayes.\n"
+      "   ■ /COMM_DIRECTE ou /CD: Appeler directement les fonctions de communication.\n"
+      "   ■ /G1 .. /G4: Ignorer le port série 1 (..4) réservé à la souris.\n"
+      "   ■ /SOURIS_OFF ou /S-: Ne pas utiliser la souris.\n"
+      "   ■ /SOURIS_GAUCHER ou /SG: Gérer une souris pour gaucher.\n"
+      "   ■ /SENSIBILITE=<val> ou /S=<val> avec <val>=1, 2 ou 3...\n"
+      "     Fixer la sensibilité de la souris [faible(1) à forte(3)].\n"
+      "   ■ /BUZZER_OFF ou /B-: Ne pas utiliser le buzzer du PC pour souligner\n"
+      "     les erreurs. (N'interdit pas l'activation de l'alarme sonore...)\n"
+      "   ■ /40 pour un écran sur 40 colonnes OU /80 pour 80 colonnes.\n"
+      "   ■ /MONO /COUL: Ecran de type MONOchrome ou COULeur.\n"
+      "   ■ /EXPLOSE_ON ou /X+: Activer les menus du type \"explosion\".\n"
+      "   ■ /HORLOGE_OFF ou /H-: Désactiver le contrôle de connexion\n"
+      "     avant d'exécuter un autre programme.\n"
+      "   ■ /LAISSE_PRTSC ou /P-: Concerver le \"Shift-PrtSc\" du PC.\n"
+      "   ■ /ESPION_OFF ou /E-: Pas de mise à jour de VEVODEZA.INF.\n"
+      "   ■ /CONFIG_BASE ou /C-: Pas de demande initiale de configuration.\n"
+      "   ■ /DERNIERE_CONFIG ou /DC: Config. de la dernière session.\n"
+      "   ■ /CONFIG=<fichier> ou /C=<fichier>: Fichier de configuration à utiliser.\n"
+      "   (REM: /DC est prioritaire sur /C-; /C=<fichier> a la priorité absolue !)\n";
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(kHelpLines[1].substr(0, 4), "   \xfe") << "the bullet is CP437 0xFE in memory";
+}
+
 TEST(Quilmar, NoSerialPortEndsWithCode4) {
   ProgramRun run(" /C-");
   EXPECT_EQ(run.Go(), kExitNoPort);
