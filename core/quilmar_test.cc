@@ -27,6 +27,7 @@ struct RecordingSeams : ProgramSeams {
   std::string configurationName;
   bool quitDuringConfiguration = false;
   std::vector<int> modemCommands;
+  std::vector<std::string> modemTexts;
   int logWrites = 0;
   int endConnections = 0;
   std::vector<uint16_t> services;
@@ -44,8 +45,9 @@ struct RecordingSeams : ProgramSeams {
     videoModeAtSidePanel = pc::bios::GetVideoMode(q.machine);
     if (onSidePanel) onSidePanel(q);
   }
-  void ModemCommand(Quilmar&, int command, std::string_view) override {
+  void ModemCommand(Quilmar&, int command, std::string_view text) override {
     modemCommands.push_back(command);
+    modemTexts.emplace_back(text);
   }
   void WriteLogRecord(Quilmar& q) override {
     ++logWrites;
@@ -179,7 +181,9 @@ TEST(Quilmar, CtrlBreakEndsNormallyWithoutSavingMacros) {
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
   EXPECT_TRUE(run.quilmar->state.ctrlBreakEnded);
   EXPECT_EQ(run.seams->macroSaves, 0);
-  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{2}));
+  // Reset and initialisation at start, the messages given back at exit; no hang-up.
+  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(run.seams->modemTexts, (std::vector<std::string>{"AT Z0", "", ""}));
   EXPECT_GE(run.machine.Now(), 2 * pc::kNsPerSecond) << "the loop waited for the break";
 }
 
@@ -314,7 +318,7 @@ TEST(Quilmar, MainLoopDecodesTheLine) {
   EXPECT_EQ(run.seams->services, (std::vector<uint16_t>{4})) << "identified once";
   // Ended by Ctrl-Break while connected: the exit routine hangs up and logs, and says that the
   // line, and so the log, are in doubt since nothing confirmed the hang-up.
-  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{2, 14}));
+  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{0, 1, 2, 14}));
   EXPECT_EQ(run.seams->logWrites, 1);
   EXPECT_EQ(run.output, kNormalEnd + "Déconnex. NON SURE,fichiers NON à jour.\n" + kNoCost);
 }

@@ -17,6 +17,11 @@ void ProgramSeams::ResetTerminalScreen(Quilmar& q) {
   videotex::SetCursorSize(q.terminal, q.state.mode == kVideoTex ? 7 : 5);
 }
 
+void ProgramSeams::InitialiseModem(Quilmar& q) {
+  ModemCommand(q, 0, "AT Z0");
+  ModemCommand(q, 1, "");
+}
+
 bool ProgramSeams::ServeKeyboard(Quilmar& q) {
   bool got = false;
   ui::PollKey(q.toolkit, &got);

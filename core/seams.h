@@ -36,8 +36,9 @@ class ProgramSeams {
   virtual void InstallMouseEventHandler(Quilmar& q) { (void)q; }
   virtual void RemoveMouseEventHandler(Quilmar& q) { (void)q; }
   // Modem reset and initialisation: command 0 with the prefix, a blank and the reset command,
-  // then command 1.
-  virtual void InitialiseModem(Quilmar& q) { (void)q; }
+  // then command 1. Until the modem-definition files come, the prefix and the reset command are
+  // their defaults ("AT", "Z0").
+  virtual void InitialiseModem(Quilmar& q);
 
   // --- Main loop ------------------------------------------------------------------------------
   // One turn of the keyboard: local commands, menus, or Minitel codes to the line. Until the
