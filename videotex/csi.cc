@@ -190,8 +190,7 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
       break;
     case 'i':
       if ((st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80) && !Replaying(t)) {
-        pc::Regs regs;
-        t.machine.Int(0x05, regs);
+        PrintScreen(t);
       }
       break;
     case 'z':

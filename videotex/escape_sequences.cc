@@ -18,11 +18,6 @@ uint8_t Held(const Terminal& t, size_t i) {
   return uint8_t(t.screen.pendingSequence[i]);
 }
 
-void PrintScreen(Terminal& t) {
-  pc::Regs regs;
-  t.machine.Int(0x05, regs);
-}
-
 // Back to VideoTex as the stream's reset sequences ask: the whole state in VideoTex, else a
 // switch to VideoTex on 40 columns. The page is never left masked by a reset.
 void ResetToVideotex(Terminal& t) {

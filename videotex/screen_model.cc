@@ -291,6 +291,11 @@ void SetPalette(Terminal& t, int palette) {
   t.captureFeed = feed;
 }
 
+void PrintScreen(Terminal& t) {
+  pc::Regs regs;
+  t.machine.Int(0x05, regs);
+}
+
 void ToneWithoutWaiting(Terminal& t, uint16_t hertz, uint32_t durationMs) {
   pc::Machine& m = t.machine;
   m.scheduler().Cancel(t.toneEnd);

@@ -42,6 +42,9 @@ void UnblankScreen(Terminal& t);
 // page-replay buffer. Other indexes are ignored.
 void SetPalette(Terminal& t, int palette);
 
+// Prints the screen through the print-screen interrupt (05h), as Shift-PrtSc does.
+void PrintScreen(Terminal& t);
+
 // Starts a tone and ends it after durationMs of machine time without waiting for it.
 void ToneWithoutWaiting(Terminal& t, uint16_t hertz, uint32_t durationMs);
 

@@ -187,6 +187,39 @@ TEST(Protocol, KeyboardScrollingAndCase) {
   EXPECT_TRUE(tt.state.autoPrint);
 }
 
+TEST(Protocol, StreamPrintsTheScreen) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    std::string stream;
+    bool replay;
+    int prints;
+  };
+  const Case cases[] = {
+      {"form feed with automatic printing", core::kVideoTex,
+       "\x1b:|x\x0c"
+       "a\x0c",
+       false, 2},
+      {"form feed without it", core::kVideoTex,
+       "\x0c"
+       "a\x0c",
+       false, 0},
+      {"ESC : DEL prints now and stops", core::kVideoTex, "\x1b:|x\x1b:\x7fx\x0c", false, 1},
+      {"nothing is printed again by a replay", core::kVideoTex, "\x1b:|x\x0c\x1b:\x7fx", true, 0},
+      {"ESC [ i in TeleInfo", core::kTeleInfo40, "\x1b[i", false, 1},
+      {"ESC [ i in VideoTex does nothing", core::kVideoTex, "\x1b[i", false, 0},
+  };
+  for (const Case& k : cases) {
+    TestTerminal tt(k.mode);
+    int prints = 0;
+    tt.machine.SetVector(0x05, tt.machine.InstallRoutine([&prints](pc::Regs&) { ++prints; }));
+    tt.terminal.captureFeed = !k.replay;
+    // In TeleInfo the page's bytes reach the Videotex decoder through the TeleInfo decoder.
+    for (char c : k.stream) DecodeVideotex(tt.terminal, uint8_t(c));
+    EXPECT_EQ(prints, k.prints) << k.what;
+  }
+}
+
 TEST(Protocol, ScrollingPageScrollsAtTheBottom) {
   TestTerminal tt;
   tt.Feed(

@@ -20,11 +20,6 @@ uint8_t Held(const Terminal& t, size_t i) {
   return uint8_t(t.screen.pendingSequence[i]);
 }
 
-void PrintScreen(Terminal& t) {
-  pc::Regs regs;
-  t.machine.Int(0x05, regs);
-}
-
 // US r c: a position as row and column bytes from 0x40 (row 0x40 is the status row), or as two
 // decimal digits of a page row at column 1. Only VideoTex places the cursor this way.
 void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
