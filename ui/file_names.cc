@@ -16,10 +16,11 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-// Names DOS keeps for its devices, whatever extension follows.
-constexpr std::array<std::string_view, 9> kDeviceNames = {"CON",  "LPT1", "LPT2", "LPT3", "COM1",
-                                                          "COM2", "COM3", "COM4", "NUL"};
-static_assert(kDeviceNames.size() == 9);
+// Names DOS keeps for its devices, whatever extension follows. PRN and AUX are DOS's other names
+// for LPT1 and COM1: a save under them would go to the printer or out on the serial line.
+constexpr std::array<std::string_view, 11> kDeviceNames = {
+    "CON", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4", "NUL", "PRN", "AUX"};
+static_assert(kDeviceNames.size() == 11);
 
 bool NamesDevice(std::string_view name) {
   size_t start = 0;
@@ -83,8 +84,11 @@ std::string ForceExtension(std::string_view ext, std::string_view name) {
     switch (name[mark]) {
       case '*':
       case '?': {
+        // Only a dot of the name itself starts its extension: in C:\DIR.X\T* the dot belongs
+        // to the directory, and the pattern T* must stay.
+        const size_t dirLength = DirectoryPart(name).size();
         const size_t dot = name.rfind('.');
-        out = dot == std::string_view::npos
+        out = dot == std::string_view::npos || dot < dirLength
                   ? std::string(name) + "." + std::string(ext)
                   : std::string(name.substr(0, dot + 1)) + std::string(ext);
         break;
@@ -100,7 +104,12 @@ std::string ForceExtension(std::string_view ext, std::string_view name) {
         break;
       }
       case ':':
-        out = std::string(name) + any;
+        // A drive alone lists the family's files; a drive and a plain name ("A:TOTO") is that
+        // file, cut and given its extension as a plain name is, not a pattern.
+        out = mark == name.size() - 1
+                  ? std::string(name) + any
+                  : std::string(name.substr(0, mark + 1)) + std::string(name.substr(mark + 1, 8)) +
+                        "." + std::string(ext);
         break;
       case '\\':
         out = mark == name.size() - 1 ? std::string(name) + any

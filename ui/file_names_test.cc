@@ -42,6 +42,16 @@ TEST(ForceExtension, NormalisesToTheFamilyExtension) {
       {"C:\\CONF\\.TXT", "C:\\CONF\\*.CNF"},
       {".TXT", "*.CNF"},
       {"CONFIG", "CONFIG.CNF"},
+      // A pattern under a directory whose name has a dot keeps the pattern.
+      {"C:\\DIR.X\\T*", "C:\\DIR.X\\T*.CNF"},
+      {"C:\\DIR.X\\*", "C:\\DIR.X\\*.CNF"},
+      // A drive and a name is that file, not a pattern.
+      {"A:TOTO", "A:TOTO.CNF"},
+      {"A:LONGNOMDEFICHIER", "A:LONGNOMD.CNF"},
+      // DOS's other device names.
+      {"PRN", "*.CNF"},
+      {"aux.txt", "*.CNF"},
+      {"C:\\PRN\\X", "*.CNF"},
   };
   for (const ForceCase& t : kCases) {
     EXPECT_EQ(ForceExtension("CNF", t.name), t.expected) << t.name;
