@@ -68,15 +68,20 @@ TEST_F(AskTextTest, ALongTextScrollsWithItsMarks) {
   Use40Columns();
   std::string text(40, 'A');
   text += "Z";
-  // Field of 29 - 6 = 23 cells at column 3 + 6 + 2 = 11, so the marks are at 9 and 34.
+  // Field of 29 - 6 = 23 cells at column 3 + 6 + 2 = 11, so the marks are at 9 (over the
+  // label's last character) and 34.
   SnapshotAt(50, 11, 9, 34);
   Keys({"End"}, 100);
   SnapshotAt(300, 11, 9, 34);
-  Keys({"Esc"}, 500);
+  Keys({"Home"}, 400);
+  SnapshotAt(500, 11, 9, 34);
+  Keys({"Esc"}, 600);
   AskText(tk, "Label:", 3, 10, 1, false, 80, text);
-  ASSERT_EQ(shot_.size(), 2u);
-  EXPECT_EQ(shot_[0], "  " + std::string(23, 'A') + "►");
+  ASSERT_EQ(shot_.size(), 3u);
+  EXPECT_EQ(shot_[0], ": " + std::string(23, 'A') + "►");
   EXPECT_EQ(shot_[1], "◄ " + std::string(21, 'A') + "Z  ");
+  // Scrolled back, the label has its last character again.
+  EXPECT_EQ(shot_[2], ": " + std::string(23, 'A') + "►");
 }
 
 TEST_F(AskTextTest, ClicksOnTheFieldTheConfirmationOrElsewhere) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bios.h"
+#include "platform/console.h"
 #include "platform/machine.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
@@ -93,12 +94,28 @@ bool Accepted(uint8_t ch, const EditorRules& rules) {
   return (*rules.characters)[ch];
 }
 
-void Render(Toolkit& tk, const EditorState& s, int row) {
+constexpr uint8_t kLeftMark = 0x11;  // ◄
+
+// The cell under the left overflow mark as the editor found it. Two columns left of the field is
+// where a label ends (the input box's label is followed by one free cell), so the mark must give
+// that character back when it goes, rather than blank it. A mark left by an earlier edit on the
+// same row is not something to give back.
+uint16_t CellUnderLeftMark(Toolkit& tk, int column, int row) {
+  const uint16_t cell = CellAt(tk, column - 2, row);
+  if ((cell & 0xFF) != kLeftMark) return cell;
+  return static_cast<uint16_t>(' ' | (tk.machine.console().textAttr << 8));
+}
+
+void Render(Toolkit& tk, const EditorState& s, int row, uint16_t underLeftMark) {
   const int length = static_cast<int>(s.text.size());
   if (s.width < s.maxLength) {
-    const char left = s.f >= 2 ? '\x11' : ' ';
+    if (s.f >= 2) {
+      const char left = static_cast<char>(kLeftMark);
+      PutText(tk, s.column - 2, row, std::string_view(&left, 1));
+    } else {
+      SetCellAt(tk, s.column - 2, row, underLeftMark & 0xFF, underLeftMark >> 8);
+    }
     const char right = length - s.f >= s.width ? '\x10' : ' ';
-    PutText(tk, s.column - 2, row, std::string_view(&left, 1));
     PutText(tk, s.column + s.width, row, std::string_view(&right, 1));
   }
   std::string visible;
@@ -196,7 +213,8 @@ EditOutcome EditLine(Toolkit& tk, std::string& text, int maxLength, int column, 
 
   auto showMode = [&] { SetCursorSize(tk, s.insert ? 3 : 6); };
   showMode();
-  Render(tk, s, row);
+  const uint16_t underLeftMark = CellUnderLeftMark(tk, column, row);
+  Render(tk, s, row, underLeftMark);
   EditOutcome outcome;
   for (;;) {
     const WaitResult r = WaitKeyOrClick(tk);
@@ -206,7 +224,7 @@ EditOutcome EditLine(Toolkit& tk, std::string& text, int maxLength, int column, 
     const EditorAction action =
         EditorKey(s, r.key, r.end == WaitEnd::kClick || tk.flags.ExtendedKey, rules);
     if (s.insert != wasInsert) showMode();
-    Render(tk, s, row);
+    Render(tk, s, row, underLeftMark);
     if (action == EditorAction::kConfirm) {
       outcome.confirmed = true;
       text = ConfirmedText(s, digitsOnly || dropSpaces);
