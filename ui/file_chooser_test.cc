@@ -18,20 +18,10 @@ using testing::FillScreen;
 using testing::RowText;
 using testing::ScreenCells;
 
-pc::Settings WithDrive(const std::string& path) {
-  pc::Settings settings = pc::Settings::ForTest();
-  settings.drives[2] = path;
-  return settings;
-}
-
-struct DriveHolder {
-  testing::TempDrive drive;
-};
-
 // C:\ holds A.CNF, B.CNF, NOTE.TXT and the directories SUB (with X.CNF) and OTHER (empty).
-class ChooserTest : public DriveHolder, public testing::ToolkitTest {
+class ChooserTest : public testing::DriveHolder, public testing::ToolkitTest {
  protected:
-  ChooserTest() : ToolkitTest(WithDrive(drive.path())) {
+  ChooserTest() : ToolkitTest(testing::WithDrive(drive.path())) {
     Put("A.CNF");
     Put("B.CNF");
     Put("NOTE.TXT");

@@ -16,19 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-pc::Settings WithDrive(const std::string& path) {
-  pc::Settings settings = pc::Settings::ForTest();
-  settings.drives[2] = path;
-  return settings;
-}
-
-struct DriveHolder {
-  testing::TempDrive drive;
-};
-
-class FileTest : public DriveHolder, public testing::ToolkitTest {
+class FileTest : public testing::DriveHolder, public testing::ToolkitTest {
  protected:
-  FileTest() : ToolkitTest(WithDrive(drive.path())) {}
+  FileTest() : ToolkitTest(testing::WithDrive(drive.path())) {}
 
   std::string HostFile(const std::string& name) { return drive.path() + "/" + name; }
   void PutHostFile(const std::string& name, std::string_view bytes) {
@@ -117,6 +107,23 @@ TEST_F(FileTest, AReadOnlyFileIsNeitherSavedOverNorWipedByAnAppend) {
   EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreate, "LOG.INF", "NEW", &written), 5);
   EXPECT_EQ(HostBytes("LOG.INF"), "HISTORY\x1A");
   EXPECT_EQ(HostNames(), std::vector<std::string>{"LOG.INF"});
+}
+
+TEST_F(FileTest, NamesThatAreNoFileAreRefusedAndLeaveNothingBehind) {
+  // What ForceExtension makes of an unusable name, a directory, and a directory that is not there.
+  fs::create_directory(HostFile("SUB"));
+  PutHostFile("A.CNF", "OLD\x1A");
+  for (const char* name : {"*.CNF", "A?.CNF", "SUB", "NOWHERE\\X.CNF"}) {
+    SCOPED_TRACE(name);
+    for (WriteMode mode : {WriteMode::kCreate, WriteMode::kAppend}) {
+      uint32_t written = 9;
+      EXPECT_NE(WriteBuffer(tk, mode, name, "NEW", &written), 0);
+      EXPECT_EQ(written, 0u);
+      EXPECT_EQ(HostNames(), (std::vector<std::string>{"A.CNF", "SUB"}));
+      EXPECT_TRUE(fs::is_empty(HostFile("SUB")));
+      EXPECT_EQ(HostBytes("A.CNF"), "OLD\x1A");
+    }
+  }
 }
 
 TEST_F(FileTest, ASaveKeepsTheOldFilesAttributes) {

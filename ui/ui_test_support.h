@@ -144,4 +144,16 @@ class TempDrive {
   std::string path_;
 };
 
+// Test settings with `path` as drive C:.
+inline pc::Settings WithDrive(const std::string& path) {
+  pc::Settings settings = pc::Settings::ForTest();
+  settings.drives[2] = path;
+  return settings;
+}
+
+// A base that builds the drive before the machine that maps it.
+struct DriveHolder {
+  TempDrive drive;
+};
+
 }  // namespace ui::testing
