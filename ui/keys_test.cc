@@ -63,6 +63,45 @@ TEST_F(KeysTest, PollKeyNeverWaitsAndSetsTheFlags) {
   EXPECT_FALSE(flags.ExtendedKey);
 }
 
+TEST_F(KeysTest, TheKeyboardsKeysGiveTheToolkitsCodes) {
+  // Typed on the keyboard, the grey editing keys included, as the dialogs receive them.
+  struct Case {
+    const char* name;
+    uint8_t code;
+    bool extended;
+  };
+  const Case kCases[] = {
+      {"Backspace", kKeyBackspace, false},
+      {"Enter", kKeyEnter, false},
+      {"Esc", kKeyEsc, false},
+      {"Alt-X", kKeyAltX, true},
+      {"F1", kKeyF1, true},
+      {"F10", kKeyF10, true},
+      {"Home", 171, true},
+      {"Up", 172, true},
+      {"PgUp", 173, true},
+      {"Left", 175, true},
+      {"Right", 177, true},
+      {"End", 179, true},
+      {"Down", 180, true},
+      {"PgDn", 181, true},
+      {"Ins", 182, true},
+      {"Del", 183, true},
+      {"Ctrl-Left", 215, true},
+      {"Ctrl-Right", 216, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Keys({c.name}, 10);
+    machine.Delay(100);
+    bool got = false;
+    EXPECT_EQ(PollKey(tk, &got), c.code);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(flags.ExtendedKey, c.extended);
+  }
+  flags.QuitRequested = false;
+}
+
 TEST_F(KeysTest, ACompanionProgramHasNoAltX) {
   tk.options.altXQuits = false;
   tk.options.upperCaseKeys = false;
