@@ -45,24 +45,16 @@ constexpr Nanos kHostPollInterval = kNsPerMs;
 // A burst of screen changes is drawn at most this often.
 constexpr Nanos kPresentInterval = 16 * kNsPerMs;
 
-class PicPorts : public PortHandler {
+// Puts a device that decodes its own ports (In, Out) on the port map.
+template <typename Device>
+class DevicePorts : public PortHandler {
  public:
-  explicit PicPorts(Pic& pic) : pic_(pic) {}
-  uint8_t In(uint16_t port) override { return pic_.In(port); }
-  void Out(uint16_t port, uint8_t value) override { pic_.Out(port, value); }
+  explicit DevicePorts(Device& device) : device_(device) {}
+  uint8_t In(uint16_t port) override { return device_.In(port); }
+  void Out(uint16_t port, uint8_t value) override { device_.Out(port, value); }
 
  private:
-  Pic& pic_;
-};
-
-class TimerPorts : public PortHandler {
- public:
-  explicit TimerPorts(Timer& timer) : timer_(timer) {}
-  uint8_t In(uint16_t port) override { return timer_.In(port); }
-  void Out(uint16_t port, uint8_t value) override { timer_.Out(port, value); }
-
- private:
-  Timer& timer_;
+  Device& device_;
 };
 
 class SpeakerPort : public PortHandler {
@@ -108,8 +100,8 @@ void OnTerminationSignal(int) {
 }  // namespace
 
 struct Machine::Internals {
-  std::unique_ptr<PicPorts> picPorts;
-  std::unique_ptr<TimerPorts> timerPorts;
+  std::unique_ptr<DevicePorts<Pic>> picPorts;
+  std::unique_ptr<DevicePorts<Timer>> timerPorts;
   std::unique_ptr<SpeakerPort> speakerPort;
   std::unique_ptr<InputRouter> input;
   Nanos monoStart = 0;
@@ -155,8 +147,8 @@ Machine::Machine(const Settings& settings)
   dos_ = std::make_unique<Dos>(*this);
   serialPorts_ = std::make_unique<SerialPorts>(*this);
 
-  internals_->picPorts = std::make_unique<PicPorts>(pic_);
-  internals_->timerPorts = std::make_unique<TimerPorts>(*timer_);
+  internals_->picPorts = std::make_unique<DevicePorts<Pic>>(pic_);
+  internals_->timerPorts = std::make_unique<DevicePorts<Timer>>(*timer_);
   internals_->speakerPort = std::make_unique<SpeakerPort>(*speaker_);
   ClaimPorts(0x20, 2, internals_->picPorts.get());
   ClaimPorts(0xA0, 2, internals_->picPorts.get());
