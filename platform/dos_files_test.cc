@@ -1,6 +1,8 @@
 // Handles, reading and writing, DOS error codes, devices, the safe save.
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/dos_internal.h"
@@ -202,10 +204,19 @@ TEST_F(DosFilesTest, AttributesSurviveTheRunAndNewFilesAreArchived) {
   dos().Write(handle, "F", 1, &done);
   dos().Close(handle);
   EXPECT_EQ(AttributesOf("C:\\FILE.TXT"), dos::kArchive);
-  // Kept where a file server reads them too.
-  char value[16] = {};
-  ASSERT_GT(getxattr(Host("c/HID.TXT").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
-  EXPECT_STREQ(value, "0x26");
+  // Kept where a file server reads them too, when the host's file system takes user attributes
+  // (else in the directory's own record, which DOS never lists).
+  const std::string probe = Host("c/PROBE");
+  WriteHost("c/PROBE", "");
+  const bool xattrs = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
+  std::remove(probe.c_str());
+  if (xattrs) {
+    char value[16] = {};
+    ASSERT_GT(getxattr(Host("c/HID.TXT").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
+    EXPECT_STREQ(value, "0x26");
+  } else {
+    EXPECT_EQ(access(Host("c/.dosattrib").c_str(), F_OK), 0);
+  }
 }
 
 TEST_F(DosFilesTest, AWrittenFileCarriesTheMachinesTime) {
