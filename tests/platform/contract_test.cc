@@ -111,10 +111,14 @@ TEST_F(ContractTest, HarnessStatuses) {
 }
 
 TEST_F(ContractTest, SigtermBecomesCtrlBreakAndTheExitProcedureRuns) {
-  ProgramRun run = Base("");
+  // The signal goes once the program is surely running: its greeting is on the screen.
+  ProgramRun run = Base("until \"PRET\"\ndump\n");
   run.env["PC_CLOCK"] = "real";
-  run.whileRunning = [](pid_t pid) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string dump = dir_ / "screen.txt";
+  run.whileRunning = [dump](pid_t pid) {
+    for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(pid, SIGTERM);
   };
   const auto result = suite_test::Run(run);
