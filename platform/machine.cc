@@ -85,7 +85,8 @@ class InputRouter : public host::InputSink {
   Machine& machine_;
 };
 
-// SIGTERM and SIGHUP become Ctrl-Break at the next service point; the pipe wakes a waiting poll.
+// SIGTERM, SIGHUP and SIGINT become Ctrl-Break at the next service point; the pipe wakes a waiting
+// poll.
 volatile sig_atomic_t gBreakSignals = 0;
 int gWakePipe[2] = {-1, -1};
 
@@ -558,6 +559,8 @@ void InstallTerminationSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  // Ctrl-C in a terminal that is not ours (a headless run): the exit routine still runs.
+  sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace pc

@@ -178,7 +178,7 @@ class Machine {
   // Ends the program with a DOS exit code: unwinds to the runner, which runs the exit chain.
   [[noreturn]] void Halt(uint8_t code);
   [[noreturn]] void RunError(uint8_t code);
-  // Set by SIGTERM or SIGHUP; turned into Ctrl-Break at the next service point.
+  // Set by SIGTERM, SIGHUP or SIGINT; turned into Ctrl-Break at the next service point.
   void RequestBreak() { breakRequested_ = true; }
   // The harness (key script, dumps, time-out) when the program runs under the host contract.
   host::Harness* harness() { return harness_; }
@@ -237,7 +237,8 @@ class Machine {
   std::unique_ptr<SerialPorts> serialPorts_;
 };
 
-// Turns SIGTERM and SIGHUP into Ctrl-Break requests for the machine (the program runner calls it).
+// Turns SIGTERM, SIGHUP and SIGINT into Ctrl-Break requests for the machine (the program runner
+// calls it).
 void InstallTerminationSignals();
 
 }  // namespace pc

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "tests/support/program_run.h"
@@ -110,20 +112,23 @@ TEST_F(ContractTest, HarnessStatuses) {
   }
 }
 
-TEST_F(ContractTest, SigtermBecomesCtrlBreakAndTheExitProcedureRuns) {
-  // The signal goes once the program is surely running: its greeting is on the screen.
-  ProgramRun run = Base("until \"PRET\"\ndump\n");
-  run.env["PC_CLOCK"] = "real";
-  const std::string dump = dir_ / "screen.txt";
-  run.whileRunning = [dump](pid_t pid) {
-    for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGTERM);
-  };
-  const auto result = suite_test::Run(run);
-  EXPECT_EQ(result.status, 2) << result.err;
-  EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n");
+TEST_F(ContractTest, TerminationSignalsBecomeCtrlBreakAndTheExitProcedureRuns) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // The signal goes once the program is surely running: its greeting is on the screen.
+    ProgramRun run = Base("until \"PRET\"\ndump\n");
+    run.env["PC_CLOCK"] = "real";
+    const std::string dump = dir_ / "screen.txt";
+    std::remove(dump.c_str());  // the greeting of the previous run must not count
+    run.whileRunning = [dump, signal](pid_t pid) {
+      for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      kill(pid, signal);
+    };
+    const auto result = suite_test::Run(run);
+    EXPECT_EQ(result.status, 2) << strsignal(signal) << ": " << result.err;
+    EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n") << strsignal(signal);
+  }
 }
 
 TEST_F(ContractTest, RealClockIdlesUntilTheTimeout) {
