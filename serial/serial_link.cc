@@ -28,6 +28,13 @@ uint8_t Issue(ComLink& link, pc::Regs& r) {
   return r.AH();
 }
 
+// A call with no argument on the link's port; inert (done) without the driver.
+uint8_t IssuePlain(ComLink& link, uint8_t function) {
+  if (!link.driverPresent) return kDone;
+  pc::Regs r = Request(link, function);
+  return Issue(link, r);
+}
+
 uint8_t IssueOn(ComLink& link, uint16_t port, uint8_t function, uint8_t al,
                 pc::Regs* out = nullptr) {
   pc::Regs r = Request(link, function, al);
@@ -415,29 +422,13 @@ uint8_t SetCallback(ComLink& link, pc::FarPtr routine) {
   return Issue(link, r);
 }
 
-uint8_t ClearCallback(ComLink& link) {
-  if (!link.driverPresent) return kDone;
-  pc::Regs r = Request(link, kClearCallback);
-  return Issue(link, r);
-}
+uint8_t ClearCallback(ComLink& link) { return IssuePlain(link, kClearCallback); }
 
-uint8_t ComFlushBuffers(ComLink& link) {
-  if (!link.driverPresent) return kDone;
-  pc::Regs r = Request(link, kFlushBuffers);
-  return Issue(link, r);
-}
+uint8_t ComFlushBuffers(ComLink& link) { return IssuePlain(link, kFlushBuffers); }
 
-uint8_t ComResetReceive(ComLink& link) {
-  if (!link.driverPresent) return kDone;
-  pc::Regs r = Request(link, kResetReceive);
-  return Issue(link, r);
-}
+uint8_t ComResetReceive(ComLink& link) { return IssuePlain(link, kResetReceive); }
 
-uint8_t ComResetTransmit(ComLink& link) {
-  if (!link.driverPresent) return kDone;
-  pc::Regs r = Request(link, kResetTransmit);
-  return Issue(link, r);
-}
+uint8_t ComResetTransmit(ComLink& link) { return IssuePlain(link, kResetTransmit); }
 
 uint8_t ComPortEnable(ComLink& link, uint16_t port, bool enable) {
   if (!link.driverPresent) return kDone;
