@@ -422,13 +422,21 @@ uint8_t SetCallback(ComLink& link, pc::FarPtr routine) {
   return Issue(link, r);
 }
 
-uint8_t ClearCallback(ComLink& link) { return IssuePlain(link, kClearCallback); }
+uint8_t ClearCallback(ComLink& link) {
+  return IssuePlain(link, kClearCallback);
+}
 
-uint8_t ComFlushBuffers(ComLink& link) { return IssuePlain(link, kFlushBuffers); }
+uint8_t ComFlushBuffers(ComLink& link) {
+  return IssuePlain(link, kFlushBuffers);
+}
 
-uint8_t ComResetReceive(ComLink& link) { return IssuePlain(link, kResetReceive); }
+uint8_t ComResetReceive(ComLink& link) {
+  return IssuePlain(link, kResetReceive);
+}
 
-uint8_t ComResetTransmit(ComLink& link) { return IssuePlain(link, kResetTransmit); }
+uint8_t ComResetTransmit(ComLink& link) {
+  return IssuePlain(link, kResetTransmit);
+}
 
 uint8_t ComPortEnable(ComLink& link, uint16_t port, bool enable) {
   if (!link.driverPresent) return kDone;
