@@ -74,7 +74,9 @@ std::string_view Cp437ToUtf8(uint8_t code) {
   return std::string_view(kUtf8.bytes[code].data(), kUtf8.length[code]);
 }
 
-char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kCp437[code];
+}
 
 std::string Cp437StringToUtf8(std::string_view cp437) {
   std::string out;
@@ -122,8 +124,10 @@ std::string Utf8ToCp437(std::string_view utf8) {
     bool valid = i + extra < utf8.size();
     for (size_t k = 1; valid && k <= extra; ++k) {
       const unsigned char next = utf8[i + k];
-      if ((next & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        valid = false;
+      else
+        cp = (cp << 6) | (next & 0x3F);
     }
     if (!valid) {
       out.push_back('?');

@@ -25,7 +25,9 @@
 
 namespace pc {
 
-short HostSource::Events() const { return POLLIN; }
+short HostSource::Events() const {
+  return POLLIN;
+}
 
 namespace {
 
@@ -183,7 +185,9 @@ Machine::~Machine() = default;
 
 // --- Time ---------------------------------------------------------------------------------------
 
-Nanos Machine::HostNow() const { return MonotonicNs() - internals_->monoStart; }
+Nanos Machine::HostNow() const {
+  return MonotonicNs() - internals_->monoStart;
+}
 
 std::tm Machine::LocalTime() const {
   const time_t seconds = time_t((internals_->startEpochNs + Now()) / kNsPerSecond);
@@ -256,7 +260,8 @@ void Machine::PollHost(Nanos timeoutNs) {
     fds.push_back({fd, source->Events(), 0});
     owners.push_back(source);
   }
-  const bool readKeys = !displaySuspended_ && settings_.keysPath.empty() && display_->InputFd() >= 0;
+  const bool readKeys =
+      !displaySuspended_ && settings_.keysPath.empty() && display_->InputFd() >= 0;
   if (readKeys) fds.push_back({display_->InputFd(), POLLIN, 0});
   if (gWakePipe[0] >= 0) fds.push_back({gWakePipe[0], POLLIN, 0});
   // Waits to the nanosecond: character times at high speeds are far shorter than a millisecond.
@@ -305,7 +310,8 @@ void Machine::WaitFor(Nanos deadline, bool returnOnAnyEvent) {
       const Nanos allowed = internals_->anchorMachine + (HostNow() - internals_->anchorHost);
       if (next > allowed) {
         Nanos waitNs = next - allowed;
-        if (hostDeadline_ != Scheduler::kNever) waitNs = std::min(waitNs, hostDeadline_ - HostNow());
+        if (hostDeadline_ != Scheduler::kNever)
+          waitNs = std::min(waitNs, hostDeadline_ - HostNow());
         PollHost(std::clamp<Nanos>(waitNs, 0, kNsPerSecond));
       } else {
         PollHost(0);
@@ -326,9 +332,13 @@ void Machine::WaitFor(Nanos deadline, bool returnOnAnyEvent) {
   Service();
 }
 
-void Machine::Idle() { WaitFor(Scheduler::kNever, true); }
+void Machine::Idle() {
+  WaitFor(Scheduler::kNever, true);
+}
 
-void Machine::IdleUntil(Nanos deadline) { WaitFor(deadline, true); }
+void Machine::IdleUntil(Nanos deadline) {
+  WaitFor(deadline, true);
+}
 
 void Machine::Delay(uint32_t ms) {
   const Nanos until = Now() + Nanos{ms} * kNsPerMs;
@@ -350,7 +360,9 @@ FarPtr Machine::InstallRoutine(Routine routine, bool biosRoutine) {
   return address;
 }
 
-void Machine::RemoveRoutine(FarPtr address) { internals_->routines.erase(address.Linear()); }
+void Machine::RemoveRoutine(FarPtr address) {
+  internals_->routines.erase(address.Linear());
+}
 
 bool Machine::HasRoutine(FarPtr address) const {
   return internals_->routines.count(address.Linear()) != 0;
@@ -482,7 +494,8 @@ void Machine::Present(bool force) {
   frame.cursorStart = uint8_t(shape >> 8);
   frame.cursorEnd = uint8_t(shape & 0xFF);
   // Programs hide the cursor by parking it off the screen as often as through its shape.
-  if (frame.cursorRow >= frame.rows || frame.cursorColumn >= frame.columns) frame.cursorStart = 0x20;
+  if (frame.cursorRow >= frame.rows || frame.cursorColumn >= frame.columns)
+    frame.cursorStart = 0x20;
   frame.blinkEnabled = memory_.Peek(bda::kSegment, bda::kCrtMode) & 0x20;
   frame.keyboardFlags = memory_.Peek(bda::kSegment, bda::kKeyboardFlags);
   frame.pointerVisible = mouse_->PointerVisible();
@@ -491,15 +504,15 @@ void Machine::Present(bool force) {
 
   const size_t bytes = size_t(frame.columns) * frame.rows * 2;
   const host::ScreenFrame& last = internals_->lastFrame;
-  const bool same = internals_->shadow.size() == bytes &&
-                    std::memcmp(internals_->shadow.data(), frame.cells, bytes) == 0 &&
-                    last.columns == frame.columns && last.videoMode == frame.videoMode &&
-                    last.cursorColumn == frame.cursorColumn && last.cursorRow == frame.cursorRow &&
-                    last.cursorStart == frame.cursorStart && last.cursorEnd == frame.cursorEnd &&
-                    last.blinkEnabled == frame.blinkEnabled &&
-                    last.keyboardFlags == frame.keyboardFlags &&
-                    last.pointerVisible == frame.pointerVisible &&
-                    last.pointerColumn == frame.pointerColumn && last.pointerRow == frame.pointerRow;
+  const bool same =
+      internals_->shadow.size() == bytes &&
+      std::memcmp(internals_->shadow.data(), frame.cells, bytes) == 0 &&
+      last.columns == frame.columns && last.videoMode == frame.videoMode &&
+      last.cursorColumn == frame.cursorColumn && last.cursorRow == frame.cursorRow &&
+      last.cursorStart == frame.cursorStart && last.cursorEnd == frame.cursorEnd &&
+      last.blinkEnabled == frame.blinkEnabled && last.keyboardFlags == frame.keyboardFlags &&
+      last.pointerVisible == frame.pointerVisible && last.pointerColumn == frame.pointerColumn &&
+      last.pointerRow == frame.pointerRow;
   if (same && !force) return;
   if (!force && Now() - lastPresent_ < kPresentInterval) {
     // Within a burst: draw when the interval is over, so the last change is never left out.

@@ -12,10 +12,14 @@ constexpr uint16_t kConfigTableOffset = 0xE6F5;  // where AT-class BIOSes keep i
 
 uint8_t ModelByteFor(MachineClass machineClass) {
   switch (machineClass) {
-    case MachineClass::kPc: return 0xFF;
-    case MachineClass::kXt: return 0xFE;
-    case MachineClass::kAt: return 0xFC;
-    case MachineClass::kPs2: return 0xF8;
+    case MachineClass::kPc:
+      return 0xFF;
+    case MachineClass::kXt:
+      return 0xFE;
+    case MachineClass::kAt:
+      return 0xFC;
+    case MachineClass::kPs2:
+      return 0xF8;
   }
   return 0xFC;
 }
@@ -29,17 +33,22 @@ bool HasAtBios(MachineClass machineClass) {
 void Machine::ResetBiosData() {
   const MachineProfile& profile = settings_.machine;
   // Equipment word: bit 0 floppies present, bit 1 coprocessor, bit 2 pointing device (PS/2),
-  // bits 4-5 initial video (10 80x25 colour, as EGA and VGA machines report it too, 11 monochrome), bits 6-7 floppies - 1,
-  // bits 9-11 serial ports (filled by the serial ports), bits 14-15 parallel ports.
+  // bits 4-5 initial video (10 80x25 colour, as EGA and VGA machines report it too, 11 monochrome),
+  // bits 6-7 floppies - 1, bits 9-11 serial ports (filled by the serial ports), bits 14-15 parallel
+  // ports.
   uint16_t equipment = 0;
   if (profile.floppies > 0) equipment |= 0x0001 | uint16_t((profile.floppies - 1) << 6);
   if (profile.coprocessor) equipment |= 0x0002;
   if (profile.machineClass == MachineClass::kPs2 && settings_.mouse) equipment |= 0x0004;
   switch (profile.adapter) {
-    case Adapter::kMda: equipment |= 0x0030; break;
+    case Adapter::kMda:
+      equipment |= 0x0030;
+      break;
     case Adapter::kCga:
     case Adapter::kEga:
-    case Adapter::kVga: equipment |= 0x0020; break;
+    case Adapter::kVga:
+      equipment |= 0x0020;
+      break;
   }
   equipment |= uint16_t((profile.parallelPorts & 3) << 14);
   memory_.PokeW(bda::kSegment, bda::kEquipment, equipment);
@@ -78,9 +87,9 @@ void Machine::InstallBiosServices() {
   SetVector(0x23, iret);
   SetVector(0x24, iret);
 
-  SetVector(0x11, InstallRoutine(
-                      [this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kEquipment); },
-                      true));
+  SetVector(0x11,
+            InstallRoutine(
+                [this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kEquipment); }, true));
   SetVector(0x12, InstallRoutine(
                       [this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kMemorySizeKb); },
                       true));

@@ -100,8 +100,10 @@ void Pic::Out(uint16_t port, uint8_t value) {
     }
     if ((value & 0x18) == 0x00) {  // OCW2
       const int command = value >> 5;
-      if (command == 1) Eoi(chip, -1);        // non-specific EOI
-      else if (command == 3) Eoi(chip, value & 7);  // specific EOI
+      if (command == 1)
+        Eoi(chip, -1);  // non-specific EOI
+      else if (command == 3)
+        Eoi(chip, value & 7);  // specific EOI
       return;
     }
     if ((value & 0x18) == 0x08) {  // OCW3

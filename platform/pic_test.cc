@@ -32,8 +32,8 @@ TEST_F(PicTest, PriorityOrderPutsTheSlaveBetweenIrq1AndIrq3) {
     int expected;
   };
   const Case cases[] = {
-      {{4, 3}, 3},  {{3, 12}, 12}, {{12, 1}, 1}, {{7, 15}, 15},
-      {{8, 9}, 8},  {{0, 8}, 0},   {{5, 6, 7}, 5},
+      {{4, 3}, 3}, {{3, 12}, 12}, {{12, 1}, 1},   {{7, 15}, 15},
+      {{8, 9}, 8}, {{0, 8}, 0},   {{5, 6, 7}, 5},
   };
   for (const Case& c : cases) {
     Pic pic(machine_);

@@ -51,7 +51,9 @@ bool LoadScript(const Settings& settings, std::vector<host::ScriptCommand>* scri
   return true;
 }
 
-bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
+bool IsBlank(uint8_t ch) {
+  return ch == ' ' || ch == 0 || ch == 255;
+}
 
 }  // namespace
 

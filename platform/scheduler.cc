@@ -16,7 +16,9 @@ void Scheduler::Cancel(EventId id) {
   index_.erase(it);
 }
 
-bool Scheduler::IsPending(EventId id) const { return index_.count(id) != 0; }
+bool Scheduler::IsPending(EventId id) const {
+  return index_.count(id) != 0;
+}
 
 bool Scheduler::RunDue() {
   bool ran = false;

@@ -27,7 +27,9 @@ class Scheduler {
 
   // Runs the callback at machine time `at` (at once at the next service point when in the past).
   EventId At(Nanos at, std::function<void()> callback);
-  EventId After(Nanos delay, std::function<void()> callback) { return At(now_ + delay, std::move(callback)); }
+  EventId After(Nanos delay, std::function<void()> callback) {
+    return At(now_ + delay, std::move(callback));
+  }
   void Cancel(EventId id);
   bool IsPending(EventId id) const;
 

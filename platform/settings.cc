@@ -38,9 +38,12 @@ bool ParseUnsigned(const std::string& text, unsigned long max, unsigned long* ou
 // "NNNk" or "NNNkb" (any case).
 bool ParseKilobytes(std::string text, unsigned long max, unsigned long* out) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (text.size() > 2 && text.compare(text.size() - 2, 2, "kb") == 0) text.resize(text.size() - 2);
-  else if (text.size() > 1 && text.back() == 'k') text.pop_back();
-  else return false;
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, "kb") == 0)
+    text.resize(text.size() - 2);
+  else if (text.size() > 1 && text.back() == 'k')
+    text.pop_back();
+  else
+    return false;
   return ParseUnsigned(text, max, out);
 }
 
@@ -61,8 +64,8 @@ const char* Env(const char* name) {
 bool ParseClockStart(const std::string& text, std::tm* out) {
   int y, mo, d, h, mi, s;
   char tail;
-  if (text.size() != 19 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h,
+                                       &mi, &s, &tail) != 6) {
     return false;
   }
   if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
@@ -100,16 +103,26 @@ bool ParseMachineProfile(const std::string& text, MachineProfile* out, std::stri
   for (std::string word : Split(text, ',')) {
     for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
     unsigned long value = 0;
-    if (word == "pc") profile.machineClass = MachineClass::kPc;
-    else if (word == "xt") profile.machineClass = MachineClass::kXt;
-    else if (word == "at") profile.machineClass = MachineClass::kAt;
-    else if (word == "ps2") profile.machineClass = MachineClass::kPs2;
-    else if (word == "mda") profile.adapter = Adapter::kMda;
-    else if (word == "cga") profile.adapter = Adapter::kCga;
-    else if (word == "ega") profile.adapter = Adapter::kEga;
-    else if (word == "vga") profile.adapter = Adapter::kVga;
-    else if (word == "fpu") profile.coprocessor = true;
-    else if (word == "nofpu") profile.coprocessor = false;
+    if (word == "pc")
+      profile.machineClass = MachineClass::kPc;
+    else if (word == "xt")
+      profile.machineClass = MachineClass::kXt;
+    else if (word == "at")
+      profile.machineClass = MachineClass::kAt;
+    else if (word == "ps2")
+      profile.machineClass = MachineClass::kPs2;
+    else if (word == "mda")
+      profile.adapter = Adapter::kMda;
+    else if (word == "cga")
+      profile.adapter = Adapter::kCga;
+    else if (word == "ega")
+      profile.adapter = Adapter::kEga;
+    else if (word == "vga")
+      profile.adapter = Adapter::kVga;
+    else if (word == "fpu")
+      profile.coprocessor = true;
+    else if (word == "nofpu")
+      profile.coprocessor = false;
     else if (word.rfind("ext=", 0) == 0 && ParseKilobytes(word.substr(4), 65535, &value)) {
       profile.extendedKb = uint16_t(value);
       extendedGiven = true;
@@ -124,7 +137,8 @@ bool ParseMachineProfile(const std::string& text, MachineProfile* out, std::stri
       return false;
     }
   }
-  const bool at = profile.machineClass == MachineClass::kAt || profile.machineClass == MachineClass::kPs2;
+  const bool at =
+      profile.machineClass == MachineClass::kAt || profile.machineClass == MachineClass::kPs2;
   if (extendedGiven && !at && profile.extendedKb > 0) {
     *error = "PC_MACHINE: ext= demande une machine at ou ps2";
     return false;
@@ -154,14 +168,20 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
 
   s.display = isatty(STDOUT_FILENO) ? DisplayKind::kTty : DisplayKind::kNone;
   if (const char* v = Env("PC_DISPLAY")) {
-    if (!std::strcmp(v, "tty")) s.display = DisplayKind::kTty;
-    else if (!std::strcmp(v, "none")) s.display = DisplayKind::kNone;
-    else return fail(std::string("PC_DISPLAY: valeur invalide \"") + v + "\" (tty ou none)");
+    if (!std::strcmp(v, "tty"))
+      s.display = DisplayKind::kTty;
+    else if (!std::strcmp(v, "none"))
+      s.display = DisplayKind::kNone;
+    else
+      return fail(std::string("PC_DISPLAY: valeur invalide \"") + v + "\" (tty ou none)");
   }
   if (const char* v = Env("PC_CLOCK")) {
-    if (!std::strcmp(v, "real")) s.clock = ClockKind::kReal;
-    else if (!std::strcmp(v, "virtual")) s.clock = ClockKind::kVirtual;
-    else return fail(std::string("PC_CLOCK: valeur invalide \"") + v + "\" (real ou virtual)");
+    if (!std::strcmp(v, "real"))
+      s.clock = ClockKind::kReal;
+    else if (!std::strcmp(v, "virtual"))
+      s.clock = ClockKind::kVirtual;
+    else
+      return fail(std::string("PC_CLOCK: valeur invalide \"") + v + "\" (real ou virtual)");
   }
   if (const char* v = Env("PC_CLOCK_START")) {
     if (!ParseClockStart(v, &s.clockStart)) {
@@ -173,9 +193,12 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     if (!ParseMachineProfile(v, &s.machine, &message)) return fail(message);
   }
   if (const char* v = Env("PC_MOUSE")) {
-    if (!std::strcmp(v, "on")) s.mouse = true;
-    else if (!std::strcmp(v, "off")) s.mouse = false;
-    else return fail(std::string("PC_MOUSE: valeur invalide \"") + v + "\" (on ou off)");
+    if (!std::strcmp(v, "on"))
+      s.mouse = true;
+    else if (!std::strcmp(v, "off"))
+      s.mouse = false;
+    else
+      return fail(std::string("PC_MOUSE: valeur invalide \"") + v + "\" (on ou off)");
   }
   for (int i = 0; i < 26; ++i) {
     const std::string name = std::string("PC_DRIVE_") + char('A' + i);
@@ -210,11 +233,16 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
       com.farEnd = v;
     }
     if (const char* v = Env((base + "_UART").c_str())) {
-      if (!std::strcmp(v, "8250")) com.uart = UartType::k8250;
-      else if (!std::strcmp(v, "16450")) com.uart = UartType::k16450;
-      else if (!std::strcmp(v, "16550")) com.uart = UartType::k16550;
-      else if (!std::strcmp(v, "16550A")) com.uart = UartType::k16550A;
-      else return fail(base + "_UART: type invalide \"" + v + "\" (8250, 16450, 16550, 16550A)");
+      if (!std::strcmp(v, "8250"))
+        com.uart = UartType::k8250;
+      else if (!std::strcmp(v, "16450"))
+        com.uart = UartType::k16450;
+      else if (!std::strcmp(v, "16550"))
+        com.uart = UartType::k16550;
+      else if (!std::strcmp(v, "16550A"))
+        com.uart = UartType::k16550A;
+      else
+        return fail(base + "_UART: type invalide \"" + v + "\" (8250, 16450, 16550, 16550A)");
     }
     if (const char* v = Env((base + "_LOG").c_str())) com.logPath = v;
     if (const char* v = Env((base + "_PTY").c_str())) com.ptyPath = v;

@@ -51,11 +51,11 @@ struct Settings {
   std::array<std::string, 26> drives;  // host directory per drive letter, empty = no drive
   std::string programPath;             // DOS path of the program, empty = derive it
   std::array<ComSettings, 4> com;
-  std::string dial;                     // PC_DIAL, raw
-  std::array<std::string, 3> lpt;       // PC_LPTn, raw ("none", "file:...", "pipe:...")
-  std::string keysPath;                 // PC_KEYS
-  std::string screenTextPath;           // PC_SCREEN_TEXT
-  std::string screenRawPath;            // PC_SCREEN_RAW
+  std::string dial;                      // PC_DIAL, raw
+  std::array<std::string, 3> lpt;        // PC_LPTn, raw ("none", "file:...", "pipe:...")
+  std::string keysPath;                  // PC_KEYS
+  std::string screenTextPath;            // PC_SCREEN_TEXT
+  std::string screenRawPath;             // PC_SCREEN_RAW
   std::optional<double> timeoutSeconds;  // PC_TIMEOUT
 
   // Reads every PC_* variable. On a bad value returns nothing and sets *error to a one-line

@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint64_t kPitHz = 1'193'180;
 
-uint8_t ToBcd(int value) { return uint8_t(((value / 10) << 4) | (value % 10)); }
+uint8_t ToBcd(int value) {
+  return uint8_t(((value / 10) << 4) | (value % 10));
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ void Timer::Reset() {
                                  Memory& m = machine_.memory();
                                  const uint32_t at = Memory::Linear(bda::kSegment, bda::kTickCount);
                                  const MachineClass cls = machine_.settings().machine.machineClass;
-                                 const bool rtc = cls == MachineClass::kAt || cls == MachineClass::kPs2;
+                                 const bool rtc =
+                                     cls == MachineClass::kAt || cls == MachineClass::kPs2;
                                  r.carry = false;
                                  switch (r.AH()) {
                                    case 0x00: {
@@ -103,7 +106,8 @@ Nanos Timer::Period() const {
 void Timer::ScheduleNext() {
   // Each tick is placed from the start of the period in exact arithmetic, so ticks do not drift.
   const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  const Nanos at = periodStart_ + Nanos((ticksSinceStart_ + 1) * reload * uint64_t(kNsPerSecond) / kPitHz);
+  const Nanos at =
+      periodStart_ + Nanos((ticksSinceStart_ + 1) * reload * uint64_t(kNsPerSecond) / kPitHz);
   tickEvent_ = machine_.scheduler().At(at, [this] { Tick(); });
 }
 

@@ -16,8 +16,8 @@ namespace pc::host {
 
 namespace {
 
-constexpr Nanos kKeyPatience = kNsPerSecond;    // a key waits at most this for an empty buffer
-constexpr Nanos kClickHold = 150 * kNsPerMs;     // a hand holds a button about this long
+constexpr Nanos kKeyPatience = kNsPerSecond;  // a key waits at most this for an empty buffer
+constexpr Nanos kClickHold = 150 * kNsPerMs;  // a hand holds a button about this long
 constexpr Nanos kUntilCheckInterval = 2 * kNsPerMs;
 
 struct CursorPosition {
@@ -34,7 +34,8 @@ std::string RowText(const Machine& machine, int row) {
   const uint8_t* cells = machine.VideoMemory();
   const int columns = machine.ScreenColumns();
   std::string line;
-  for (int col = 0; col < columns; ++col) line.append(Cp437ToUtf8(cells[(row * columns + col) * 2]));
+  for (int col = 0; col < columns; ++col)
+    line.append(Cp437ToUtf8(cells[(row * columns + col) * 2]));
   return line;
 }
 
@@ -56,11 +57,10 @@ void TruncateFile(const std::string& path) {
 std::string TextDump(const Machine& machine) {
   const CursorPosition cursor = Cursor(machine);
   const int columns = machine.ScreenColumns();
-  std::string out = "--- screen " + std::to_string(columns) + "x" +
-                    std::to_string(machine.ScreenRows()) + " mode " +
-                    std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
-                    " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) +
-                    "\n";
+  std::string out =
+      "--- screen " + std::to_string(columns) + "x" + std::to_string(machine.ScreenRows()) +
+      " mode " + std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
+      " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
   for (int row = 0; row < machine.ScreenRows(); ++row) out += RowText(machine, row) + "\n";
   return out;
 }

@@ -63,4 +63,6 @@ int TestProgram(pc::Machine& m) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return pc::RunProgram(argc, argv, TestProgram); }
+int main(int argc, char** argv) {
+  return pc::RunProgram(argc, argv, TestProgram);
+}

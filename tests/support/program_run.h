@@ -111,7 +111,8 @@ inline ProgramResult Run(const ProgramRun& run) {
     posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
   }
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int rc =
+      posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
