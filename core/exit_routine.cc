@@ -3,8 +3,8 @@
 // prints the closing lines.
 #include "core/closing_lines.h"
 #include "core/quilmar.h"
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
+#include "platform/devices/console.h"
 #include "ui/mouse.h"
 #include "ui/services.h"
 

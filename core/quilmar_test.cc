@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/help_text.h"
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/devices/keyboard.h"
+#include "platform/dos/dos.h"
 #include "platform/host/harness.h"
-#include "platform/keyboard.h"
 #include "platform/program.h"
 #include "videotex/screen_cells.h"
 

@@ -10,18 +10,18 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/bios_data.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/bios/bios_data.h"
+#include "platform/devices/console.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/devices/printer.h"
+#include "platform/devices/serial_ports.h"
+#include "platform/devices/speaker.h"
+#include "platform/devices/timer.h"
+#include "platform/devices/video.h"
+#include "platform/dos/dos.h"
 #include "platform/host/display.h"
 #include "platform/host/harness.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/printer.h"
-#include "platform/serial_ports.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
-#include "platform/video.h"
 
 namespace pc {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/cpu.h"
+#include "platform/devices/pic.h"
 #include "platform/memory.h"
-#include "platform/pic.h"
 #include "platform/scheduler.h"
 #include "platform/settings.h"
 

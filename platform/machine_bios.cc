@@ -1,7 +1,7 @@
 // The parts of the BIOS that describe the machine (INT 11h, 12h, 15h, the model byte and the
 // configuration table), the default handlers a POST leaves in the vector table, and the BIOS
 // print-screen service.
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 
 namespace pc {

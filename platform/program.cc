@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/host/display.h"
 #include "platform/host/harness.h"
 

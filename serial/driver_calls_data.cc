@@ -2,8 +2,8 @@
 // control, break, error counters and modem signals.
 #include <algorithm>
 
+#include "platform/devices/timer.h"
 #include "platform/machine.h"
-#include "platform/timer.h"
 #include "serial/driver.h"
 #include "serial/interrupt_guard.h"
 

@@ -1,6 +1,6 @@
 // Installation and removal of the driver: the port survey, the vectors it takes over and gives
 // back, and the BIOS COM table.
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 #include "serial/interrupt_guard.h"

@@ -2,7 +2,7 @@
 // the timer-tick service that paces slow links and counts the driver's time-outs.
 #include <algorithm>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 #include "serial/interrupt_guard.h"

@@ -3,7 +3,7 @@
 // and paced sending.
 #include <gtest/gtest.h>
 
-#include "platform/timer.h"
+#include "platform/devices/timer.h"
 #include "serial/driver.h"
 #include "serial/driver_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "serial/driver_fixture.h"
 
 namespace serial {

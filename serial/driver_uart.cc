@@ -1,7 +1,7 @@
 // Register-level work on one UART: programming the line, the existence and FIFO test, IRQ
 // detection, the status registers, and the interrupt masks at the 8259s.
-#include "platform/bios.h"
-#include "platform/bios_data.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 #include "serial/interrupt_guard.h"

@@ -2,7 +2,7 @@
 // interrupt-status registers of multi-port cards, and enabling or disabling a port.
 #include <algorithm>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 

@@ -2,7 +2,7 @@
 // disabling ports.
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "serial/driver.h"
 #include "serial/driver_fixture.h"
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/devices/serial_ports.h"
 #include "platform/host/serial_pty.h"
 #include "platform/machine.h"
-#include "platform/serial_ports.h"
 #include "platform/settings.h"
 #include "serial/driver.h"
 #include "serial/test_line.h"

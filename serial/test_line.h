@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/uart.h"
 #include "platform/host/serial_line.h"
 #include "platform/machine.h"
-#include "platform/uart.h"
 
 namespace serial::testing {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "ui/frame.h"
 #include "ui/keys.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/devices/console.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "ui/services.h"
 #include "ui/toolkit.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/bios.h"
-#include "platform/dos.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "ui/file_names.h"
 #include "ui/screen.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
+#include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"

@@ -1,7 +1,7 @@
 #include "ui/keys.h"
 
-#include "platform/bios.h"
-#include "platform/bios_data.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 #include "ui/mouse.h"
 #include "ui/toolkit.h"

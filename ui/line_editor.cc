@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
+#include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"

@@ -1,6 +1,6 @@
 #include "ui/palette.h"
 
-#include "platform/console.h"
+#include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "ui/toolkit.h"
 

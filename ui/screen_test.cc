@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/devices/console.h"
 #include "ui/frame.h"
 #include "ui/ui_test_support.h"
 

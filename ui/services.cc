@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/bios.h"
-#include "platform/bios_data.h"
-#include "platform/dos.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "ui/toolkit.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "ui/ui_test_support.h"
 
 namespace ui {

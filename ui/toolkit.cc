@@ -1,6 +1,6 @@
 #include "ui/toolkit.h"
 
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 #include "platform/machine.h"
 
 namespace ui {

@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
+#include "platform/devices/console.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/devices/speaker.h"
+#include "platform/dos/dos.h"
 #include "platform/host/harness.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/mouse.h"
 #include "platform/scheduler.h"
-#include "platform/speaker.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/bios.h"
+#include "platform/bios/bios.h"
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"

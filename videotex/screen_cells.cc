@@ -1,7 +1,7 @@
 #include "videotex/screen_cells.h"
 
-#include "platform/bios.h"
-#include "platform/bios_data.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
 #include "platform/machine.h"
 
 namespace videotex {

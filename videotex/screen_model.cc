@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/bios.h"
-#include "platform/bios_data.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
+#include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/videotex_decoder.h"

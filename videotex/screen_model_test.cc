@@ -1,8 +1,8 @@
 // The mode switch, the cursor primitives at the page's edges, cell writing rules and blanking.
 #include <gtest/gtest.h>
 
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/bios/bios.h"
+#include "platform/devices/console.h"
 #include "videotex/test_terminal.h"
 
 namespace videotex {

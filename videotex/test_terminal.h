@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
+#include "platform/devices/speaker.h"
 #include "platform/machine.h"
-#include "platform/speaker.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
 #include "videotex/terminal.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 #include "platform/machine.h"
-#include "platform/mouse.h"
 #include "platform/program.h"
 
 namespace pc::host {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/devices/timer.h"
 #include "platform/host/serial_far_end.h"
-#include "platform/timer.h"
 
 namespace pc::host {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices/serial_ports.h"
+#include "platform/devices/uart.h"
 #include "platform/machine.h"
-#include "platform/serial_ports.h"
 #include "platform/settings.h"
-#include "platform/uart.h"
 
 namespace pc::host::testing {
 

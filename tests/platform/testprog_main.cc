@@ -10,9 +10,9 @@
 // Its exit procedure prints "AU REVOIR" on the way out.
 #include <string>
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/bios/bios.h"
+#include "platform/devices/console.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

@@ -1,0 +1,88 @@
+// The DOS environment: the host's environment as DOS programs see it (names upper case, values
+// in CP437), with COMSPEC present; and what a child started through EXEC receives.
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/dos/dos_internal.h"
+
+extern char** environ;
+
+namespace pc {
+namespace {
+
+std::string_view NameOf(std::string_view entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+}  // namespace
+
+void Dos::Impl::LoadHostEnvironment() {
+  environment.clear();
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string_view::npos) continue;
+    // DOS's SET stores names in upper case; the first of two host names that differ only by
+    // case wins, as a DOS program could reach only one of them.
+    const std::string name = dos::UpperCase(Utf8ToCp437(text.substr(0, equals)));
+    bool seen = false;
+    for (const auto& existing : environment) seen = seen || NameOf(existing.dos) == name;
+    if (seen) continue;
+    environment.push_back({name + "=" + Utf8ToCp437(text.substr(equals + 1)), std::string(text)});
+  }
+  bool hasComspec = false;
+  for (const auto& existing : environment)
+    hasComspec = hasComspec || NameOf(existing.dos) == "COMSPEC";
+  if (!hasComspec) {
+    const char letter = static_cast<char>('A' + (HasDrive(2) ? 2 : currentDrive));
+    environment.push_back({std::string("COMSPEC=") + letter + ":\\COMMAND.COM", ""});
+  }
+  RebuildEnvironmentView();
+}
+
+void Dos::Impl::RebuildEnvironmentView() {
+  environmentView.clear();
+  for (const auto& entry : environment) environmentView.push_back(entry.dos);
+}
+
+std::vector<std::string> Dos::Impl::ChildEnvironment() const {
+  std::vector<std::string> out;
+  for (const auto& entry : environment) {
+    // Unchanged variables go back exactly as the host gave them (their names' case and bytes
+    // CP437 lacks included); those a program set go as UTF-8.
+    out.push_back(entry.host.empty() ? Cp437StringToUtf8(entry.dos) : entry.host);
+  }
+  return out;
+}
+
+const std::vector<std::string>& Dos::Environment() const {
+  return impl_->environmentView;
+}
+
+std::string Dos::GetEnv(std::string_view name) const {
+  for (const auto& entry : impl_->environment) {
+    if (NameOf(entry.dos) == name) return entry.dos.substr(name.size() + 1);
+  }
+  return {};
+}
+
+void Dos::SetEnv(std::string_view name, std::string_view value) {
+  const std::string upper = dos::UpperCase(name);
+  if (upper.empty() || upper.find('=') != std::string::npos) return;
+  auto& environment = impl_->environment;
+  for (auto it = environment.begin(); it != environment.end(); ++it) {
+    if (NameOf(it->dos) != upper) continue;
+    if (value.empty()) {
+      environment.erase(it);
+    } else {
+      *it = {upper + "=" + std::string(value), ""};
+    }
+    impl_->RebuildEnvironmentView();
+    return;
+  }
+  // As with SET, an empty value removes the variable, so there is nothing to add.
+  if (!value.empty()) environment.push_back({upper + "=" + std::string(value), ""});
+  impl_->RebuildEnvironmentView();
+}
+
+}  // namespace pc

@@ -1,0 +1,231 @@
+// Operations on names: delete, rename, and the safe save (a temporary file that takes the place
+// of the old one in a single rename).
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/dos/dos_internal.h"
+#include "platform/machine.h"
+
+namespace pc {
+
+using dos_internal::EntryKind;
+using dos_internal::Location;
+
+namespace {
+
+bool IsLink(const Location& location) {
+  return location.entryPath != location.hostPath;
+}
+
+bool SameOrBelow(const std::vector<std::string>& ancestor, const std::vector<std::string>& path) {
+  if (path.size() < ancestor.size()) return false;
+  for (size_t i = 0; i < ancestor.size(); ++i) {
+    if (ancestor[i] != path[i]) return false;
+  }
+  return true;
+}
+
+// Renames without ever replacing an existing entry; EEXIST when one is there.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: the window between the test and the rename is the
+  // program's own, since this machine has one thread.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return EEXIST;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+uint16_t RenameErrorOf(int error) {
+  switch (error) {
+    case EXDEV:
+      return dos::kNotSameDevice;
+    case ENOENT:
+      return dos::kFileNotFound;
+    case EROFS:
+      return dos::kWriteProtected;
+    default:
+      return dos::kAccessDenied;
+  }
+}
+
+void SyncPath(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+uint16_t Dos::Delete(std::string_view path) {
+  impl_->machine.Service();
+  const auto temporary = impl_->temporaries.find(Impl::TemporaryKey(path));
+  if (temporary != impl_->temporaries.end()) {
+    unlink(temporary->second.c_str());
+    impl_->attributes.Remove(temporary->second);
+    impl_->temporaries.erase(temporary);
+    return dos::kOk;
+  }
+  Location location;
+  if (const uint16_t error = impl_->Locate(path, &location)) return error;
+  if (location.device != dos::Device::kNone) return dos::kAccessDenied;
+  switch (location.kind) {
+    case EntryKind::kMissing:
+    case EntryKind::kBlocked:
+      return dos::kFileNotFound;
+    case EntryKind::kDirectory:
+    case EntryKind::kInterpreter:
+      return dos::kAccessDenied;
+    case EntryKind::kFile:
+      break;
+  }
+  if ((impl_->AttributesOf(location.hostPath, location.st) & dos::kReadOnly) != 0) {
+    return dos::kAccessDenied;
+  }
+  // Deleting a name removes that directory entry: a link goes, the file it leads to stays.
+  if (unlink(location.entryPath.c_str()) != 0) return RenameErrorOf(errno);
+  if (!IsLink(location)) impl_->attributes.Remove(location.hostPath);
+  return dos::kOk;
+}
+
+uint16_t Dos::Rename(std::string_view from, std::string_view to) {
+  impl_->machine.Service();
+  Location source;
+  if (const uint16_t error = impl_->Locate(from, &source)) return error;
+  if (source.device != dos::Device::kNone || source.IsRoot()) return dos::kAccessDenied;
+  if (source.kind != EntryKind::kFile && source.kind != EntryKind::kDirectory) {
+    return dos::kFileNotFound;
+  }
+  Location target;
+  if (const uint16_t error = impl_->Locate(to, &target)) {
+    return error == dos::kFileNotFound ? dos::kAccessDenied : error;
+  }
+  if (target.drive != source.drive) return dos::kNotSameDevice;
+  if (target.device != dos::Device::kNone || target.IsRoot()) return dos::kAccessDenied;
+  if (target.kind != EntryKind::kMissing && target.kind != EntryKind::kInterpreter) {
+    return dos::kAccessDenied;
+  }
+  if (source.kind == EntryKind::kDirectory) {
+    std::vector<std::string> moved = source.directory;
+    moved.push_back(source.name);
+    // A directory cannot go inside itself, nor move while it holds a current directory.
+    std::vector<std::string> destination = target.directory;
+    destination.push_back(target.name);
+    if (SameOrBelow(moved, destination)) return dos::kAccessDenied;
+    if (SameOrBelow(moved, impl_->drives[source.drive].current)) return dos::kAccessDenied;
+  }
+  if (const int error = RenameNoReplace(source.entryPath, target.hostPath)) {
+    return RenameErrorOf(error);
+  }
+  if (!IsLink(source)) impl_->attributes.Move(source.hostPath, target.hostPath);
+  return dos::kOk;
+}
+
+uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target) {
+  impl_->machine.Service();
+  Location source;
+  const std::string key = Impl::TemporaryKey(replacement);
+  const auto temporary = impl_->temporaries.find(key);
+  if (temporary != impl_->temporaries.end()) {
+    source.drive = static_cast<uint8_t>(key[0] - 'A');
+    source.kind = EntryKind::kFile;
+    source.hostPath = temporary->second;
+    source.entryPath = temporary->second;
+    if (stat(source.hostPath.c_str(), &source.st) != 0) return dos::kFileNotFound;
+  } else {
+    if (const uint16_t error = impl_->Locate(replacement, &source)) return error;
+    if (source.device != dos::Device::kNone) return dos::kAccessDenied;
+    if (source.kind == EntryKind::kDirectory) return dos::kAccessDenied;
+    if (source.kind != EntryKind::kFile) return dos::kFileNotFound;
+  }
+
+  Location destination;
+  if (const uint16_t error = impl_->Locate(target, &destination)) {
+    return error == dos::kFileNotFound ? dos::kAccessDenied : error;
+  }
+  if (destination.drive != source.drive) return dos::kNotSameDevice;
+  if (destination.device != dos::Device::kNone || destination.IsRoot()) return dos::kAccessDenied;
+  uint8_t attributes = dos::kArchive;
+  switch (destination.kind) {
+    case EntryKind::kDirectory:
+    case EntryKind::kBlocked:
+      return dos::kAccessDenied;
+    case EntryKind::kFile:
+      attributes = impl_->AttributesOf(destination.hostPath, destination.st);
+      if ((attributes & dos::kReadOnly) != 0) return dos::kAccessDenied;
+      attributes |= dos::kArchive;
+      break;
+    case EntryKind::kMissing:
+    case EntryKind::kInterpreter:
+      attributes = impl_->AttributesOf(source.hostPath, source.st) | dos::kArchive;
+      destination.hostPath = destination.entryPath;
+      break;
+  }
+  if (source.hostPath == destination.hostPath) return dos::kOk;
+
+  // The data first, then the name: after a crash the target is either the old file or the new.
+  SyncPath(source.hostPath, O_RDONLY);
+  if (!impl_->StoreAttributes(source.hostPath, attributes)) return dos::kAccessDenied;
+  // Through a link, the file it leads to is replaced, so the link keeps working.
+  std::string into = destination.hostPath;
+  if (rename(source.entryPath.c_str(), into.c_str()) != 0) {
+    if (errno != EXDEV || destination.entryPath == destination.hostPath) {
+      return RenameErrorOf(errno);
+    }
+    into = destination.entryPath;
+    if (rename(source.entryPath.c_str(), into.c_str()) != 0) return RenameErrorOf(errno);
+  }
+  impl_->attributes.Move(source.hostPath, into);
+  SyncPath(host::DirectoryOf(into), O_RDONLY | O_DIRECTORY);
+  if (temporary != impl_->temporaries.end()) impl_->temporaries.erase(temporary);
+  return dos::kOk;
+}
+
+uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std::string* name) {
+  impl_->machine.Service();
+  Location location;
+  if (const uint16_t error = impl_->Locate(directory.empty() ? "." : directory, &location)) {
+    return dos::kPathNotFound;
+  }
+  if (location.kind != EntryKind::kDirectory || location.device != dos::Device::kNone) {
+    return dos::kPathNotFound;
+  }
+  uint16_t slot;
+  if (const uint16_t error = impl_->AllocateHandle(&slot)) return error;
+  static std::random_device seed;
+  std::mt19937 random(seed() ^ static_cast<uint32_t>(getpid()));
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    // 13 characters before the dot: no 8.3 name, so DOS never shows it.
+    char hostName[32];
+    std::snprintf(hostName, sizeof hostName, "~QSAVE-%06X.TMP",
+                  static_cast<unsigned>((random() + impl_->temporarySerial++) & 0xFFFFFF));
+    const std::string hostPath = host::JoinPath(location.hostPath, hostName);
+    const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return dos::kAccessDenied;
+    dos_internal::OpenHandle& opened = impl_->handles[slot];
+    opened = dos_internal::OpenHandle{};
+    opened.used = true;
+    opened.fd = fd;
+    opened.hostPath = hostPath;
+    opened.written = true;
+    opened.archiveDone = true;
+    std::string dosPath = impl_->DosPathOfLocation(location);
+    if (dosPath.back() != '\\') dosPath += '\\';
+    dosPath += hostName;
+    impl_->temporaries[Impl::TemporaryKey(dosPath)] = hostPath;
+    *handle = slot;
+    *name = std::move(dosPath);
+    return dos::kOk;
+  }
+  return dos::kAccessDenied;
+}
+
+}  // namespace pc
