@@ -20,14 +20,10 @@
 #include "platform/devices/timer.h"
 #include "platform/devices/video.h"
 #include "platform/dos/dos.h"
+#include "platform/harness/harness.h"
 #include "platform/host/display.h"
-#include "platform/host/harness.h"
 
 namespace pc {
-
-short HostSource::Events() const {
-  return POLLIN;
-}
 
 namespace {
 

@@ -24,9 +24,9 @@ namespace pc {
 
 namespace host {
 class Display;
-class Harness;
 }  // namespace host
 
+class Harness;
 class Keyboard;
 class Console;
 class Video;
@@ -37,19 +37,6 @@ class Mouse;
 class Dos;
 class Uart;
 class SerialPorts;
-
-// Something the host can wake the machine for: a terminal, a socket, a pty, a child process.
-class HostSource {
- public:
-  virtual ~HostSource() = default;
-  // The descriptor to poll now, or -1 when there is nothing to wait for.
-  virtual int Fd() const = 0;
-  virtual short Events() const;  // POLLIN by default
-  // Called from a service point when poll() reported the descriptor.
-  virtual void OnReady(short revents) = 0;
-  // A source that lives in real time keeps the virtual clock from running ahead of the host.
-  virtual bool LivesInRealTime() const { return true; }
-};
 
 // An I/O port handler. Ports nobody claims read FFh, as on an ISA bus with nothing there.
 class PortHandler {
@@ -65,7 +52,7 @@ struct ProgramHalt {
   uint8_t code;
 };
 
-class Machine {
+class Machine final : public EventLoop {
  public:
   // Machine time spent by one I/O port access: about what an ISA bus cycle plus the instruction
   // around it took on a 12 MHz AT. Counting loops (the serial driver's 65 535 polls) thus last as
@@ -86,7 +73,7 @@ class Machine {
   // --- Time -------------------------------------------------------------------------------
   // Machine time since power-on. On the real clock it follows the monotonic clock (and may run
   // ahead of it after counted loops); on the virtual clock it moves only at idle and by charges.
-  Nanos Now() const { return scheduler_.Now(); }
+  Nanos Now() const override { return scheduler_.Now(); }
   bool IsVirtualClock() const { return settings_.clock == ClockKind::kVirtual; }
   // Local wall-clock time now: the start time plus machine time.
   std::tm LocalTime() const;
@@ -136,9 +123,16 @@ class Machine {
   void ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler);
   void ReleasePorts(uint16_t base, uint16_t count, PortHandler* handler);
 
-  // --- Host sources -----------------------------------------------------------------------
-  void AddSource(HostSource* source);
-  void RemoveSource(HostSource* source);
+  // --- The event loop the host side runs on ----------------------------------------------
+  EventId At(Nanos at, std::function<void()> callback) override {
+    return scheduler_.At(at, std::move(callback));
+  }
+  EventId After(Nanos delay, std::function<void()> callback) override {
+    return scheduler_.After(delay, std::move(callback));
+  }
+  void Cancel(EventId id) override { scheduler_.Cancel(id); }
+  void AddSource(HostSource* source) override;
+  void RemoveSource(HostSource* source) override;
 
   // --- Devices ----------------------------------------------------------------------------
   Keyboard& keyboard() { return *keyboard_; }
@@ -181,8 +175,8 @@ class Machine {
   // Set by SIGTERM, SIGHUP or SIGINT; turned into Ctrl-Break at the next service point.
   void RequestBreak() { breakRequested_ = true; }
   // The harness (key script, dumps, time-out) when the program runs under the host contract.
-  host::Harness* harness() { return harness_; }
-  void SetHarness(host::Harness* harness) { harness_ = harness; }
+  Harness* harness() { return harness_; }
+  void SetHarness(Harness* harness) { harness_ = harness; }
 
   // Runs every installed exit procedure (the runner does this after Halt or a normal return).
   void RunExitChain();
@@ -219,7 +213,7 @@ class Machine {
   uint16_t nextBiosOffset_ = 0x1000;
 
   ExitProc exitProc_;
-  host::Harness* harness_ = nullptr;
+  Harness* harness_ = nullptr;
 
   std::unique_ptr<host::Display> display_;
   Nanos lastPresent_ = 0;

@@ -20,7 +20,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/dos/dos.h"
-#include "platform/host/harness.h"
+#include "platform/host/key_script.h"
 #include "platform/machine.h"
 #include "platform/scheduler.h"
 #include "ui/screen.h"

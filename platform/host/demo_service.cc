@@ -437,16 +437,15 @@ std::string DemoKeyReader::Feed(uint8_t byte, DemoState* state) {
   return std::string(1, char(byte));
 }
 
-DemoService::DemoService(Machine& machine, RemoteClient* client)
-    : machine_(machine), client_(client) {}
+DemoService::DemoService(EventLoop& loop, RemoteClient* client) : loop_(loop), client_(client) {}
 
 DemoService::~DemoService() {
-  if (event_) machine_.scheduler().Cancel(event_);
+  if (event_) loop_.Cancel(event_);
 }
 
 void DemoService::Open() {
   if (event_) return;
-  event_ = machine_.scheduler().After(0, [this] {
+  event_ = loop_.After(0, [this] {
     event_ = 0;
     connected_ = true;
     client_->RemoteConnected();
@@ -466,7 +465,7 @@ void DemoService::Write(uint8_t byte) {
   const std::string reply = reader_.Feed(byte, &state_);
   if (state_.ended) {
     // Told from the event queue: the client may destroy the service when it hears of it.
-    event_ = machine_.scheduler().After(0, [this] {
+    event_ = loop_.After(0, [this] {
       event_ = 0;
       client_->RemoteEnded();
     });
@@ -481,9 +480,9 @@ void DemoService::Queue(const std::string& bytes) {
   client_->RemoteReadable();
 }
 
-RemoteFactory DemoServiceFactory(Machine& machine) {
-  return [&machine](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<DemoService>(machine, client);
+RemoteFactory DemoServiceFactory(EventLoop& loop) {
+  return [&loop](RemoteClient* client) -> std::unique_ptr<Remote> {
+    return std::make_unique<DemoService>(loop, client);
   };
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/harness.h"
+#include "platform/host/key_script.h"
 
 namespace pc::host {
 

@@ -23,14 +23,14 @@ constexpr size_t kMaxReceiveQueue = 64 * 1024;
 
 // --- TcpStream ----------------------------------------------------------------------------------
 
-TcpStream::TcpStream(Machine& machine, TcpAddress address, Listener* listener)
-    : machine_(machine), address_(std::move(address)), listener_(listener) {
-  machine_.AddSource(this);
+TcpStream::TcpStream(EventLoop& loop, TcpAddress address, Listener* listener)
+    : loop_(loop), address_(std::move(address)), listener_(listener) {
+  loop_.AddSource(this);
 }
 
 TcpStream::~TcpStream() {
   Close();
-  machine_.RemoveSource(this);
+  loop_.RemoveSource(this);
 }
 
 void TcpStream::Connect() {
@@ -81,15 +81,15 @@ void TcpStream::Fail() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   state_ = State::kEnded;
-  if (notifyEvent_) machine_.scheduler().Cancel(notifyEvent_);
-  notifyEvent_ = machine_.scheduler().After(0, [this] {
+  if (notifyEvent_) loop_.Cancel(notifyEvent_);
+  notifyEvent_ = loop_.After(0, [this] {
     notifyEvent_ = 0;
     if (listener_) listener_->TcpStateChanged();
   });
 }
 
 void TcpStream::Close() {
-  if (notifyEvent_) machine_.scheduler().Cancel(notifyEvent_);
+  if (notifyEvent_) loop_.Cancel(notifyEvent_);
   notifyEvent_ = 0;
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
@@ -189,12 +189,12 @@ void TcpStream::Flush() {
 
 // --- TcpLine ------------------------------------------------------------------------------------
 
-TcpLine::TcpLine(Machine& machine, TcpAddress address)
-    : machine_(machine), stream_(machine, std::move(address), this) {}
+TcpLine::TcpLine(EventLoop& loop, TcpAddress address)
+    : loop_(loop), stream_(loop, std::move(address), this) {}
 
 TcpLine::~TcpLine() {
-  for (Scheduler::EventId id : {dropEvent_, carrierEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
+  for (EventQueue::EventId id : {dropEvent_, carrierEvent_}) {
+    if (id) loop_.Cancel(id);
   }
 }
 
@@ -220,12 +220,12 @@ ModemInputs TcpLine::Inputs() const {
 
 void TcpLine::SetOutputs(const ModemOutputs& outputs) {
   if (outputs.dtr && !dtr_) {
-    if (dropEvent_) machine_.scheduler().Cancel(dropEvent_);
+    if (dropEvent_) loop_.Cancel(dropEvent_);
     dropEvent_ = 0;
     const TcpStream::State s = stream_.state();
     if (s == TcpStream::State::kClosed || s == TcpStream::State::kEnded) stream_.Connect();
   } else if (!outputs.dtr && dtr_ && !dropEvent_) {
-    dropEvent_ = machine_.scheduler().After(kDtrDetectNs, [this] {
+    dropEvent_ = loop_.After(kDtrDetectNs, [this] {
       dropEvent_ = 0;
       stream_.Close();
       CheckCarrier();
@@ -242,7 +242,7 @@ void TcpLine::TcpStateChanged() {
 void TcpLine::CheckCarrier() {
   // The change is told from the event queue: it may be found in the middle of a UART's receive.
   if (carrierEvent_) return;
-  carrierEvent_ = machine_.scheduler().After(0, [this] {
+  carrierEvent_ = loop_.After(0, [this] {
     carrierEvent_ = 0;
     const TcpStream::State s = stream_.state();
     const bool carrier =
@@ -259,8 +259,8 @@ namespace {
 
 class TcpRemote final : public Remote, private TcpStream::Listener {
  public:
-  TcpRemote(Machine& machine, TcpAddress address, RemoteClient* client)
-      : stream_(machine, std::move(address), this), client_(client) {}
+  TcpRemote(EventLoop& loop, TcpAddress address, RemoteClient* client)
+      : stream_(loop, std::move(address), this), client_(client) {}
 
   void Open() override { stream_.Connect(); }
   bool Read(uint8_t* byte) override { return stream_.Read(byte); }
@@ -283,9 +283,9 @@ class TcpRemote final : public Remote, private TcpStream::Listener {
 
 }  // namespace
 
-RemoteFactory TcpRemoteFactory(Machine& machine, TcpAddress address) {
-  return [&machine, address](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<TcpRemote>(machine, address, client);
+RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address) {
+  return [&loop, address](RemoteClient* client) -> std::unique_ptr<Remote> {
+    return std::make_unique<TcpRemote>(loop, address, client);
   };
 }
 

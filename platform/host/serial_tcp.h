@@ -9,11 +9,10 @@
 #include <deque>
 #include <vector>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_far_end.h"
 #include "platform/host/serial_line.h"
 #include "platform/host/serial_remote.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -33,7 +32,7 @@ class TcpStream final : public HostSource {
     virtual void TcpReadable() = 0;
   };
 
-  TcpStream(Machine& machine, TcpAddress address, Listener* listener);
+  TcpStream(EventLoop& loop, TcpAddress address, Listener* listener);
   ~TcpStream() override;
   TcpStream(const TcpStream&) = delete;
   TcpStream& operator=(const TcpStream&) = delete;
@@ -61,7 +60,7 @@ class TcpStream final : public HostSource {
   void Flush();
   void ChangeState(State next);
 
-  Machine& machine_;
+  EventLoop& loop_;
   TcpAddress address_;
   Listener* listener_;
   State state_ = State::kClosed;
@@ -71,7 +70,7 @@ class TcpStream final : public HostSource {
   size_t nextAddress_ = 0;
   std::deque<uint8_t> rx_;
   std::deque<uint8_t> tx_;
-  Scheduler::EventId notifyEvent_ = 0;
+  EventQueue::EventId notifyEvent_ = 0;
 };
 
 // tcp:HOST:PORT. Connects when the program raises DTR, hangs up when DTR has stayed low for a
@@ -82,7 +81,7 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   // A DTR drop shorter than this is a glitch (a driver's loop-back test), not a hang-up.
   static constexpr Nanos kDtrDetectNs = 100 * kNsPerMs;
 
-  TcpLine(Machine& machine, TcpAddress address);
+  TcpLine(EventLoop& loop, TcpAddress address);
   ~TcpLine() override;
 
   void Transmit(uint8_t byte) override;
@@ -97,15 +96,15 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   void TcpReadable() override { NotifyReadable(); }
   void CheckCarrier();
 
-  Machine& machine_;
+  EventLoop& loop_;
   TcpStream stream_;
   bool dtr_ = false;
   bool carrierReported_ = false;
-  Scheduler::EventId dropEvent_ = 0;
-  Scheduler::EventId carrierEvent_ = 0;
+  EventQueue::EventId dropEvent_ = 0;
+  EventQueue::EventId carrierEvent_ = 0;
 };
 
 // The remote of a simulated modem that dials a Videotex server over TCP.
-RemoteFactory TcpRemoteFactory(Machine& machine, TcpAddress address);
+RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address);
 
 }  // namespace pc::host

@@ -251,24 +251,24 @@ Nanos DialDurationNs(std::string_view dialString, const HayesProfile& profile) {
 
 // --- HayesSim -----------------------------------------------------------------------------------
 
-HayesSim::HayesSim(Machine& machine, DialPlan plan, RemoteFactory demoService)
-    : machine_(machine),
+HayesSim::HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService)
+    : loop_(loop),
       plan_(std::move(plan)),
-      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(machine)) {
+      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(loop)) {
   reported_ = CurrentInputs();
 }
 
 HayesSim::~HayesSim() {
   CancelEvents();
-  for (Scheduler::EventId id : {inputsEvent_, retireEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
+  for (EventQueue::EventId id : {inputsEvent_, retireEvent_}) {
+    if (id) loop_.Cancel(id);
   }
 }
 
 void HayesSim::CancelEvents() {
-  for (Scheduler::EventId* id :
+  for (EventQueue::EventId* id :
        {&dialEvent_, &carrierWaitEvent_, &handshakeEvent_, &escapeEvent_}) {
-    if (*id) machine_.scheduler().Cancel(*id);
+    if (*id) loop_.Cancel(*id);
     *id = 0;
   }
 }
@@ -361,7 +361,7 @@ void HayesSim::RunLine(const std::string& line) {
 void HayesSim::StartDial(const std::string& dialString) {
   state_ = State::kDialing;
   dialString_ = dialString;
-  dialEvent_ = machine_.scheduler().After(DialDurationNs(dialString, profile_), [this] {
+  dialEvent_ = loop_.After(DialDurationNs(dialString, profile_), [this] {
     dialEvent_ = 0;
     WaitForCarrier(FindDialRoute(plan_, dialString_));
   });
@@ -369,14 +369,13 @@ void HayesSim::StartDial(const std::string& dialString) {
 
 void HayesSim::WaitForCarrier(const DialRoute* route) {
   // The far line rings; it answers only if the number leads somewhere.
-  carrierWaitEvent_ = machine_.scheduler().After(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
+  carrierWaitEvent_ = loop_.After(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
     carrierWaitEvent_ = 0;
     HangUp(HayesResult::kNoCarrier);
   });
   if (!route) return;
   remoteEnded_ = false;
-  remote_ =
-      route->demoService ? demoService_(this) : TcpRemoteFactory(machine_, route->address)(this);
+  remote_ = route->demoService ? demoService_(this) : TcpRemoteFactory(loop_, route->address)(this);
   remote_->Open();
 }
 
@@ -388,9 +387,9 @@ void HayesSim::StartAnswer() {
 
 void HayesSim::RemoteConnected() {
   if (state_ != State::kDialing) return;
-  handshakeEvent_ = machine_.scheduler().After(kHandshakeNs, [this] {
+  handshakeEvent_ = loop_.After(kHandshakeNs, [this] {
     handshakeEvent_ = 0;
-    if (carrierWaitEvent_) machine_.scheduler().Cancel(carrierWaitEvent_);
+    if (carrierWaitEvent_) loop_.Cancel(carrierWaitEvent_);
     carrierWaitEvent_ = 0;
     GoOnline();
   });
@@ -414,7 +413,7 @@ void HayesSim::RemoteEnded() {
 void HayesSim::GoOnline() {
   state_ = State::kOnline;
   escapeCount_ = 0;
-  lastDataNs_ = machine_.Now();
+  lastDataNs_ = loop_.Now();
   Result(HayesResult::kConnect);
   carrier_ = true;
   UpdateInputsLater();
@@ -432,10 +431,10 @@ void HayesSim::OnlineByte(uint8_t byte) {
   if (remote_ && !remoteEnded_) remote_->Write(byte);
   // The escape: guard time of silence, three escape characters each within the guard time of
   // the one before, guard time of silence again.
-  const Nanos now = machine_.Now();
+  const Nanos now = loop_.Now();
   const Nanos guardNs = Nanos{profile_.s[12]} * 20 * kNsPerMs;
   const uint8_t escape = profile_.s[2];
-  if (escapeEvent_) machine_.scheduler().Cancel(escapeEvent_);
+  if (escapeEvent_) loop_.Cancel(escapeEvent_);
   escapeEvent_ = 0;
   const bool isEscape = escape <= 127 && byte == escape && escapeCount_ < 3;
   const bool inTime =
@@ -443,7 +442,7 @@ void HayesSim::OnlineByte(uint8_t byte) {
   if (isEscape && inTime) {
     ++escapeCount_;
     if (escapeCount_ == 3) {
-      escapeEvent_ = machine_.scheduler().After(guardNs, [this] {
+      escapeEvent_ = loop_.After(guardNs, [this] {
         escapeEvent_ = 0;
         EnterOnlineCommand();
       });
@@ -523,7 +522,7 @@ void HayesSim::Queue(std::string_view bytes) {
 void HayesSim::UpdateInputsLater() {
   // Told from the event queue: a hang-up may be found in the middle of a UART's receive.
   if (inputsEvent_) return;
-  inputsEvent_ = machine_.scheduler().After(0, [this] {
+  inputsEvent_ = loop_.After(0, [this] {
     inputsEvent_ = 0;
     const ModemInputs now = CurrentInputs();
     if (now == reported_) return;
@@ -534,9 +533,9 @@ void HayesSim::UpdateInputsLater() {
 
 void HayesSim::DropRemoteLater() {
   if (!remote_) return;
-  if (retireEvent_) machine_.scheduler().Cancel(retireEvent_);
+  if (retireEvent_) loop_.Cancel(retireEvent_);
   retired_ = std::move(remote_);
-  retireEvent_ = machine_.scheduler().After(0, [this] {
+  retireEvent_ = loop_.After(0, [this] {
     retireEvent_ = 0;
     retired_.reset();
   });

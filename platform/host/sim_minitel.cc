@@ -18,12 +18,12 @@ constexpr const char* kRefused = "\x13\x59\x13\x59";
 
 }  // namespace
 
-MinitelSim::MinitelSim(Machine& machine, RemoteFactory remoteFactory)
-    : machine_(machine), remoteFactory_(std::move(remoteFactory)) {}
+MinitelSim::MinitelSim(EventLoop& loop, RemoteFactory remoteFactory)
+    : loop_(loop), remoteFactory_(std::move(remoteFactory)) {}
 
 MinitelSim::~MinitelSim() {
-  for (Scheduler::EventId id : {connectEvent_, retireEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
+  for (EventQueue::EventId id : {connectEvent_, retireEvent_}) {
+    if (id) loop_.Cancel(id);
   }
 }
 
@@ -98,7 +98,7 @@ void MinitelSim::Forward(uint8_t byte) {
 void MinitelSim::Connect() {
   state_ = State::kConnecting;
   remoteEnded_ = false;
-  connectEvent_ = machine_.scheduler().After(kConnectDelayNs, [this] {
+  connectEvent_ = loop_.After(kConnectDelayNs, [this] {
     connectEvent_ = 0;
     remote_ = remoteFactory_(this);
     remote_->Open();
@@ -106,7 +106,7 @@ void MinitelSim::Connect() {
 }
 
 void MinitelSim::Disconnect() {
-  if (connectEvent_) machine_.scheduler().Cancel(connectEvent_);
+  if (connectEvent_) loop_.Cancel(connectEvent_);
   connectEvent_ = 0;
   const bool wasConnected = state_ == State::kConnected;
   DropRemoteLater();
@@ -161,9 +161,9 @@ bool MinitelSim::Receive(ReceivedChar* out) {
 void MinitelSim::DropRemoteLater() {
   if (!remote_) return;
   // A remote may be the one calling: it is destroyed once its call has returned.
-  if (retireEvent_) machine_.scheduler().Cancel(retireEvent_);
+  if (retireEvent_) loop_.Cancel(retireEvent_);
   retired_ = std::move(remote_);
-  retireEvent_ = machine_.scheduler().After(0, [this] {
+  retireEvent_ = loop_.After(0, [this] {
     retireEvent_ = 0;
     retired_.reset();
   });

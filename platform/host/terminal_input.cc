@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/host/harness.h"
+#include "platform/host/key_script.h"
 
 namespace pc::host {
 

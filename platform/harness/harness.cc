@@ -1,4 +1,4 @@
-#include "platform/host/harness.h"
+#include "platform/harness/harness.h"
 
 #include <unistd.h>
 
@@ -12,7 +12,11 @@
 #include "platform/machine.h"
 #include "platform/program.h"
 
-namespace pc::host {
+namespace pc {
+
+using host::KeyEvent;
+using host::MouseEvent;
+using host::ScriptCommand;
 
 namespace {
 
@@ -275,4 +279,4 @@ void Harness::Step() {
   }
 }
 
-}  // namespace pc::host
+}  // namespace pc

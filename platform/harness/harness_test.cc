@@ -1,5 +1,5 @@
 // The key script run on the virtual clock: when keys, holds, clicks, waits and untils happen.
-#include "platform/host/harness.h"
+#include "platform/harness/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@
 #include "platform/devices/console.h"
 #include "platform/machine.h"
 
-namespace pc::host {
+namespace pc {
+
+using host::KeyEvent;
+using host::ScriptCommand;
 namespace {
 
 constexpr uint8_t kAltFlag = 0x08;
@@ -182,4 +185,4 @@ TEST_F(HarnessTest, UntilWithNoTimeLooksOnceWhenTheTextIsThere) {
 }
 
 }  // namespace
-}  // namespace pc::host
+}  // namespace pc

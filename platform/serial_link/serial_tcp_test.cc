@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {
