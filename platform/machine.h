@@ -16,6 +16,7 @@
 
 #include "platform/cpu.h"
 #include "platform/devices/pic.h"
+#include "platform/io_ports.h"
 #include "platform/memory.h"
 #include "platform/scheduler.h"
 #include "platform/settings.h"
@@ -37,14 +38,6 @@ class Mouse;
 class Dos;
 class Uart;
 class SerialPorts;
-
-// An I/O port handler. Ports nobody claims read FFh, as on an ISA bus with nothing there.
-class PortHandler {
- public:
-  virtual ~PortHandler() = default;
-  virtual uint8_t In(uint16_t port) = 0;
-  virtual void Out(uint16_t port, uint8_t value) = 0;
-};
 
 // Thrown by Halt to unwind the running program to its exit chain, as DOS's terminate call does.
 // It is the only exception in the system, and only the program runner catches it.
@@ -120,8 +113,8 @@ class Machine final : public EventLoop {
   // --- I/O ports --------------------------------------------------------------------------
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  void ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler);
-  void ReleasePorts(uint16_t base, uint16_t count, PortHandler* handler);
+  // Routes the ports to the handler until the claim is released or destroyed.
+  [[nodiscard]] PortClaim ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler);
 
   // --- The event loop the host side runs on ----------------------------------------------
   EventId At(Nanos at, std::function<void()> callback) override {
@@ -183,6 +176,8 @@ class Machine final : public EventLoop {
 
  private:
   friend class Pic;
+  friend class PortClaim;
+  void UnmapPorts(uint16_t base, uint16_t count, PortHandler* handler);
   void DeliverInterrupts();
   void PollHost(Nanos timeoutNs);
   void WaitFor(Nanos deadline, bool returnOnAnyEvent);
@@ -200,6 +195,7 @@ class Machine final : public EventLoop {
   bool interruptFlag_ = true;
   bool breakRequested_ = false;
   std::vector<PortHandler*> portMap_;  // one entry per port, 64 K ports
+  std::vector<PortClaim> boardPorts_;  // the PIC's, the PIT's and the speaker's
   std::vector<HostSource*> sources_;
   Nanos lastHostPoll_ = 0;
   Nanos hostDeadline_ = Scheduler::kNever;

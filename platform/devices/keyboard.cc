@@ -101,8 +101,8 @@ void Keyboard::Reset() {
   memory.Poke(bda::kSegment, bda::kKeyboardFlags3, kEnhancedKeyboard);
   memory.Poke(bda::kSegment, bda::kKeyboardLeds, 0);
 
-  machine_.ClaimPorts(0x60, 1, ports_.get());
-  machine_.ClaimPorts(0x64, 1, ports_.get());
+  dataPort_ = machine_.ClaimPorts(0x60, 1, ports_.get());
+  statusPort_ = machine_.ClaimPorts(0x64, 1, ports_.get());
   machine_.SetVector(0x09, machine_.InstallRoutine([this](Regs& r) { Int09(r); }, true));
   machine_.SetVector(0x16, machine_.InstallRoutine([this](Regs& r) { Int16(r); }, true));
 }

@@ -68,7 +68,7 @@ host::SerialLine* SerialPorts::farEnd(int index) {
 
 void SerialPorts::Release() {
   for (size_t i = 0; i < 4; ++i) {
-    if (uarts_[i]) machine_.ReleasePorts(uarts_[i]->base(), Uart::kPortCount, uarts_[i].get());
+    claims_[i].Release();
     uarts_[i].reset();
     lines_[i].reset();
     if (logFds_[i] >= 0) close(logFds_[i]);
@@ -123,7 +123,7 @@ void SerialPorts::Reset() {
         });
       }
     }
-    machine_.ClaimPorts(base, Uart::kPortCount, uart.get());
+    claims_[size_t(i)] = machine_.ClaimPorts(base, Uart::kPortCount, uart.get());
     uarts_[size_t(i)] = std::move(uart);
     table[size_t(present++)] = base;
   }
