@@ -83,8 +83,7 @@ Keyboard::Keyboard(Machine& machine) : machine_(machine), ports_(std::make_uniqu
 Keyboard::~Keyboard() = default;
 
 void Keyboard::Reset() {
-  machine_.scheduler().Cancel(loadEvent_);
-  loadEvent_ = 0;
+  loadEvent_.Cancel();
   pending_.clear();
   outputFull_ = false;
   enabled_ = true;
@@ -111,7 +110,7 @@ void Keyboard::Reset() {
 
 void Keyboard::Queue(uint16_t value) {
   pending_.push_back(value);
-  if (!outputFull_ && !machine_.scheduler().IsPending(loadEvent_)) LoadNext();
+  if (!outputFull_ && !machine_.scheduler().IsPending(loadEvent_.id())) LoadNext();
 }
 
 void Keyboard::HostKey(const host::KeyEvent& event) {
@@ -141,8 +140,8 @@ void Keyboard::LoadNext() {
 }
 
 void Keyboard::ScheduleLoad() {
-  if (pending_.empty() || machine_.scheduler().IsPending(loadEvent_)) return;
-  loadEvent_ = machine_.scheduler().After(kByteGapNs, [this] { LoadNext(); });
+  if (pending_.empty() || machine_.scheduler().IsPending(loadEvent_.id())) return;
+  loadEvent_ = machine_.scheduler().ScheduleAfter(kByteGapNs, [this] { LoadNext(); });
 }
 
 uint8_t Keyboard::ReadData() {

@@ -81,7 +81,7 @@ class Keyboard {
   uint16_t output_ = 0;              // the controller's output buffer
   bool outputFull_ = false;
   bool enabled_ = true;
-  Scheduler::EventId loadEvent_ = 0;
+  ScheduledEvent loadEvent_;
 };
 
 }  // namespace pc

@@ -108,7 +108,7 @@ void Timer::ScheduleNext() {
   const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
   const Nanos at =
       periodStart_ + Nanos((ticksSinceStart_ + 1) * reload * uint64_t(kNsPerSecond) / kPitHz);
-  tickEvent_ = machine_.scheduler().At(at, [this] { Tick(); });
+  tickEvent_ = machine_.scheduler().ScheduleAt(at, [this] { Tick(); });
 }
 
 void Timer::Tick() {
@@ -167,7 +167,7 @@ void Timer::Out(uint16_t port, uint8_t value) {
     lowByteNext_[channel] = true;
   }
   if (channel == 0) {
-    machine_.scheduler().Cancel(tickEvent_);
+    tickEvent_.Cancel();
     periodStart_ = machine_.Now();
     ticksSinceStart_ = 0;
     ScheduleNext();

@@ -146,16 +146,15 @@ void Video::Beep(uint16_t hertz, uint32_t ms) {
   machine_.Out(0x42, uint8_t(divisor >> 8));
   machine_.Out(0x61, uint8_t(machine_.In(0x61) | 0x03));
   // The end is an event of its own, so neither the BIOS caller nor an interrupt handler waits.
-  beepEnd_ = machine_.scheduler().After(Nanos{ms} * kNsPerMs, [this] {
-    beepEnd_ = 0;
+  beepEnd_ = machine_.scheduler().ScheduleAfter(Nanos{ms} * kNsPerMs, [this] {
+    beepEnd_.Release();
     Speaker& speaker = machine_.speaker();
     speaker.SetGate(uint8_t(speaker.port61() & 0xFC));
   });
 }
 
 void Video::CancelBeep() {
-  if (beepEnd_) machine_.scheduler().Cancel(beepEnd_);
-  beepEnd_ = 0;
+  beepEnd_.Cancel();
 }
 
 // --- INT 10h -------------------------------------------------------------------------------------

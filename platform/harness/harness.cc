@@ -118,12 +118,12 @@ void Harness::Stop(int status) {
 }
 
 void Harness::WakeAt(Nanos at) {
-  if (stepEvent_ && machine_.scheduler().IsPending(stepEvent_)) {
+  if (stepEvent_ && machine_.scheduler().IsPending(stepEvent_.id())) {
     if (wakeAt_ <= at) return;
-    machine_.scheduler().Cancel(stepEvent_);
+    stepEvent_.Cancel();
   }
   wakeAt_ = at;
-  stepEvent_ = machine_.scheduler().At(at, [] {});
+  stepEvent_ = machine_.scheduler().ScheduleAt(at, [] {});
 }
 
 bool Harness::ScreenContains(std::string_view utf8) const {

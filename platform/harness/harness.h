@@ -60,7 +60,7 @@ class Harness {
   bool polling_ = false;
   Nanos lastKeyAt_ = 0;
   Nanos lastUntilCheck_ = 0;
-  Scheduler::EventId stepEvent_ = 0;
+  ScheduledEvent stepEvent_;
   Nanos wakeAt_ = 0;
   Nanos timeoutAt_ = Scheduler::kNever;
   Nanos realTimeoutAt_ = Scheduler::kNever;

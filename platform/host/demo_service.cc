@@ -439,14 +439,12 @@ std::string DemoKeyReader::Feed(uint8_t byte, DemoState* state) {
 
 DemoService::DemoService(EventLoop& loop, RemoteClient* client) : loop_(loop), client_(client) {}
 
-DemoService::~DemoService() {
-  if (event_) loop_.Cancel(event_);
-}
+DemoService::~DemoService() = default;
 
 void DemoService::Open() {
   if (event_) return;
-  event_ = loop_.After(0, [this] {
-    event_ = 0;
+  event_ = loop_.ScheduleAfter(0, [this] {
+    event_.Release();
     connected_ = true;
     client_->RemoteConnected();
     Queue(DemoPageBytes(DemoPage::kTitle));
@@ -465,8 +463,8 @@ void DemoService::Write(uint8_t byte) {
   const std::string reply = reader_.Feed(byte, &state_);
   if (state_.ended) {
     // Told from the event queue: the client may destroy the service when it hears of it.
-    event_ = loop_.After(0, [this] {
-      event_ = 0;
+    event_ = loop_.ScheduleAfter(0, [this] {
+      event_.Release();
       client_->RemoteEnded();
     });
     return;

@@ -60,7 +60,7 @@ class DemoService final : public Remote {
   DemoKeyReader reader_;
   bool connected_ = false;
   std::deque<uint8_t> out_;
-  EventQueue::EventId event_ = 0;
+  ScheduledEvent event_;
 };
 
 RemoteFactory DemoServiceFactory(EventLoop& loop);

@@ -74,7 +74,6 @@ DeviceLine::DeviceLine(EventLoop& loop, std::string path, bool noCts, int comInd
 }
 
 DeviceLine::~DeviceLine() {
-  if (tickEvent_) loop_.Cancel(tickEvent_);
   loop_.RemoveSource(this);
   if (fd_ >= 0) close(fd_);
 }
@@ -115,8 +114,8 @@ void DeviceLine::Lost() {
 }
 
 void DeviceLine::ScheduleTick() {
-  tickEvent_ = loop_.After(kInputPollNs, [this] {
-    tickEvent_ = 0;
+  tickEvent_ = loop_.ScheduleAfter(kInputPollNs, [this] {
+    tickEvent_.Release();
     if (fd_ >= 0) {
       PollInputs();
     } else if (loop_.Now() >= nextRetry_) {

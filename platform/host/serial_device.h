@@ -75,7 +75,7 @@ class DeviceLine final : public SerialLine, public HostSource {
   ParmrkDecoder decoder_;
   std::deque<ReceivedChar> rx_;
   std::deque<uint8_t> tx_;
-  EventQueue::EventId tickEvent_ = 0;
+  ScheduledEvent tickEvent_;
   Nanos nextRetry_ = 0;
 };
 

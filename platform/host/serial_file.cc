@@ -21,7 +21,6 @@ FileLine::FileLine(EventLoop& loop, const std::string& path, int comIndex) : loo
 }
 
 FileLine::~FileLine() {
-  if (startEvent_) loop_.Cancel(startEvent_);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -29,8 +28,8 @@ void FileLine::SetOutputs(const ModemOutputs& outputs) {
   // The UART shows DTR inactive during loop-back, so a driver's loop-back test does not start it.
   if (!outputs.dtr || armed_) return;
   armed_ = true;
-  startEvent_ = loop_.After(kStartDelayNs, [this] {
-    startEvent_ = 0;
+  startEvent_ = loop_.ScheduleAfter(kStartDelayNs, [this] {
+    startEvent_.Release();
     started_ = true;
     NotifyReadable();
   });

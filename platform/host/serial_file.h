@@ -34,7 +34,7 @@ class FileLine final : public SerialLine {
   int fd_ = -1;
   bool armed_ = false;    // DTR has been raised: the start is scheduled or past
   bool started_ = false;  // the bytes are flowing
-  EventQueue::EventId startEvent_ = 0;
+  ScheduledEvent startEvent_;
   std::vector<uint8_t> buffer_;
   size_t next_ = 0;
 };

@@ -81,16 +81,15 @@ void TcpStream::Fail() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   state_ = State::kEnded;
-  if (notifyEvent_) loop_.Cancel(notifyEvent_);
-  notifyEvent_ = loop_.After(0, [this] {
-    notifyEvent_ = 0;
+  notifyEvent_.Cancel();
+  notifyEvent_ = loop_.ScheduleAfter(0, [this] {
+    notifyEvent_.Release();
     if (listener_) listener_->TcpStateChanged();
   });
 }
 
 void TcpStream::Close() {
-  if (notifyEvent_) loop_.Cancel(notifyEvent_);
-  notifyEvent_ = 0;
+  notifyEvent_.Cancel();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   rx_.clear();
@@ -192,11 +191,7 @@ void TcpStream::Flush() {
 TcpLine::TcpLine(EventLoop& loop, TcpAddress address)
     : loop_(loop), stream_(loop, std::move(address), this) {}
 
-TcpLine::~TcpLine() {
-  for (EventQueue::EventId id : {dropEvent_, carrierEvent_}) {
-    if (id) loop_.Cancel(id);
-  }
-}
+TcpLine::~TcpLine() = default;
 
 void TcpLine::Transmit(uint8_t byte) {
   stream_.Write(byte);
@@ -220,13 +215,12 @@ ModemInputs TcpLine::Inputs() const {
 
 void TcpLine::SetOutputs(const ModemOutputs& outputs) {
   if (outputs.dtr && !dtr_) {
-    if (dropEvent_) loop_.Cancel(dropEvent_);
-    dropEvent_ = 0;
+    dropEvent_.Cancel();
     const TcpStream::State s = stream_.state();
     if (s == TcpStream::State::kClosed || s == TcpStream::State::kEnded) stream_.Connect();
   } else if (!outputs.dtr && dtr_ && !dropEvent_) {
-    dropEvent_ = loop_.After(kDtrDetectNs, [this] {
-      dropEvent_ = 0;
+    dropEvent_ = loop_.ScheduleAfter(kDtrDetectNs, [this] {
+      dropEvent_.Release();
       stream_.Close();
       CheckCarrier();
     });
@@ -242,8 +236,8 @@ void TcpLine::TcpStateChanged() {
 void TcpLine::CheckCarrier() {
   // The change is told from the event queue: it may be found in the middle of a UART's receive.
   if (carrierEvent_) return;
-  carrierEvent_ = loop_.After(0, [this] {
-    carrierEvent_ = 0;
+  carrierEvent_ = loop_.ScheduleAfter(0, [this] {
+    carrierEvent_.Release();
     const TcpStream::State s = stream_.state();
     const bool carrier =
         s == TcpStream::State::kOpen || (s == TcpStream::State::kEnded && stream_.HasData());

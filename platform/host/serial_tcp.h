@@ -70,7 +70,7 @@ class TcpStream final : public HostSource {
   size_t nextAddress_ = 0;
   std::deque<uint8_t> rx_;
   std::deque<uint8_t> tx_;
-  EventQueue::EventId notifyEvent_ = 0;
+  ScheduledEvent notifyEvent_;
 };
 
 // tcp:HOST:PORT. Connects when the program raises DTR, hangs up when DTR has stayed low for a
@@ -100,8 +100,8 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   TcpStream stream_;
   bool dtr_ = false;
   bool carrierReported_ = false;
-  EventQueue::EventId dropEvent_ = 0;
-  EventQueue::EventId carrierEvent_ = 0;
+  ScheduledEvent dropEvent_;
+  ScheduledEvent carrierEvent_;
 };
 
 // The remote of a simulated modem that dials a Videotex server over TCP.

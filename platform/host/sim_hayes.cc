@@ -258,18 +258,11 @@ HayesSim::HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService)
   reported_ = CurrentInputs();
 }
 
-HayesSim::~HayesSim() {
-  CancelEvents();
-  for (EventQueue::EventId id : {inputsEvent_, retireEvent_}) {
-    if (id) loop_.Cancel(id);
-  }
-}
+HayesSim::~HayesSim() = default;
 
 void HayesSim::CancelEvents() {
-  for (EventQueue::EventId* id :
-       {&dialEvent_, &carrierWaitEvent_, &handshakeEvent_, &escapeEvent_}) {
-    if (*id) loop_.Cancel(*id);
-    *id = 0;
+  for (ScheduledEvent* event : {&dialEvent_, &carrierWaitEvent_, &handshakeEvent_, &escapeEvent_}) {
+    event->Cancel();
   }
 }
 
@@ -361,16 +354,16 @@ void HayesSim::RunLine(const std::string& line) {
 void HayesSim::StartDial(const std::string& dialString) {
   state_ = State::kDialing;
   dialString_ = dialString;
-  dialEvent_ = loop_.After(DialDurationNs(dialString, profile_), [this] {
-    dialEvent_ = 0;
+  dialEvent_ = loop_.ScheduleAfter(DialDurationNs(dialString, profile_), [this] {
+    dialEvent_.Release();
     WaitForCarrier(FindDialRoute(plan_, dialString_));
   });
 }
 
 void HayesSim::WaitForCarrier(const DialRoute* route) {
   // The far line rings; it answers only if the number leads somewhere.
-  carrierWaitEvent_ = loop_.After(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
-    carrierWaitEvent_ = 0;
+  carrierWaitEvent_ = loop_.ScheduleAfter(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
+    carrierWaitEvent_.Release();
     HangUp(HayesResult::kNoCarrier);
   });
   if (!route) return;
@@ -387,10 +380,9 @@ void HayesSim::StartAnswer() {
 
 void HayesSim::RemoteConnected() {
   if (state_ != State::kDialing) return;
-  handshakeEvent_ = loop_.After(kHandshakeNs, [this] {
-    handshakeEvent_ = 0;
-    if (carrierWaitEvent_) loop_.Cancel(carrierWaitEvent_);
-    carrierWaitEvent_ = 0;
+  handshakeEvent_ = loop_.ScheduleAfter(kHandshakeNs, [this] {
+    handshakeEvent_.Release();
+    carrierWaitEvent_.Cancel();
     GoOnline();
   });
 }
@@ -434,16 +426,15 @@ void HayesSim::OnlineByte(uint8_t byte) {
   const Nanos now = loop_.Now();
   const Nanos guardNs = Nanos{profile_.s[12]} * 20 * kNsPerMs;
   const uint8_t escape = profile_.s[2];
-  if (escapeEvent_) loop_.Cancel(escapeEvent_);
-  escapeEvent_ = 0;
+  escapeEvent_.Cancel();
   const bool isEscape = escape <= 127 && byte == escape && escapeCount_ < 3;
   const bool inTime =
       escapeCount_ == 0 ? now - lastDataNs_ >= guardNs : now - lastDataNs_ < guardNs;
   if (isEscape && inTime) {
     ++escapeCount_;
     if (escapeCount_ == 3) {
-      escapeEvent_ = loop_.After(guardNs, [this] {
-        escapeEvent_ = 0;
+      escapeEvent_ = loop_.ScheduleAfter(guardNs, [this] {
+        escapeEvent_.Release();
         EnterOnlineCommand();
       });
     }
@@ -522,8 +513,8 @@ void HayesSim::Queue(std::string_view bytes) {
 void HayesSim::UpdateInputsLater() {
   // Told from the event queue: a hang-up may be found in the middle of a UART's receive.
   if (inputsEvent_) return;
-  inputsEvent_ = loop_.After(0, [this] {
-    inputsEvent_ = 0;
+  inputsEvent_ = loop_.ScheduleAfter(0, [this] {
+    inputsEvent_.Release();
     const ModemInputs now = CurrentInputs();
     if (now == reported_) return;
     reported_ = now;
@@ -533,10 +524,10 @@ void HayesSim::UpdateInputsLater() {
 
 void HayesSim::DropRemoteLater() {
   if (!remote_) return;
-  if (retireEvent_) loop_.Cancel(retireEvent_);
+  retireEvent_.Cancel();
   retired_ = std::move(remote_);
-  retireEvent_ = loop_.After(0, [this] {
-    retireEvent_ = 0;
+  retireEvent_ = loop_.ScheduleAfter(0, [this] {
+    retireEvent_.Release();
     retired_.reset();
   });
 }

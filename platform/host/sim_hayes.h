@@ -164,12 +164,12 @@ class HayesSim final : public SerialLine, private RemoteClient {
   bool rts_ = false;
 
   std::deque<uint8_t> out_;  // echo and result codes
-  EventQueue::EventId dialEvent_ = 0;
-  EventQueue::EventId carrierWaitEvent_ = 0;
-  EventQueue::EventId handshakeEvent_ = 0;
-  EventQueue::EventId escapeEvent_ = 0;
-  EventQueue::EventId inputsEvent_ = 0;
-  EventQueue::EventId retireEvent_ = 0;
+  ScheduledEvent dialEvent_;
+  ScheduledEvent carrierWaitEvent_;
+  ScheduledEvent handshakeEvent_;
+  ScheduledEvent escapeEvent_;
+  ScheduledEvent inputsEvent_;
+  ScheduledEvent retireEvent_;
 };
 
 }  // namespace pc::host

@@ -21,11 +21,7 @@ constexpr const char* kRefused = "\x13\x59\x13\x59";
 MinitelSim::MinitelSim(EventLoop& loop, RemoteFactory remoteFactory)
     : loop_(loop), remoteFactory_(std::move(remoteFactory)) {}
 
-MinitelSim::~MinitelSim() {
-  for (EventQueue::EventId id : {connectEvent_, retireEvent_}) {
-    if (id) loop_.Cancel(id);
-  }
-}
+MinitelSim::~MinitelSim() = default;
 
 ModemInputs MinitelSim::Inputs() const {
   ModemInputs in;
@@ -98,16 +94,15 @@ void MinitelSim::Forward(uint8_t byte) {
 void MinitelSim::Connect() {
   state_ = State::kConnecting;
   remoteEnded_ = false;
-  connectEvent_ = loop_.After(kConnectDelayNs, [this] {
-    connectEvent_ = 0;
+  connectEvent_ = loop_.ScheduleAfter(kConnectDelayNs, [this] {
+    connectEvent_.Release();
     remote_ = remoteFactory_(this);
     remote_->Open();
   });
 }
 
 void MinitelSim::Disconnect() {
-  if (connectEvent_) loop_.Cancel(connectEvent_);
-  connectEvent_ = 0;
+  connectEvent_.Cancel();
   const bool wasConnected = state_ == State::kConnected;
   DropRemoteLater();
   state_ = State::kIdle;
@@ -161,10 +156,10 @@ bool MinitelSim::Receive(ReceivedChar* out) {
 void MinitelSim::DropRemoteLater() {
   if (!remote_) return;
   // A remote may be the one calling: it is destroyed once its call has returned.
-  if (retireEvent_) loop_.Cancel(retireEvent_);
+  retireEvent_.Cancel();
   retired_ = std::move(remote_);
-  retireEvent_ = loop_.After(0, [this] {
-    retireEvent_ = 0;
+  retireEvent_ = loop_.ScheduleAfter(0, [this] {
+    retireEvent_.Release();
     retired_.reset();
   });
 }

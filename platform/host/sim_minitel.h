@@ -64,8 +64,8 @@ class MinitelSim final : public SerialLine, private RemoteClient {
   bool remoteEnded_ = false;
   std::string sequence_;     // an ESC or SEP sequence from the program, not yet complete
   std::deque<uint8_t> out_;  // the Minitel's own reports, sent before any remote byte
-  EventQueue::EventId connectEvent_ = 0;
-  EventQueue::EventId retireEvent_ = 0;
+  ScheduledEvent connectEvent_;
+  ScheduledEvent retireEvent_;
 };
 
 }  // namespace pc::host
