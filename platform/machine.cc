@@ -154,24 +154,15 @@ Machine::Machine(const Settings& settings)
   boardPorts_.push_back(ClaimPorts(0x40, 4, internals_->timerPorts.get()));
   boardPorts_.push_back(ClaimPorts(0x61, 1, internals_->speakerPort.get()));
 
-  // The POST leaves both 8259s programmed at 08h and 70h with the timer, keyboard, cascade and
-  // floppy unmasked; drivers unmask their own lines.
-  pic_.Out(0x20, 0x11);
-  pic_.Out(0x21, 0x08);
-  pic_.Out(0x21, 0x04);
-  pic_.Out(0x21, 0x01);
-  pic_.Out(0x21, 0xB8);
-  pic_.Out(0xA0, 0x11);
-  pic_.Out(0xA1, 0x70);
-  pic_.Out(0xA1, 0x02);
-  pic_.Out(0xA1, 0x01);
-  pic_.Out(0xA1, 0xFF);
-
+  // Every device has the same life cycle: built inert, brought to its power-on state by Reset
+  // (ports and vectors taken there), its ports and events let go when it is destroyed.
+  pic_.Reset();
   InstallBiosServices();
   timer_->Reset();
+  speaker_->Reset();
   keyboard_->Reset();
   video_->Reset();
-  console_->ResetWindow();
+  console_->Reset();
   printer_->Reset();
   mouse_->Reset();
   serialPorts_->Reset();
