@@ -125,10 +125,10 @@ void Keyboard::HostChar(uint8_t cp437) {
 }
 
 void Keyboard::CtrlBreak() {
-  HostKey({kbd::kScanCtrl, false, true});
-  HostKey({kbd::kScanScrollLock, true, true});
-  HostKey({kbd::kScanScrollLock, true, false});
-  HostKey({kbd::kScanCtrl, false, false});
+  HostKey({kScanCtrl, false, true});
+  HostKey({kScanScrollLock, true, true});
+  HostKey({kScanScrollLock, true, false});
+  HostKey({kScanCtrl, false, false});
 }
 
 void Keyboard::LoadNext() {
@@ -290,7 +290,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
   const bool shift = flags & (bda::kLeftShift | bda::kRightShift);
 
   switch (scan) {
-    case kbd::kScanCtrl:
+    case kScanCtrl:
       if (extended) {
         change(bda::kKeyboardFlags3, kRightCtrlHeld, pressed);
       } else {
@@ -298,7 +298,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
       }
       UpdateModifierFlags();
       return false;
-    case kbd::kScanAlt:
+    case kScanAlt:
       if (extended) {
         change(bda::kKeyboardFlags3, kRightAltHeld, pressed);
       } else {
@@ -312,21 +312,21 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
         if (code != 0) StoreKey(code, true);
       }
       return false;
-    case kbd::kScanLeftShift:
-    case kbd::kScanRightShift:
+    case kScanLeftShift:
+    case kScanRightShift:
       // E0 2A and E0 36 are the keyboard's fake shifts around grey keys: not real keys.
       if (!extended) {
-        change(bda::kKeyboardFlags,
-               scan == kbd::kScanLeftShift ? bda::kLeftShift : bda::kRightShift, pressed);
+        change(bda::kKeyboardFlags, scan == kScanLeftShift ? bda::kLeftShift : bda::kRightShift,
+               pressed);
       }
       return false;
-    case kbd::kScanCapsLock:
+    case kScanCapsLock:
       lockKey(bda::kCapsLock, kCapsHeld);
       return false;
-    case kbd::kScanNumLock:
+    case kScanNumLock:
       lockKey(bda::kNumLock, kNumHeld);
       return false;
-    case kbd::kScanScrollLock:
+    case kScanScrollLock:
       // Ctrl with Pause/Break (E0 46) or with Scroll Lock (84-key keyboards) is Break.
       if (ctrl) {
         if (pressed) Break();
@@ -338,8 +338,8 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
       break;
   }
 
-  if (extended && scan == kbd::kScanKeypadStar) {  // PrtSc
-    if (!pressed || alt) return false;             // Alt-PrtSc is SysRq
+  if (extended && scan == kScanKeypadStar) {  // PrtSc
+    if (!pressed || alt) return false;        // Alt-PrtSc is SysRq
     if (ctrl) {
       StoreKey(0x7200, true);
       return false;
@@ -351,7 +351,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
     return true;
   }
 
-  if (scan == kbd::kScanInsert) {
+  if (scan == kScanInsert) {
     const bool digit = !extended && (shift != bool(flags & bda::kNumLock));
     if (!pressed) {
       change(bda::kKeyboardFlags2, kInsertHeld, false);
