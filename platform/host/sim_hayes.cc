@@ -492,7 +492,7 @@ bool HayesSim::Receive(ReceivedChar* out) {
 
 void HayesSim::HangUp(HayesResult result) {
   CancelEvents();
-  DropRemoteLater();
+  dropper_.Drop(remote_);
   state_ = State::kCommand;
   escapeCount_ = 0;
   carrier_ = false;
@@ -519,16 +519,6 @@ void HayesSim::UpdateInputsLater() {
     if (now == reported_) return;
     reported_ = now;
     NotifyInputsChanged();
-  });
-}
-
-void HayesSim::DropRemoteLater() {
-  if (!remote_) return;
-  retireEvent_.Cancel();
-  retired_ = std::move(remote_);
-  retireEvent_ = loop_.ScheduleAfter(0, [this] {
-    retireEvent_.Release();
-    retired_.reset();
   });
 }
 

@@ -130,7 +130,6 @@ class HayesSim final : public SerialLine, private RemoteClient {
   void Queue(std::string_view bytes);
   ModemInputs CurrentInputs() const;
   void UpdateInputsLater();
-  void DropRemoteLater();
   void CancelEvents();
 
   EventLoop& loop_;
@@ -148,7 +147,7 @@ class HayesSim final : public SerialLine, private RemoteClient {
 
   // Connection.
   std::unique_ptr<Remote> remote_;
-  std::unique_ptr<Remote> retired_;
+  RemoteDropper dropper_{loop_};  // a hung-up remote, destroyed from the event queue
   bool remoteEnded_ = false;
   bool carrier_ = false;
   ModemInputs reported_;
@@ -169,7 +168,6 @@ class HayesSim final : public SerialLine, private RemoteClient {
   ScheduledEvent handshakeEvent_;
   ScheduledEvent escapeEvent_;
   ScheduledEvent inputsEvent_;
-  ScheduledEvent retireEvent_;
 };
 
 }  // namespace pc::host

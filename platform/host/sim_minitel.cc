@@ -104,7 +104,7 @@ void MinitelSim::Connect() {
 void MinitelSim::Disconnect() {
   connectEvent_.Cancel();
   const bool wasConnected = state_ == State::kConnected;
-  DropRemoteLater();
+  dropper_.Drop(remote_);
   state_ = State::kIdle;
   // What the remote had sent and the line had not yet carried is lost with the connection.
   if (wasConnected) Report(kConnectionChange);
@@ -118,7 +118,7 @@ void MinitelSim::RemoteConnected() {
 
 void MinitelSim::RemoteEnded() {
   if (state_ == State::kConnecting) {
-    DropRemoteLater();
+    dropper_.Drop(remote_);
     state_ = State::kIdle;
     Report(kRefused);
     return;
@@ -142,7 +142,7 @@ bool MinitelSim::Receive(ReceivedChar* out) {
       return true;
     }
     if (remoteEnded_) {
-      DropRemoteLater();
+      dropper_.Drop(remote_);
       state_ = State::kIdle;
       for (const char* p = kConnectionChange; *p; ++p) out_.push_back(uint8_t(*p));
     }
@@ -151,17 +151,6 @@ bool MinitelSim::Receive(ReceivedChar* out) {
   *out = ReceivedChar{out_.front(), 0};
   out_.pop_front();
   return true;
-}
-
-void MinitelSim::DropRemoteLater() {
-  if (!remote_) return;
-  // A remote may be the one calling: it is destroyed once its call has returned.
-  retireEvent_.Cancel();
-  retired_ = std::move(remote_);
-  retireEvent_ = loop_.ScheduleAfter(0, [this] {
-    retireEvent_.Release();
-    retired_.reset();
-  });
 }
 
 }  // namespace pc::host

@@ -54,18 +54,16 @@ class MinitelSim final : public SerialLine, private RemoteClient {
   void Connect();
   void Disconnect();
   void Report(const char* sequence);
-  void DropRemoteLater();
 
   EventLoop& loop_;
   RemoteFactory remoteFactory_;
   std::unique_ptr<Remote> remote_;
-  std::unique_ptr<Remote> retired_;  // a hung-up remote, destroyed from the event queue
+  RemoteDropper dropper_{loop_};  // a hung-up remote, destroyed from the event queue
   State state_ = State::kIdle;
   bool remoteEnded_ = false;
   std::string sequence_;     // an ESC or SEP sequence from the program, not yet complete
   std::deque<uint8_t> out_;  // the Minitel's own reports, sent before any remote byte
   ScheduledEvent connectEvent_;
-  ScheduledEvent retireEvent_;
 };
 
 }  // namespace pc::host
