@@ -1,6 +1,7 @@
 #include "platform/devices/keyboard.h"
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/key_translation.h"
 #include "platform/devices/video.h"
 #include "platform/machine.h"
@@ -102,8 +103,9 @@ void Keyboard::Reset() {
 
   dataPort_ = machine_.ClaimPorts(0x60, 1, ports_.get());
   statusPort_ = machine_.ClaimPorts(0x64, 1, ports_.get());
-  machine_.SetVector(0x09, machine_.InstallRoutine([this](Regs& r) { Int09(r); }, true));
-  machine_.SetVector(0x16, machine_.InstallRoutine([this](Regs& r) { Int16(r); }, true));
+  machine_.SetVector(ivt::kKeyboardIrq,
+                     machine_.InstallRoutine([this](Regs& r) { Int09(r); }, true));
+  machine_.SetVector(ivt::kKeyboard, machine_.InstallRoutine([this](Regs& r) { Int16(r); }, true));
 }
 
 // --- The controller -----------------------------------------------------------------------------
@@ -237,7 +239,7 @@ void Keyboard::Int09(Regs&) {
       Regs intercept;
       intercept.ax = uint16_t(0x4F00 | byte);
       intercept.carry = true;
-      machine_.Int(0x15, intercept);
+      machine_.Int(ivt::kSystem, intercept);
       take = intercept.carry;
       byte = intercept.AL();
     }
@@ -347,7 +349,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
     // The BIOS ends the keyboard interrupt before printing, which takes long.
     machine_.Out(0x20, 0x20);
     Regs print;
-    machine_.Int(0x05, print);
+    machine_.Int(ivt::kPrintScreen, print);
     return true;
   }
 
@@ -380,7 +382,7 @@ void Keyboard::Break() {
   memory.PokeW(bda::kSegment, bda::kKbdTail, bounds.start);
   memory.Poke(bda::kSegment, bda::kBreakFlag, 0x80);
   Regs regs;
-  machine_.Int(0x1B, regs);
+  machine_.Int(ivt::kCtrlBreak, regs);
   StoreKey(0x0000, true);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -71,7 +72,7 @@ void Mouse::Reset() {
   if (!machine_.settings().mouse) return;
   state_->installed = true;
   DriverReset();
-  machine_.SetVector(0x33, machine_.InstallRoutine([this](Regs& r) { Int33(r); }, true));
+  machine_.SetVector(ivt::kMouse, machine_.InstallRoutine([this](Regs& r) { Int33(r); }, true));
   machine_.SetVector(uint8_t(machine_.pic().slaveBase() + (kIrq - 8)),
                      machine_.InstallRoutine([this](Regs&) { Irq12(); }, true));
   // A driver unmasks its own line (and the cascade it comes through).

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/host/printer_sink.h"
 #include "platform/machine.h"
 
@@ -128,7 +129,7 @@ void Printer::Reset() {
         std::make_unique<Port>(machine_, kPortBases[i], host::MakePrinterSink(settings.lpt[i]));
     claims_[i] = machine_.ClaimPorts(kPortBases[i], 3, ports_[i].get());
   }
-  machine_.SetVector(0x17, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));
+  machine_.SetVector(ivt::kPrinter, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));
 }
 
 void Printer::Int17(Regs& r) {

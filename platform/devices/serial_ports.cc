@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/uart.h"
 #include "platform/host/serial_far_end.h"
 #include "platform/machine.h"
@@ -138,7 +139,7 @@ void SerialPorts::Reset() {
                uint16_t((equipment & ~kEquipmentSerialMask) | (present << 9)));
 
   if (int14_.IsNull()) int14_ = machine_.InstallRoutine([this](Regs& r) { Int14(r); }, true);
-  machine_.SetVector(0x14, int14_);
+  machine_.SetVector(ivt::kSerial, int14_);
 }
 
 void SerialPorts::DriveIrq(int index, int irq, bool level) {

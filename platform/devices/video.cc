@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/devices/speaker.h"
 #include "platform/machine.h"
@@ -66,7 +67,7 @@ bool IsEgaClass(Adapter adapter) {
 Video::Video(Machine& machine) : machine_(machine) {}
 
 void Video::Reset() {
-  machine_.SetVector(0x10, machine_.InstallRoutine([this](Regs& r) { Int10(r); }, true));
+  machine_.SetVector(ivt::kVideo, machine_.InstallRoutine([this](Regs& r) { Int10(r); }, true));
   SetMode(machine_.settings().machine.adapter == Adapter::kMda ? 7 : 3);
 }
 

@@ -107,7 +107,6 @@ class Page {
   Page& DoubleHeight() { return Esc(0x4D); }
   Page& DoubleSize() { return Esc(0x4F); }
   Page& Inverse(bool on) { return Esc(on ? 0x5D : 0x5C); }
-  Page& Blink(bool on) { return Esc(on ? 0x48 : 0x49); }
   Page& Mosaic() { return Raw(kSo); }
   Page& Letters() { return Raw(kSi); }
   Page& CursorOn() { return Raw(kCon); }
