@@ -234,7 +234,7 @@ bool Quilmar::Turn() {
     }
   }
   if (videotex::GetCursor(terminal).row > 10 && state.serviceIndex == 0 && state.connected &&
-      state.modemControl != kNoModemControl) {
+      state.modemControl != state::kNoModemControl) {
     videotex::IdentifyService(terminal);
   }
   if (state.logPending) {
@@ -251,7 +251,7 @@ bool Quilmar::Turn() {
     if (state.localEcho) {
       for (char c : echo) videotex::DispatchByte(terminal, uint8_t(c));
     }
-    if (state.modemControl != kNoModemControl && !state.connected) state.messageSending = false;
+    if (state.modemControl != state::kNoModemControl && !state.connected) state.messageSending = false;
     busy = true;
   }
   if (state.QuitRequested) return false;

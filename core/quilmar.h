@@ -9,7 +9,7 @@
 
 #include "core/command_line.h"
 #include "core/seams.h"
-#include "core/terminal_state.h"
+#include "state/terminal_state.h"
 #include "platform/machine.h"
 #include "serial/serial_link.h"
 #include "ui/toolkit.h"
@@ -76,7 +76,7 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   pc::Machine& machine;
   std::unique_ptr<ProgramSeams> ownedSeams;
   ProgramSeams& seams;
-  TerminalState state;
+  state::TerminalState state;
   ui::Toolkit toolkit;
   serial::ComLink link;
   EmulatorHooks hooks;

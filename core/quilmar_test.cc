@@ -239,7 +239,7 @@ TEST(Quilmar, OptionsReachTheTerminalState) {
       WithPort("file:/dev/null"));
   run.BreakAfter(100);
   EXPECT_EQ(run.Go(), kExitNormal);
-  const TerminalState& st = run.quilmar->state;
+  const state::TerminalState& st = run.quilmar->state;
   EXPECT_FALSE(st.flowControl);
   EXPECT_FALSE(st.MousePresent);
   EXPECT_FALSE(st.SoundEnabled);

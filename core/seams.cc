@@ -14,7 +14,7 @@ void ProgramSeams::ResetTerminalScreen(Quilmar& q) {
   q.terminal.screen.attribute = videotex::kPlainAttribute;
   DrawModePanel(q);
   videotex::SetCursor(q.terminal, 1, videotex::kFirstPageRow);
-  videotex::SetCursorSize(q.terminal, q.state.mode == kVideoTex ? 7 : 5);
+  videotex::SetCursorSize(q.terminal, q.state.mode == state::kVideoTex ? 7 : 5);
 }
 
 void ProgramSeams::InitialiseModem(Quilmar& q) {

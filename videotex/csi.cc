@@ -189,16 +189,16 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
       if (p.first == 4) st.insertMode = false;
       break;
     case 'i':
-      if ((st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80) && !Replaying(t)) {
+      if ((st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80) && !Replaying(t)) {
         PrintScreen(t);
       }
       break;
     case 'z':
-      if (p.question) SetMode(t, core::kTeleInfo80);
+      if (p.question) SetMode(t, state::kTeleInfo80);
       break;
     case '{':
-      if (p.question && (st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80)) {
-        SetMode(t, core::kVideoTex);
+      if (p.question && (st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80)) {
+        SetMode(t, state::kVideoTex);
         // As after the stream's other ways back to VideoTex: the page is not left masked, or
         // the local echo and the page would stay invisible until the next reset.
         t.screen.masked = 0;
@@ -225,7 +225,7 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
 }  // namespace
 
 void HandleCsi(Terminal& t, uint8_t c) {
-  LenString<8>& seq = t.screen.pendingSequence;
+  state::LenString<8>& seq = t.screen.pendingSequence;
   if (GetCursor(t).row == kStatusRow) {
     if (EndsOnStatusRow(c)) {
       seq.clear();
@@ -241,7 +241,7 @@ void HandleCsi(Terminal& t, uint8_t c) {
   const std::string_view held = seq.view().substr(std::min<size_t>(2, seq.length));
   const CsiParameters p = ParseParameters(held);
   if (c == 'm') {
-    if (t.state.mode == core::kMixte || t.state.mode == core::kTeleInfo80) {
+    if (t.state.mode == state::kMixte || t.state.mode == state::kTeleInfo80) {
       t.hooks.TeleInfoAttribute(held);
     }
     seq.clear();

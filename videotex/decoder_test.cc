@@ -296,7 +296,7 @@ TEST(Decoder, PageReplayBufferStopsAtItsCapacity) {
 }
 
 TEST(Decoder, OtherModesSendThePageToTheTeleInfoDecoder) {
-  TestTerminal tt(core::kMixte);
+  TestTerminal tt(state::kMixte);
   tt.Feed("ab");
   EXPECT_EQ(tt.hooks.teleInfoBytes, (std::vector<uint8_t>{'a', 'b'}));
   SetCursor(tt.terminal, 1, 1);

@@ -27,7 +27,7 @@ struct FuzzHooks : RecordingHooks {
 
 inline bool RunDecoderInput(pc::Machine& machine, const uint8_t* data, size_t size) {
   if (size < 1) return true;
-  core::TerminalState state;
+  state::TerminalState state;
   FuzzHooks hooks;
   Terminal t(machine, state, hooks);
   hooks.terminal = &t;

@@ -36,7 +36,7 @@ int PageRight(Terminal& t) {
 
 void InitScreenModel(Terminal& t) {
   pc::bios::SetActivePage(t.machine, 0);
-  t.state.mode = core::kVideoTex;
+  t.state.mode = state::kVideoTex;
   t.state.keyboardExtended = false;
   t.state.keyboardC0 = false;
   t.state.insertMode = false;
@@ -49,7 +49,7 @@ void ResetAttributes(Terminal& t) {
 }
 
 void SetMode(Terminal& t, uint8_t mode) {
-  if (mode < core::kVideoTex || mode > core::kTeleInfo80) return;
+  if (mode < state::kVideoTex || mode > state::kTeleInfo80) return;
   TerminalState& st = t.state;
   VideotexScreen& s = t.screen;
 
@@ -61,14 +61,14 @@ void SetMode(Terminal& t, uint8_t mode) {
 
   ResetAttributes(t);
   s.attribute = kPlainAttribute;
-  SetScrollLock(t, mode == core::kVideoTex);
+  SetScrollLock(t, mode == state::kVideoTex);
   st.localEcho = !st.connected;
   st.insertMode = false;
   SetCapsLock(t, false);
   st.keyboardExtended = true;
 
   switch (mode) {
-    case core::kVideoTex:
+    case state::kVideoTex:
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
       st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
       SetCursorSize(t, 7);
@@ -81,8 +81,8 @@ void SetMode(Terminal& t, uint8_t mode) {
       st.keyboardC0 = false;
       t.hooks.EmptyPageBuffer();
       break;
-    case core::kMixte:
-    case core::kTeleInfo80:
+    case state::kMixte:
+    case state::kTeleInfo80:
       t.hooks.StopContinuousVtxAndAddresses();
       st.ScreenColumns = 80;
       st.ColumnOffset = 20;
@@ -92,7 +92,7 @@ void SetMode(Terminal& t, uint8_t mode) {
       s.statusIdle = 0x0700 | 'F';
       s.statusConnected = 0x0700 | 'C';
       break;
-    case core::kTeleInfo40:
+    case state::kTeleInfo40:
       t.hooks.StopContinuousVtxAndAddresses();
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
       st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
@@ -104,7 +104,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   }
 
   st.mode = mode;
-  s.lastColumn = (mode == core::kMixte || mode == core::kTeleInfo80) ? 80 : 40;
+  s.lastColumn = (mode == state::kMixte || mode == state::kTeleInfo80) ? 80 : 40;
   SetCursor(t, 1, kFirstPageRow);
   s.savedRow0.column = 1;
   s.savedRow0.row = kFirstPageRow;
@@ -281,7 +281,7 @@ void UnblankScreen(Terminal& t) {
 void SetPalette(Terminal& t, int palette) {
   if (palette < 0 || palette >= int(kPalettes.size())) return;
   t.screen.colourTable = kPalettes[size_t(palette)].colours;
-  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  if (t.state.mode != state::kVideoTex && t.state.mode != state::kMixte) return;
   // The page is drawn again from the bytes received since the last form feed, which now take the
   // new colours. Those bytes are fed as a replay: they change the screen and nothing else.
   const PageReplayBuffer copy = t.replay;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/terminal_state.h"
+#include "state/terminal_state.h"
 #include "platform/scheduler.h"
 #include "videotex/videotex_screen.h"
 
@@ -19,7 +19,7 @@ class Machine;
 
 namespace videotex {
 
-using core::TerminalState;
+using state::TerminalState;
 
 // The parts of the program the screen model and the decoder call out to. Every hook does nothing
 // by default, so a screen without a line, captures or costs is simply a screen.

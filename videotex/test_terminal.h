@@ -46,7 +46,7 @@ struct Cell {
 
 class TestTerminal {
  public:
-  explicit TestTerminal(uint8_t mode = core::kVideoTex, uint8_t screenColumns = 40)
+  explicit TestTerminal(uint8_t mode = state::kVideoTex, uint8_t screenColumns = 40)
       : machine(pc::Settings::ForTest()), terminal(machine, state, hooks) {
     state.ScreenColumns = screenColumns;
     InitScreenModel(terminal);
@@ -78,7 +78,7 @@ class TestTerminal {
   }
 
   pc::Machine machine;
-  core::TerminalState state;
+  state::TerminalState state;
   RecordingHooks hooks;
   Terminal terminal;
   VideotexScreen& screen() { return terminal.screen; }

@@ -31,7 +31,7 @@ void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
     row = 10 * (r - '0') + (b - '0') + 1;
     column = 1;
   }
-  if (t.state.mode != core::kVideoTex) return;
+  if (t.state.mode != state::kVideoTex) return;
   if (column < 1 || column > 40 || row < 1 || row > kRows) return;
   VideotexScreen& s = t.screen;
   const CursorPosition at = GetCursor(t);
@@ -54,7 +54,7 @@ void SendCursorPosition(Terminal& t) {
 
 // ESC b with b outside the sequence introducers: the parallel attributes and the requests.
 void SingleEscape(Terminal& t, uint8_t b) {
-  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  if (t.state.mode != state::kVideoTex && t.state.mode != state::kMixte) return;
   VideotexScreen& s = t.screen;
   const bool mosaic = s.charSet == kG1;
   const int row = GetCursor(t).row;
@@ -113,7 +113,7 @@ void SingleEscape(Terminal& t, uint8_t b) {
         s.serialPending = 1;
         break;
       case 0x61:
-        if (t.state.mode == core::kVideoTex && !Replaying(t)) SendCursorPosition(t);
+        if (t.state.mode == state::kVideoTex && !Replaying(t)) SendCursorPosition(t);
         break;
       default:
         break;
@@ -124,7 +124,7 @@ void SingleEscape(Terminal& t, uint8_t b) {
 void PrintableByte(Terminal& t, uint8_t b) {
   VideotexScreen& s = t.screen;
   if (!Replaying(t)) t.pageFinished = false;
-  LenString<8>& seq = s.pendingSequence;
+  state::LenString<8>& seq = s.pendingSequence;
   if (seq.empty()) {
     s.lastChar = b;
     s.lastCharSet = s.charSet;
@@ -206,7 +206,7 @@ void ControlByte(Terminal& t, uint8_t b) {
       CursorUp(t, GetCursor(t).column);
       break;
     case kFf:
-      if (st.mode != core::kVideoTex) break;
+      if (st.mode != state::kVideoTex) break;
       if (t.captureFeed) {
         t.replay.Restart(b);
         t.hooks.OnPageChange();
@@ -276,7 +276,7 @@ void ControlByte(Terminal& t, uint8_t b) {
       PutCharacter(t, kFullBlock);
       break;
     case kRs:
-      if (st.mode != core::kVideoTex) break;
+      if (st.mode != state::kVideoTex) break;
       SetCursor(t, 1, kFirstPageRow);
       ResetAttributes(t);
       break;
@@ -289,7 +289,7 @@ void ControlByte(Terminal& t, uint8_t b) {
 }  // namespace
 
 void DispatchByte(Terminal& t, uint8_t b) {
-  if (t.state.mode == core::kVideoTex || GetCursor(t).row == kStatusRow) {
+  if (t.state.mode == state::kVideoTex || GetCursor(t).row == kStatusRow) {
     DecodeVideotex(t, b);
   } else {
     t.hooks.DecodeTeleInfo(b);
