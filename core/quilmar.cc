@@ -251,7 +251,8 @@ bool Quilmar::Turn() {
     if (state.localEcho) {
       for (char c : echo) videotex::DispatchByte(terminal, uint8_t(c));
     }
-    if (state.modemControl != state::kNoModemControl && !state.connected) state.messageSending = false;
+    if (state.modemControl != state::kNoModemControl && !state.connected)
+      state.messageSending = false;
     busy = true;
   }
   if (state.QuitRequested) return false;

@@ -9,9 +9,9 @@
 
 #include "core/command_line.h"
 #include "core/seams.h"
-#include "state/terminal_state.h"
 #include "platform/machine.h"
 #include "serial/serial_link.h"
+#include "state/terminal_state.h"
 #include "ui/toolkit.h"
 #include "videotex/terminal.h"
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "state/toolkit_flags.h"
 #include "ui/character_set.h"
 #include "ui/file_services.h"
 #include "ui/mouse.h"
 #include "ui/palette.h"
-#include "state/toolkit_flags.h"
 
 namespace pc {
 class Machine;

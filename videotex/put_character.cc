@@ -2,8 +2,8 @@
 // character with its serial attributes, background propagation, sets, sizes and advance.
 #include <algorithm>
 
-#include "state/terminal_state.h"
 #include "platform/machine.h"
+#include "state/terminal_state.h"
 #include "videotex/cell_rendering.h"
 #include "videotex/g2_composition.h"
 #include "videotex/screen_cells.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "state/terminal_state.h"
 #include "platform/scheduler.h"
+#include "state/terminal_state.h"
 #include "videotex/videotex_screen.h"
 
 namespace pc {
