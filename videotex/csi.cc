@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
+#include "videotex/teleinfo_decoder.h"
 #include "videotex/videotex_decoder.h"
 
 namespace videotex {
@@ -157,9 +158,9 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
       } else if (p.first == 1) {
         Erase(t, 1, kFirstPageRow, at.column, at.row);
       } else if (p.first == 2) {
-        if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
+        if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
         ClearTerminalScreen(t);
-        t.hooks.ArmCaptureAtBottom();
+        t.hooks.capture->ArmCaptureAtBottom();
       }
       break;
     case 'K':
@@ -242,15 +243,15 @@ void HandleCsi(Terminal& t, uint8_t c) {
   const CsiParameters p = ParseParameters(held);
   if (c == 'm') {
     if (t.state.mode == state::kMixte || t.state.mode == state::kTeleInfo80) {
-      t.hooks.TeleInfoAttribute(held);
+      TeleInfoAttribute(t, held);
     }
     seq.clear();
     return;
   }
   seq.clear();
-  t.hooks.HideMouse();
+  t.hooks.ui->HideMouse();
   Act(t, c, p);
-  t.hooks.ShowMouse();
+  t.hooks.ui->ShowMouse();
 }
 
 }  // namespace videotex

@@ -159,7 +159,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
         const bool wasConnected = st.connected;
         st.connected = false;
         // A connection that ends this way is billed and logged like one ended by SEP S.
-        if (wasConnected) t.hooks.EndConnection();
+        if (wasConnected) t.hooks.accounting->EndConnection();
         st.localEcho = true;
       }
       ResetAttributes(t);
@@ -171,10 +171,10 @@ void HandleSignal(Terminal& t, uint8_t c) {
         st.connectionPending = false;
         st.connected = false;
         if (wasConnected) {
-          t.hooks.EndConnection();
+          t.hooks.accounting->EndConnection();
           st.localEcho = true;
         }
-        t.hooks.ShowError(kRefusedConnection);
+        t.hooks.ui->ShowError(kRefusedConnection);
       } else {
         st.connectionPending = true;
       }
@@ -189,12 +189,12 @@ void HandleSignal(Terminal& t, uint8_t c) {
       st.connectionPending = false;
       if (st.connected) {
         // A SEP S with no connection announced leaves a running chronometer alone.
-        if (!wasConnected) t.hooks.ZeroChronometer();
+        if (!wasConnected) t.hooks.chronometer->ZeroChronometer();
         ClearTerminalScreen(t);
         st.localEcho = false;
       } else {
         // Only a connection that was up is billed and logged.
-        if (wasConnected) t.hooks.EndConnection();
+        if (wasConnected) t.hooks.accounting->EndConnection();
         ResetAttributes(t);
         st.localEcho = true;
       }

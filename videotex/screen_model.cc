@@ -53,11 +53,11 @@ void SetMode(Terminal& t, uint8_t mode) {
   TerminalState& st = t.state;
   VideotexScreen& s = t.screen;
 
-  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
-  t.hooks.ArmCaptureAtBottom();
+  if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
+  t.hooks.capture->ArmCaptureAtBottom();
   int mouseColumn = 1, mouseRow = 1;
-  t.hooks.GetMousePosition(&mouseColumn, &mouseRow);
-  t.hooks.HideMouse();
+  t.hooks.ui->GetMousePosition(&mouseColumn, &mouseRow);
+  t.hooks.ui->HideMouse();
 
   ResetAttributes(t);
   s.attribute = kPlainAttribute;
@@ -79,11 +79,11 @@ void SetMode(Terminal& t, uint8_t mode) {
       SetCapsLock(t, true);
       st.keyboardExtended = false;
       st.keyboardC0 = false;
-      t.hooks.EmptyPageBuffer();
+      t.hooks.capture->EmptyPageBuffer();
       break;
     case state::kMixte:
     case state::kTeleInfo80:
-      t.hooks.StopContinuousVtxAndAddresses();
+      t.hooks.capture->StopContinuousVtxAndAddresses();
       st.ScreenColumns = 80;
       st.ColumnOffset = 20;
       SwitchTextMode(t, 80);
@@ -93,7 +93,7 @@ void SetMode(Terminal& t, uint8_t mode) {
       s.statusConnected = 0x0700 | 'C';
       break;
     case state::kTeleInfo40:
-      t.hooks.StopContinuousVtxAndAddresses();
+      t.hooks.capture->StopContinuousVtxAndAddresses();
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
       st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
       SetCursorSize(t, 5);
@@ -108,10 +108,10 @@ void SetMode(Terminal& t, uint8_t mode) {
   SetCursor(t, 1, kFirstPageRow);
   s.savedRow0.column = 1;
   s.savedRow0.row = kFirstPageRow;
-  t.hooks.SetMouseColumns(1, 40);
-  t.hooks.SetMousePosition(mouseColumn, mouseRow);
-  t.hooks.ShowMouse();
-  t.hooks.LayoutChanged();
+  t.hooks.ui->SetMouseColumns(1, 40);
+  t.hooks.ui->SetMousePosition(mouseColumn, mouseRow);
+  t.hooks.ui->ShowMouse();
+  t.hooks.ui->LayoutChanged();
 }
 
 void ResetVideotex(Terminal& t) {
@@ -127,8 +127,8 @@ void ResetVideotex(Terminal& t) {
   st.insertMode = false;
   SetCursorSize(t, 7);
   t.screen.masked = 1;
-  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
-  t.hooks.ArmCaptureAtBottom();
+  if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
+  t.hooks.capture->ArmCaptureAtBottom();
   ClearTerminalScreen(t);
   SetCursor(t, 1, kFirstPageRow);
   t.screen.savedRow0.column = 1;
@@ -235,7 +235,7 @@ void BlankScreen(Terminal& t) {
   VideotexScreen& s = t.screen;
   if (s.blanked) return;
   BlankingSave& save = s.blankingSave;
-  t.hooks.HideMouse();
+  t.hooks.ui->HideMouse();
   const CursorPosition c = GetCursor(t);
   const pc::bios::CursorInfo shape = pc::bios::GetCursor(t.machine);
   save.cursorColumn = uint8_t(c.column);
@@ -268,7 +268,7 @@ void UnblankScreen(Terminal& t) {
       WriteCellAt(t, column, row, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
     }
   }
-  t.hooks.ShowMouse();
+  t.hooks.ui->ShowMouse();
   SetCursor(t, save.cursorColumn, save.cursorRow);
   t.machine.console().textAttr = save.textAttr;
   pc::bios::SetCursorShape(t.machine, save.cursorStart & 0x0F, save.cursorEnd & 0x0F);

@@ -60,7 +60,7 @@ TEST(ScreenModel, MonochromeAdapterStaysInMode7) {
   pc::Machine machine(settings);
   state::TerminalState state;
   testing::RecordingHooks hooks;
-  Terminal t(machine, state, hooks);
+  Terminal t(machine, state, hooks.All());
   InitScreenModel(t);
   SetMode(t, state::kVideoTex);
   EXPECT_EQ(pc::bios::GetVideoMode(machine), 7);

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
+#include "videotex/teleinfo_decoder.h"
 
 namespace videotex {
 
@@ -49,7 +50,7 @@ void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
 void SendCursorPosition(Terminal& t) {
   const CursorPosition at = GetCursor(t);
   const std::array<uint8_t, 3> reply{kUs, uint8_t(0x3F + at.row), uint8_t(0x40 + at.column)};
-  t.hooks.SendToLine(reply.data(), uint16_t(reply.size()));
+  t.hooks.line->SendToLine(reply.data(), uint16_t(reply.size()));
 }
 
 // ESC b with b outside the sequence introducers: the parallel attributes and the requests.
@@ -209,7 +210,7 @@ void ControlByte(Terminal& t, uint8_t b) {
       if (st.mode != state::kVideoTex) break;
       if (t.captureFeed) {
         t.replay.Restart(b);
-        t.hooks.OnPageChange();
+        t.hooks.capture->OnPageChange();
         t.pageFinished = true;
       }
       if (st.autoPrint && !Replaying(t)) PrintScreen(t);
@@ -292,14 +293,14 @@ void DispatchByte(Terminal& t, uint8_t b) {
   if (t.state.mode == state::kVideoTex || GetCursor(t).row == kStatusRow) {
     DecodeVideotex(t, b);
   } else {
-    t.hooks.DecodeTeleInfo(b);
+    DecodeTeleInfo(t, b);
   }
 }
 
 void DecodeVideotex(Terminal& t, uint8_t b) {
   if (t.captureFeed) {
     t.replay.Append(b);
-    t.hooks.FeedPageByte(b);
+    t.hooks.capture->FeedPageByte(b);
   }
   if (b >= 0x20) {
     PrintableByte(t, b);
@@ -323,7 +324,7 @@ void IdentifyService(Terminal& t) {
   // The kiosk pages of the Teletel services carry their number at this place of the page.
   const uint8_t ch = uint8_t(ReadCell(t, 38, 5) & 0xFF);
   t.state.serviceIndex = ServiceIndexFor(ch);
-  t.hooks.SelectService(t.state.serviceIndex);
+  t.hooks.accounting->SelectService(t.state.serviceIndex);
 }
 
 }  // namespace videotex
