@@ -348,8 +348,22 @@ TEST(Quilmar, MainLoopDecodesTheLine) {
   run.BreakAfter(4500);
   EXPECT_EQ(run.Go(), kExitNormal);
   EXPECT_TRUE(connectedDuring);
-  EXPECT_NE(screenDuring.find("Bonjour"), std::string::npos) << screenDuring;
-  EXPECT_NE(screenDuring.find("3615"), std::string::npos) << screenDuring;
+  // Where the page put them: the kiosk number at row 4, column 35 of the page and the greeting at
+  // row 12, column 1, that is screen rows 5 and 13 under the status row; the cursor after it.
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < screenDuring.size();) {
+    const size_t end = screenDuring.find('\n', at);
+    rows.push_back(screenDuring.substr(at, end - at));
+    at = end == std::string::npos ? screenDuring.size() : end + 1;
+  }
+  ASSERT_EQ(rows.size(), 26u) << screenDuring;
+  EXPECT_EQ(rows[0], "--- screen 40x25 mode 1 cursor 8,13");
+  EXPECT_EQ(rows[5], std::string(34, ' ') + "3615  ") << screenDuring;
+  EXPECT_EQ(rows[13], "Bonjour" + std::string(33, ' ')) << screenDuring;
+  for (size_t row = 1; row < rows.size(); ++row) {
+    if (row == 5 || row == 13) continue;
+    EXPECT_EQ(rows[row], std::string(40, ' ')) << "row " << row << " stays blank";
+  }
   EXPECT_EQ(run.record->services, (std::vector<uint16_t>{4})) << "identified once";
   // Ended by Ctrl-Break while connected: the exit routine hangs up and logs, and says that the
   // line, and so the log, are in doubt since nothing confirmed the hang-up.
