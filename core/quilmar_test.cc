@@ -29,6 +29,7 @@ struct Record {
   bool quitDuringConfiguration = false;
   std::vector<int> modemCommands;
   std::vector<std::string> modemTexts;
+  std::vector<uint8_t> sentByTheTerminal;
   int logWrites = 0;
   int endConnections = 0;
   std::vector<uint16_t> services;
@@ -65,6 +66,10 @@ struct RecordingModem : modem::ModemPort {
   void ModemCommand(int command, std::string_view text) override {
     record.modemCommands.push_back(command);
     record.modemTexts.emplace_back(text);
+  }
+  void SendToLine(const uint8_t* bytes, uint16_t count) override {
+    record.sentByTheTerminal.insert(record.sentByTheTerminal.end(), bytes, bytes + count);
+    ModemPort::SendToLine(bytes, count);
   }
   Record& record;
 };
@@ -382,6 +387,17 @@ TEST(Quilmar, ConnectionEndFromTheLineIsLogged) {
   EXPECT_EQ(run.record->endConnections, 1);
   EXPECT_EQ(run.record->logWrites, 1) << "written by the main loop";
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+// The screen model's own replies reach the line through the modem module it was wired to.
+TEST(Quilmar, CursorPositionReplyGoesThroughTheModem) {
+  const LineFile line(
+      "\x0c\x1f\x44\x63"
+      "\x1b\x61");
+  ProgramRun run(" /C-", WithPort("file:" + line.path()));
+  run.BreakAfter(2000);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.record->sentByTheTerminal, (std::vector<uint8_t>{0x1F, 0x44, 0x63}));
 }
 
 }  // namespace
