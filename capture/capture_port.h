@@ -36,6 +36,12 @@ class CapturePort : public videotex::CaptureHooks {
 
   // The next piece of the prepared text being sent; the bytes to echo go to *echo.
   virtual void SendNextMessagePiece(std::string* echo);
+  // Starts sending a prepared text chosen by the user.
+  virtual void StartSending() {}
+  // Replays a captured Videotex page file on the screen.
+  virtual void ReplayVtx() {}
+  // The dialog of the capture names (only the ASCII ones when asciiOnly).
+  virtual void CaptureNamesDialog(bool asciiOnly) { (void)asciiOnly; }
 
  protected:
   pc::Machine& machine_;

@@ -24,6 +24,10 @@ class ConfigPort {
   virtual void LoadConfiguration();
   // LASTCONF.CNF at exit, without a question.
   virtual void SaveConfiguration();
+  // Alt-F2 and F2: the other screen width.
+  virtual void ToggleScreenWidth() {}
+  // Alt-F8 and F8: the configuration screen.
+  virtual void ConfigurationScreen() {}
 
  protected:
   pc::Machine& machine_;

@@ -34,6 +34,14 @@ class CostsPort : public videotex::AccountingHooks {
   virtual double TotalCost() const { return 0.0; }
   // LASTPRIX.PRX at exit, without a question.
   virtual void SavePriceFile() {}
+  // Loads a price file, chosen by the user or (ask = false) the current one; the read status, 0
+  // when loaded or refused as not valid, so that a caller may choose again.
+  virtual uint16_t LoadPriceFile(bool ask) {
+    (void)ask;
+    return 0;
+  }
+  // The price table's editing screen.
+  virtual void EditPrices() {}
 
  protected:
   pc::Machine& machine_;

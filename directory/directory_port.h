@@ -22,6 +22,8 @@ class DirectoryPort {
   virtual bool DirectoryModified() const;
   // The exit routine asks whether the changed directory is to be saved.
   virtual void AskSaveDirectory();
+  // Alt-N and N: the directory window.
+  virtual void OpenDirectory() {}
 
  protected:
   pc::Machine& machine_;

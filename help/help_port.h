@@ -32,6 +32,9 @@ class HelpPort : public videotex::UiHooks {
   virtual void DrawSidePanel() {}
   // One turn of the mouse on the emulation screen; true when a click was served.
   virtual bool ServeMouse() { return false; }
+  // The help viewer on a help file; *page is where it opens and where the user left it.
+  virtual void ShowHelp(std::string_view fileName, int* page) { (void)fileName, (void)page; }
+  virtual void ShowInformation() {}
 
   void LayoutChanged() override { DrawSidePanel(); }
   void ShowError(std::string_view cp437) override;

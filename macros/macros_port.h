@@ -2,6 +2,8 @@
 // when the macros were changed. Until the module is built, no macro is ever changed.
 #pragma once
 
+#include <string_view>
+
 #include "platform/machine.h"
 #include "state/terminal_state.h"
 #include "ui/toolkit.h"
@@ -20,6 +22,11 @@ class MacrosPort {
   virtual void Start(bool helpAsked);
   virtual bool MacrosModified() const;
   virtual void SaveMacros();
+  // Loads a macro file: the named one (MAC forced), or one the user chooses.
+  virtual void LoadMacros(std::string_view name) { (void)name; }
+  virtual void EditMacros() {}
+  // Replays macro n (1..10) as typed keys.
+  virtual void SendMacro(int n) { (void)n; }
 
  protected:
   pc::Machine& machine_;

@@ -34,6 +34,8 @@ class ModemPort : public videotex::LineHooks {
   // Modem commands by number (0 reset, 1 initialise, 2 restore messages, 14 hang up, ...).
   virtual void ModemCommand(int command, std::string_view text) { (void)command, (void)text; }
   virtual void CarrierWatch() {}
+  // Chooses and loads a modem-definition file (ask = false: the configured one, without asking).
+  virtual void SelectModemDriver(bool ask) { (void)ask; }
 
   // The terminal's own replies go straight to the line.
   void SendToLine(const uint8_t* bytes, uint16_t count) override;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "state/terminal_state.h"
@@ -34,6 +35,14 @@ class ShellPort {
   // the kept screen and cursor, a plain attribute and cursor, and the locks off.
   void GiveBackScreen(uint8_t startVideoMode);
   const StartScreen& startScreen() const { return startScreen_; }
+
+  // The DOS shell, and another program chosen by the user, run from the emulator.
+  virtual void OpenShell() {}
+  virtual void RunProgram() {}
+  // The common step of both: the program and its command line.
+  virtual void RunExternal(std::string_view program, std::string_view commandLine, bool isShell) {
+    (void)program, (void)commandLine, (void)isShell;
+  }
 
  protected:
   pc::Machine& machine_;
