@@ -28,6 +28,7 @@ class HarnessTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(ParseKeyScript(script, &commands, &error)) << error;
     if (machine_) machine_->SetHarness(nullptr);
+    harness_.reset();  // a harness never outlives its machine: its events live there
     machine_ = std::make_unique<Machine>(Settings::ForTest());
     harness_ = std::make_unique<Harness>(*machine_, std::move(commands));
     machine_->SetHarness(harness_.get());
