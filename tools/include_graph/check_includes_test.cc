@@ -21,7 +21,9 @@ struct Case {
   std::string out;  // what the check prints, every line
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string Includes(std::initializer_list<const char*> paths) {
   std::string text = "// a source\n";
