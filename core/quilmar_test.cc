@@ -12,10 +12,10 @@
 
 #include "core/help_text.h"
 #include "platform/bios/bios.h"
-#include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos.h"
 #include "platform/harness/harness.h"
+#include "platform/host/cp437.h"
 #include "platform/program.h"
 #include "videotex/screen_cells.h"
 

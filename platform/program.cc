@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "platform/bios/bios_data.h"
-#include "platform/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/harness/harness.h"
+#include "platform/host/cp437.h"
 #include "platform/host/display.h"
 
 #if __has_include("platform/host/tty_display.h")

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 #include "platform/machine.h"
 
 namespace pc {

@@ -1,7 +1,7 @@
 // The DOS environment: the host's environment as DOS programs see it (names upper case, values
 // in CP437), with COMSPEC present; and what a child started through EXEC receives.
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 #include "platform/host/process.h"
 
 namespace pc {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 #include "platform/host/process.h"
 #include "platform/machine.h"
 

@@ -5,8 +5,8 @@
 // it stays there, as on DOS.
 #include <algorithm>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 
 namespace pc {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/bios/bios_data.h"
-#include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/cp437.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 
 namespace pc::host {
 

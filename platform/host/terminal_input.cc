@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 #include "platform/host/key_script.h"
 #include "platform/host/scan_codes.h"
 
