@@ -71,6 +71,65 @@ TEST_F(ContractTest, AnHourOfVirtualTicksPassesOnTheClock) {
   EXPECT_NE(result.out.find("TICKS 655433\n"), std::string::npos) << result.out;
 }
 
+TEST_F(ContractTest, HoursPastTheFirstFourAndAMidnightKeepTheClocksTogether) {
+  struct Case {
+    const char* start;
+    uint32_t startSeconds;  // of the day
+    const char* expectDateTime;
+    int midnight;
+  };
+  // 4 h 30 min of virtual time, past the 4 h 17 min 40 s a 64-bit product of nanoseconds and
+  // counts a second would last.
+  constexpr uint32_t kWaitSeconds = 16'200;
+  const Case cases[] = {
+      {"2001-03-05T09:00:00", 9 * 3600, "2001-03-05 13:30:0", 0},
+      {"2001-03-05T20:00:00", 20 * 3600, "2001-03-06 00:30:0", 1},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Base("wait " + std::to_string(kWaitSeconds * 1000) +
+                          "\ntext \"C\"\nuntil \"CLOCK\"\nkey Alt-X\n");
+    run.env["PC_CLOCK_START"] = c.start;
+    run.env["PC_TIMEOUT"] = "20000";
+    // The time-out also counts real time, 20 000 s of it: a machine that stops keeping time would
+    // spin that long, so a watchdog ends it after a minute instead.
+    pid_t watchdog = -1;
+    run.whileRunning = [&watchdog](pid_t pid) {
+      watchdog = fork();
+      if (watchdog == 0) {
+        sleep(60);
+        kill(pid, SIGKILL);
+        _exit(0);
+      }
+    };
+    const auto result = suite_test::Run(run);
+    if (watchdog > 0) {
+      kill(watchdog, SIGKILL);
+      waitpid(watchdog, nullptr, 0);
+    }
+    ASSERT_EQ(result.status, 0) << c.start << ": " << result.err;
+    const size_t at = result.out.find("CLOCK ");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    unsigned ticks = 0, pit = 0;
+    int midnight = -1;
+    char dateTime[32] = {};
+    ASSERT_EQ(std::sscanf(result.out.c_str() + at, "CLOCK %u %d %u %31[0-9: -]", &ticks, &midnight,
+                          &pit, dateTime),
+              4)
+        << result.out;
+    EXPECT_EQ(std::string(dateTime).substr(0, 18), c.expectDateTime) << c.start;
+    EXPECT_EQ(midnight, c.midnight) << c.start;
+    // The BIOS count starts from the time of day and wraps at 1800B0h; with channel 0's count it
+    // gives the PIT counts elapsed, which must be the elapsed time at 1 193 180 a second.
+    const uint64_t startTicks = uint64_t{c.startSeconds} * 0x1800B0 / 86400;
+    const uint64_t counted = ticks + uint64_t(c.midnight) * 0x1800B0 - startTicks;
+    const uint64_t pitCounts = counted * 65536 + (65536 - pit) % 65536;
+    const double seconds = double(pitCounts) / 1'193'180.0;
+    EXPECT_GE(seconds, kWaitSeconds) << c.start << ": " << result.out;
+    EXPECT_LT(seconds, kWaitSeconds + 2.0) << c.start << ": " << result.out;
+    EXPECT_NE(result.out.find("AU REVOIR"), std::string::npos) << result.out;
+  }
+}
+
 TEST_F(ContractTest, ExecOfASuiteProgramSharesTheScreenBothWays) {
   ProgramRun run = Base("text \"e\"\nuntil \"ENFANT\"\nkey Esc\n");
   run.env["PC_DRIVE_D"] = suite_test::DistPath("");
