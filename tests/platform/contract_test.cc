@@ -2,6 +2,7 @@
 // exit statuses, what stays on standard output, and the clocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -167,6 +168,65 @@ TEST_F(ContractTest, HarnessStatuses) {
       // The harness stops without the exit procedure, after a dump.
       EXPECT_EQ(result.out.find("AU REVOIR"), std::string::npos) << c.name;
       EXPECT_NE(ReadFile(dir_ / "screen.txt").find("PRET"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
+  struct Case {
+    std::string name;
+    std::string value;
+    int status;
+    std::string message;  // what standard error must hold (for 122)
+  };
+  const std::string missing = dir_ / "absent/x";
+  const Case cases[] = {
+      // Names the host does not know.
+      {"PC_COM5", "tcp:localhost:3615", 122, "PC_COM5: variable inconnue (variables connues: "},
+      {"PC_SCREEN", "x", 122, "PC_SCREEN: variable inconnue"},
+      {"PC_COM1_SPEED", "1200", 122, "PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE]"},
+      {"PC_DRIVE_CC", "/", 122, "PC_DRIVE_CC: variable inconnue"},
+      // Files that cannot be read or written.
+      {"PC_COM1", "file:" + missing, 122,
+       "PC_COM1: impossible de lire \"" + missing + "\" (répertoire ou fichier absent)"},
+      {"PC_COM1_LOG", missing, 122, "PC_COM1_LOG: impossible d'écrire dans \"" + missing + "\""},
+      {"PC_COM2_PTY", dir_.path(), 122,
+       "PC_COM2_PTY: impossible d'écrire dans \"" + dir_.path() + "\" (c'est un répertoire)"},
+      {"PC_COM3_TRACE", missing, 122, "PC_COM3_TRACE: impossible d'écrire"},
+      {"PC_SCREEN_TEXT", missing, 122, "PC_SCREEN_TEXT: impossible d'écrire"},
+      {"PC_SCREEN_RAW", dir_.path(), 122, "PC_SCREEN_RAW: impossible d'écrire"},
+      {"PC_SPEAKER_LOG", missing, 122, "PC_SPEAKER_LOG: impossible d'écrire"},
+      // Values, each message listing what the variable takes.
+      {"PC_LPT1", "lpr", 122, "PC_LPT1: imprimante invalide \"lpr\" (none, file:CHEMIN ou pipe:"},
+      {"PC_COM1_BASE", "3F8h", 122, "PC_COM1_BASE: adresse invalide \"3F8h\" (HHHH"},
+      {"PC_COM1_IRQ", "16", 122, "PC_COM1_IRQ: ligne d'interruption invalide \"16\" (0 à 15)"},
+      {"PC_RING", "bientôt=sim", 122, "PC_RING: appel invalide \"bientôt=sim\" (SECONDES="},
+      {"PC_RING", "30=ftp:x", 122, "PC_RING: appel invalide"},
+      {"PC_DRIVE_C_PROTECT", "oui", 122, "PC_DRIVE_C_PROTECT: valeur invalide \"oui\" (on ou off)"},
+      {"PC_DRIVE_C_FREE", "10k", 122, "PC_DRIVE_C_FREE: nombre d'octets invalide \"10k\""},
+      {"PC_TIMEOUT", "0", 122, "PC_TIMEOUT: nombre de secondes invalide \"0\" (plus de 0"},
+      // Good values of the same variables run.
+      {"PC_COM1", "file:/dev/null", 0, ""},
+      {"PC_COM1_LOG", dir_ / "com1.log", 0, ""},
+      {"PC_COM2_TRACE", dir_ / "com2.trace", 0, ""},
+      {"PC_SPEAKER_LOG", dir_ / "speaker.log", 0, ""},
+      {"PC_COM2_BASE", "02F8", 0, ""},
+      {"PC_COM2_IRQ", "3", 0, ""},
+      {"PC_RING", "30=tcp:localhost:3615", 0, ""},
+      {"PC_DRIVE_C_PROTECT", "off", 0, ""},
+      {"PC_DRIVE_C_FREE", "1000000", 0, ""},
+      {"PC_LPT2", "file:" + dir_ / "lpt2", 0, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Base("key Esc\n");
+    run.env[c.name] = c.value;
+    const auto result = suite_test::Run(run);
+    const std::string label = c.name + "=" + c.value;
+    EXPECT_EQ(result.status, c.status) << label << ": " << result.err;
+    if (c.status == 122) {
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << label << ": " << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << label;
+      EXPECT_EQ(result.out, "") << label << ": the program must not start";
     }
   }
 }
