@@ -22,6 +22,7 @@
 #include "platform/dos/dos.h"
 #include "platform/host/display.h"
 #include "platform/host/harness.h"
+#include "platform/host/notice.h"
 
 namespace pc {
 
@@ -126,6 +127,7 @@ Machine::Machine(const Settings& settings)
       pic_(*this),
       portMap_(0x10000, nullptr) {
   internals_->monoStart = MonotonicNs();
+  host::ResetNotices();
   if (IsVirtualClock()) {
     std::tm start = settings_.clockStart;
     start.tm_isdst = -1;
@@ -501,6 +503,7 @@ void Machine::Present(bool force) {
   frame.pointerVisible = mouse_->PointerVisible();
   frame.pointerColumn = mouse_->PointerColumn();
   frame.pointerRow = mouse_->PointerRow();
+  frame.notice = host::CurrentNotice();
 
   const size_t bytes = size_t(frame.columns) * frame.rows * 2;
   const host::ScreenFrame& last = internals_->lastFrame;
@@ -512,7 +515,7 @@ void Machine::Present(bool force) {
       last.cursorStart == frame.cursorStart && last.cursorEnd == frame.cursorEnd &&
       last.blinkEnabled == frame.blinkEnabled && last.keyboardFlags == frame.keyboardFlags &&
       last.pointerVisible == frame.pointerVisible && last.pointerColumn == frame.pointerColumn &&
-      last.pointerRow == frame.pointerRow;
+      last.pointerRow == frame.pointerRow && last.notice == frame.notice;
   if (same && !force) return;
   if (!force && Now() - lastPresent_ < kPresentInterval) {
     // Within a burst: draw when the interval is over, so the last change is never left out.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc {
@@ -96,27 +97,6 @@ constexpr const char* kKnownSettings =
     "PC_RING, "
     "PC_LPTn (n de 1 à 3), PC_KEYS, PC_SCREEN_TEXT, PC_SCREEN_RAW, PC_SPEAKER_LOG, PC_TIMEOUT";
 
-// Why a file cannot be opened, in the user's words.
-std::string OpenFailure(int error) {
-  switch (error) {
-    case ENOENT:
-      return "répertoire ou fichier absent";
-    case EACCES:
-    case EPERM:
-      return "accès refusé";
-    case EISDIR:
-      return "c'est un répertoire";
-    case EROFS:
-      return "système de fichiers en lecture seule";
-    case ENOTDIR:
-      return "un élément du chemin n'est pas un répertoire";
-    case ENOSPC:
-      return "disque plein";
-    default:
-      return "erreur système " + std::to_string(error);
-  }
-}
-
 // A file the run will append to or write: it must open for writing now rather than fail silently
 // later. Opening creates it, as the run would.
 bool CheckWritable(const std::string& name, const std::string& path, std::string* error) {
@@ -124,7 +104,7 @@ bool CheckWritable(const std::string& name, const std::string& path, std::string
       path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
     *error = name + ": impossible d'écrire dans \"" + path + "\" (" +
-             (path.empty() ? std::string("chemin vide") : OpenFailure(errno)) +
+             (path.empty() ? std::string("chemin vide") : host::SystemErrorText(errno)) +
              "); il faut un fichier que l'on peut créer ou compléter";
     return false;
   }
@@ -135,7 +115,7 @@ bool CheckWritable(const std::string& name, const std::string& path, std::string
 bool CheckReadable(const std::string& name, const std::string& path, std::string* error) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    *error = name + ": impossible de lire \"" + path + "\" (" + OpenFailure(errno) +
+    *error = name + ": impossible de lire \"" + path + "\" (" + host::SystemErrorText(errno) +
              "); file:CHEMIN demande un fichier lisible";
     return false;
   }

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/notice.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 
@@ -62,6 +63,8 @@ std::string TextDump(const Machine& machine) {
       " mode " + std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
       " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
   for (int row = 0; row < machine.ScreenRows(); ++row) out += RowText(machine, row) + "\n";
+  // The host's notice is not on the PC screen: a headless run shows it after the rows.
+  if (!CurrentNotice().empty()) out += "--- notice " + CurrentNotice() + "\n";
   return out;
 }
 
@@ -109,6 +112,7 @@ void Harness::Stop(int status) {
   const std::string text = ExitScreenText(machine_);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  HoldNotices(false);
   std::fflush(stderr);
   _exit(status);
 }

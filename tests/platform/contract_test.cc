@@ -1,6 +1,8 @@
 // The host contract, end to end, through the small test program: settings, key script, dumps,
 // exit statuses, what stays on standard output, and the clocks.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <csignal>
@@ -229,6 +231,34 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
       EXPECT_EQ(result.out, "") << label << ": the program must not start";
     }
   }
+}
+
+TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {
+  // A loopback port bound but not listening refuses connections.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t length = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  const std::string farEnd = "tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+
+  ProgramRun run = Base("text \"D\"\nwait 500\ndump\nkey Esc\n");
+  run.env["PC_COM1"] = farEnd;
+  const auto result = suite_test::Run(run);
+  close(fd);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string notice = "COM1: " + farEnd + ": connexion refusée";
+  EXPECT_EQ(result.err, notice + "\n");
+  // The dump taken while the notice is up shows it after the rows; the key that follows takes it
+  // away, and the screen itself never had it.
+  const std::string text = ReadFile(dir_ / "screen.txt");
+  const size_t at = text.find("--- notice " + notice + "\n");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("--- notice", at + 1), std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, at).find("connexion"), std::string::npos) << "never in video memory";
+  EXPECT_EQ(result.out, "PRET\nAU REVOIR\n");
 }
 
 TEST_F(ContractTest, TerminationSignalsBecomeCtrlBreakAndTheExitProcedureRuns) {

@@ -4,6 +4,7 @@
 //   T               prints the BIOS tick count
 //   C (capital)     prints the clocks: "CLOCK ticks midnight pit-count YYYY-MM-DD HH:MM:SS" (the
 //                   BIOS count and midnight flag, channel 0's latched count, DOS's date and time)
+//   D               raises DTR and RTS on COM1 (a tcp: far end connects)
 //   X then a digit  ends with that exit code
 //   E               runs D:\TESTPROG.EXE /Q and prints its exit code
 //   Esc, Alt-X      end with exit code 0
@@ -68,6 +69,8 @@ int TestProgram(pc::Machine& m) {
     if (ch == 27 || key == 0x2D00) return 0;
     if (ch == 'T' || ch == 't') {
       con.WriteLine("TICKS " + std::to_string(pc::bios::GetTicks(m)));
+    } else if (ch == 'D') {
+      m.Out(0x3F8 + 4, 0x0B);  // modem control: DTR, RTS, OUT2
     } else if (ch == 'C') {
       con.WriteLine(Clocks(m));
     } else if (ch == 'X' || ch == 'x') {
