@@ -471,11 +471,13 @@ void Machine::SuspendDisplay() {
   if (displaySuspended_) return;
   displaySuspended_ = true;
   display_->Suspend();
+  host::LendStandardError(true);
 }
 
 void Machine::ResumeDisplay() {
   if (!displaySuspended_) return;
   displaySuspended_ = false;
+  host::LendStandardError(false);
   display_->Resume();
   internals_->shadow.clear();
   Present(true);

@@ -1,6 +1,8 @@
 #include "platform/host/notice.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,8 +14,8 @@ namespace {
 // One machine runs in a process, and its notices outlive the devices that post them.
 struct Board {
   std::string current;
-  std::vector<std::string> held;
-  bool holding = false;
+  int savedStderr = -1;  // the real standard error while it is held
+  int held = -1;         // what was written to standard error meanwhile
 };
 
 Board& TheBoard() {
@@ -21,21 +23,23 @@ Board& TheBoard() {
   return board;
 }
 
-void Write(const std::string& text) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  std::fflush(stderr);
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= size_t(n);
+  }
 }
 
 }  // namespace
 
 void Notice(const std::string& text) {
-  Board& board = TheBoard();
-  board.current = text;
-  if (board.holding) {
-    board.held.push_back(text);
-  } else {
-    Write(text);
-  }
+  TheBoard().current = text;
+  const std::string line = text + "\n";
+  std::fflush(stderr);
+  WriteAll(STDERR_FILENO, line.data(), line.size());
 }
 
 const std::string& CurrentNotice() {
@@ -48,13 +52,41 @@ void ClearNotice() {
 
 void HoldNotices(bool hold) {
   Board& board = TheBoard();
+  std::fflush(stderr);
   if (hold) {
-    board.holding = isatty(STDERR_FILENO) != 0;
+    // Standard error itself goes to a memory file, so that whatever writes there (not only the
+    // notices) is kept, in order.
+    if (board.savedStderr >= 0 || !isatty(STDERR_FILENO)) return;
+    const int held = memfd_create("stderr", MFD_CLOEXEC);
+    if (held < 0) return;
+    board.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (board.savedStderr < 0) {
+      close(held);
+      return;
+    }
+    board.held = held;
+    dup2(held, STDERR_FILENO);
     return;
   }
-  board.holding = false;
-  for (const std::string& text : board.held) Write(text);
-  board.held.clear();
+  if (board.savedStderr < 0) return;
+  dup2(board.savedStderr, STDERR_FILENO);
+  close(board.savedStderr);
+  board.savedStderr = -1;
+  lseek(board.held, 0, SEEK_SET);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(board.held, buffer, sizeof buffer)) > 0) {
+    WriteAll(STDERR_FILENO, buffer, size_t(n));
+  }
+  close(board.held);
+  board.held = -1;
+}
+
+void LendStandardError(bool lend) {
+  Board& board = TheBoard();
+  if (board.savedStderr < 0) return;
+  std::fflush(stderr);
+  dup2(lend ? board.savedStderr : board.held, STDERR_FILENO);
 }
 
 std::string SystemErrorText(int error) {
@@ -94,10 +126,7 @@ std::string SystemErrorText(int error) {
 }
 
 void ResetNotices() {
-  Board& board = TheBoard();
-  board.current.clear();
-  board.held.clear();
-  board.holding = false;
+  TheBoard().current.clear();
 }
 
 }  // namespace pc::host
