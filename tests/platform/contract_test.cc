@@ -149,21 +149,34 @@ TEST_F(ContractTest, HarnessStatuses) {
     std::string script;
     std::map<std::string, std::string> env;
     int status;
+    std::string err;  // the whole of standard error, when given
   };
   const Case cases[] = {
-      {"timeout", "", {{"PC_TIMEOUT", "5"}}, 124},
-      {"until fails", "until \"JAMAIS\" 2000\n", {}, 125},
-      {"bad key name", "key Hyper\n", {}, 122},
-      {"bad command", "press A\n", {}, 122},
-      {"bad setting", "", {{"PC_CLOCK", "fast"}}, 122},
-      {"bad port", "", {{"PC_COM1", "serial:/dev/x"}}, 122},
-      {"bad timeout", "", {{"PC_TIMEOUT", "-1"}}, 122},
+      {"timeout",
+       "",
+       {{"PC_TIMEOUT", "5"}},
+       124,
+       "PC_TIMEOUT: 5 s de temps machine écoulées, le programme tournait encore; arrêt, statut "
+       "124\n"},
+      {"until fails",
+       "# looks for a word the program never writes\nuntil \"JAMAIS\" 2000\n",
+       {},
+       125,
+       "PC_KEYS ligne 2: \"JAMAIS\" n'est pas apparu à l'écran en 2000 ms; arrêt, statut 125\n"},
+      {"bad key name", "key Hyper\n", {}, 122, ""},
+      {"bad command", "press A\n", {}, 122, ""},
+      {"bad setting", "", {{"PC_CLOCK", "fast"}}, 122, ""},
+      {"bad port", "", {{"PC_COM1", "serial:/dev/x"}}, 122, ""},
+      {"bad timeout", "", {{"PC_TIMEOUT", "-1"}}, 122, ""},
   };
   for (const Case& c : cases) {
     ProgramRun run = Base(c.script);
     for (const auto& [k, v] : c.env) run.env[k] = v;
     const auto result = suite_test::Run(run);
     EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+    if (!c.err.empty()) {
+      EXPECT_EQ(result.err, c.err) << c.name;
+    }
     if (c.status == 122) {
       EXPECT_FALSE(result.err.empty()) << c.name;
     } else {
@@ -261,22 +274,48 @@ TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {
   EXPECT_EQ(result.out, "PRET\nAU REVOIR\n");
 }
 
-TEST_F(ContractTest, TerminationSignalsBecomeCtrlBreakAndTheExitProcedureRuns) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    // The signal goes once the program is surely running: its greeting is on the screen.
+TEST_F(ContractTest, EveryWayOutBecomesCtrlBreakAndTheExitProcedureRuns) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: standard output's reader goes away instead
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
+      {"SIGQUIT", SIGQUIT}, {"SIGPIPE", SIGPIPE}, {"standard output closed", 0},
+  };
+  for (const Case& c : cases) {
+    // The ending comes once the program is surely running: its greeting is on the screen.
     ProgramRun run = Base("until \"PRET\"\ndump\n");
     run.env["PC_CLOCK"] = "real";
     const std::string dump = dir_ / "screen.txt";
     std::remove(dump.c_str());  // the greeting of the previous run must not count
-    run.whileRunning = [dump, signal](pid_t pid) {
-      for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      kill(pid, signal);
-    };
+    if (c.signal == 0) {
+      // As `| head` does: the reader of the pipe reads nothing and leaves once the greeting is up.
+      // The program's status comes through the shell, on standard error.
+      run.args = {
+          "-c",
+          "{ \"$0\"; echo \"statut $?\" >&2; } | { while ! grep -q PRET \"$1\" 2>/dev/null; "
+          "do sleep 0.01; done; }",
+          run.program, dump};
+      run.program = "/bin/sh";
+    } else {
+      run.whileRunning = [dump, &c](pid_t pid) {
+        for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid, c.signal);
+      };
+    }
     const auto result = suite_test::Run(run);
-    EXPECT_EQ(result.status, 2) << strsignal(signal) << ": " << result.err;
-    EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n") << strsignal(signal);
+    if (c.signal == 0) {
+      EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+      EXPECT_EQ(result.err, "statut 2\n") << c.name;
+    } else {
+      EXPECT_EQ(result.status, 2) << c.name << ": " << result.err;
+      EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n") << c.name;
+    }
+    // The exit routine ran: its line is in the dump taken at the exit.
+    EXPECT_NE(ReadFile(dump).find("AU REVOIR"), std::string::npos) << c.name;
   }
 }
 
