@@ -77,11 +77,12 @@ constexpr std::array<std::string_view, 7> kComSuffixes = {"",     "_BASE", "_IRQ
 static_assert(kComSuffixes.size() == 7);
 constexpr std::array<std::string_view, 3> kDriveSuffixes = {"", "_PROTECT", "_FREE"};
 static_assert(kDriveSuffixes.size() == 3);
-constexpr std::array<std::string_view, 15> kPlainNames = {
-    "PC_DISPLAY",    "PC_CLOCK",       "PC_CLOCK_START", "PC_MACHINE",    "PC_MOUSE",
-    "PC_PROGRAM",    "PC_DIAL",        "PC_RING",        "PC_KEYS",       "PC_SCREEN_TEXT",
-    "PC_SCREEN_RAW", "PC_SPEAKER_LOG", "PC_TIMEOUT",     "PC_INHERIT_FD", "PC_LPT"};
-static_assert(kPlainNames.size() == 15);
+// PC_INHERIT_FD is the platform's own, from a program of the suite to the one it starts.
+constexpr std::array<std::string_view, 14> kPlainNames = {
+    "PC_DISPLAY",    "PC_CLOCK",       "PC_CLOCK_START", "PC_MACHINE",   "PC_MOUSE",
+    "PC_PROGRAM",    "PC_DIAL",        "PC_RING",        "PC_KEYS",      "PC_SCREEN_TEXT",
+    "PC_SCREEN_RAW", "PC_SPEAKER_LOG", "PC_TIMEOUT",     "PC_INHERIT_FD"};
+static_assert(kPlainNames.size() == 14);
 
 bool OneOf(std::string_view text, const auto& table) {
   for (std::string_view entry : table) {
@@ -92,9 +93,9 @@ bool OneOf(std::string_view text, const auto& table) {
 
 // What the message of an unknown PC_ variable offers instead.
 constexpr const char* kKnownSettings =
-    "PC_DISPLAY, PC_CLOCK, PC_CLOCK_START, PC_MACHINE, PC_MOUSE, PC_DRIVE_x[_PROTECT|_FREE] (x de "
-    "A à Z), PC_PROGRAM, PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE] (n de 1 à 4), PC_DIAL, "
-    "PC_RING, "
+    "PC_DISPLAY, PC_CLOCK, PC_CLOCK_START, PC_MACHINE, PC_MOUSE, "
+    "PC_DRIVE_x[_PROTECT|_FREE] (x de A à Z), PC_PROGRAM, "
+    "PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE] (n de 1 à 4), PC_DIAL, PC_RING, "
     "PC_LPTn (n de 1 à 3), PC_KEYS, PC_SCREEN_TEXT, PC_SCREEN_RAW, PC_SPEAKER_LOG, PC_TIMEOUT";
 
 // A file the run will append to or write: it must open for writing now rather than fail silently
@@ -127,7 +128,7 @@ bool CheckReadable(const std::string& name, const std::string& path, std::string
 
 bool IsKnownSetting(std::string_view name) {
   if (name.rfind("PC_", 0) != 0) return true;  // not ours
-  if (OneOf(name, kPlainNames) && name != "PC_LPT") return true;
+  if (OneOf(name, kPlainNames)) return true;
   if (name.size() >= 7 && name.substr(0, 6) == "PC_COM" && name[6] >= '1' && name[6] <= '4') {
     return OneOf(name.substr(7), kComSuffixes);
   }
