@@ -120,5 +120,22 @@ TEST(TimerTest, SpeakerToneIsRecordedWithItsTimesAndNeverBlocks) {
   EXPECT_NEAR(double(tone.end - tone.start) / kNsPerMs, 400.0, 1.0);
 }
 
+TEST(TimerTest, AYearOfBeepsKeepsOnlyTheLatestTones) {
+  Machine m(Settings::ForTest());
+  // A beep a minute for a year: the record stays bounded and ends with the last one.
+  constexpr int kBeeps = 525'600;
+  for (int i = 0; i < kBeeps; ++i) {
+    bios::Sound(m, 1000);
+    m.scheduler().AdvanceTo(m.Now() + 100 * kNsPerMs);
+    bios::NoSound(m);
+    m.scheduler().AdvanceTo(m.Now() + 60 * kNsPerSecond);
+  }
+  const std::vector<Speaker::Tone>& tones = m.speaker().tones();
+  EXPECT_GE(tones.size(), Speaker::kTonesKept);
+  EXPECT_LE(tones.size(), 2 * Speaker::kTonesKept);
+  EXPECT_NEAR(double(tones.back().end - tones.back().start) / kNsPerMs, 100.0, 1.0);
+  EXPECT_GT(tones.back().start, Nanos{364} * 24 * 3600 * kNsPerSecond);
+}
+
 }  // namespace
 }  // namespace pc
