@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
+#include "videotex/teleinfo_decoder.h"
 #include "videotex/videotex_decoder.h"
 
 namespace videotex {
@@ -157,9 +158,9 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
       } else if (p.first == 1) {
         Erase(t, 1, kFirstPageRow, at.column, at.row);
       } else if (p.first == 2) {
-        if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
+        if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
         ClearTerminalScreen(t);
-        t.hooks.ArmCaptureAtBottom();
+        t.hooks.capture->ArmCaptureAtBottom();
       }
       break;
     case 'K':
@@ -189,16 +190,16 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
       if (p.first == 4) st.insertMode = false;
       break;
     case 'i':
-      if ((st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80) && !Replaying(t)) {
+      if ((st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80) && !Replaying(t)) {
         PrintScreen(t);
       }
       break;
     case 'z':
-      if (p.question) SetMode(t, core::kTeleInfo80);
+      if (p.question) SetMode(t, state::kTeleInfo80);
       break;
     case '{':
-      if (p.question && (st.mode == core::kTeleInfo40 || st.mode == core::kTeleInfo80)) {
-        SetMode(t, core::kVideoTex);
+      if (p.question && (st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80)) {
+        SetMode(t, state::kVideoTex);
         // As after the stream's other ways back to VideoTex: the page is not left masked, or
         // the local echo and the page would stay invisible until the next reset.
         t.screen.masked = 0;
@@ -225,7 +226,7 @@ void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
 }  // namespace
 
 void HandleCsi(Terminal& t, uint8_t c) {
-  LenString<8>& seq = t.screen.pendingSequence;
+  state::LenString<8>& seq = t.screen.pendingSequence;
   if (GetCursor(t).row == kStatusRow) {
     if (EndsOnStatusRow(c)) {
       seq.clear();
@@ -241,16 +242,16 @@ void HandleCsi(Terminal& t, uint8_t c) {
   const std::string_view held = seq.view().substr(std::min<size_t>(2, seq.length));
   const CsiParameters p = ParseParameters(held);
   if (c == 'm') {
-    if (t.state.mode == core::kMixte || t.state.mode == core::kTeleInfo80) {
-      t.hooks.TeleInfoAttribute(held);
+    if (t.state.mode == state::kMixte || t.state.mode == state::kTeleInfo80) {
+      TeleInfoAttribute(t, held);
     }
     seq.clear();
     return;
   }
   seq.clear();
-  t.hooks.HideMouse();
+  t.hooks.ui->HideMouse();
   Act(t, c, p);
-  t.hooks.ShowMouse();
+  t.hooks.ui->ShowMouse();
 }
 
 }  // namespace videotex
