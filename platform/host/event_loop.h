@@ -25,8 +25,10 @@ class EventQueue {
   virtual Nanos Now() const = 0;
   // Runs the callback at machine time `at` (at once at the next service point when in the past).
   virtual EventId At(Nanos at, std::function<void()> callback) = 0;
+  // A delay past the end of machine time means never (the sum saturates instead of wrapping).
   virtual EventId After(Nanos delay, std::function<void()> callback) {
-    return At(Now() + delay, std::move(callback));
+    const Nanos now = Now();
+    return At(delay >= kNever - now ? kNever : now + delay, std::move(callback));
   }
   // Forgets an event that has not run yet; an id that already ran or was cancelled is ignored.
   virtual void Cancel(EventId id) = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host/demo_service.h"
+#include "platform/host/notice.h"
 #include "platform/host/serial_device.h"
 #include "platform/host/serial_file.h"
 #include "platform/host/serial_pty.h"
@@ -180,7 +181,7 @@ const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString
 }
 
 void WarnPort(int comIndex, const std::string& text) {
-  std::fprintf(stderr, "COM%d: %s\n", comIndex + 1, text.c_str());
+  Notice("COM" + std::to_string(comIndex + 1) + ": " + text);
 }
 
 std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& setting,
@@ -191,7 +192,7 @@ std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& set
     case FarEndKind::kDevice:
       return std::make_unique<DeviceLine>(loop, setting.path, setting.noCts, options.comIndex);
     case FarEndKind::kTcp:
-      return std::make_unique<TcpLine>(loop, setting.address);
+      return std::make_unique<TcpLine>(loop, setting.address, options.comIndex);
     case FarEndKind::kPty:
       return std::make_unique<PtyLine>(loop, options.comIndex, options.ptyPath);
     case FarEndKind::kFile:
