@@ -1,3 +1,43 @@
+# Include roots. A file includes another by its path from the top of the tree ("videotex/
+# terminal.h"), but no target sees the whole tree: each target's root, in the build tree, holds a
+# link to its own folder only, and a target sees the roots of the targets it links. So a file that
+# includes from a folder its target does not depend on fails to compile, and the link graph is the
+# include graph (tools/include_graph/ checks the folders' rules on top of it).
+set(SUITE_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# suite_include_root(TARGET FOLDER): TARGET and whoever links it see FOLDER (relative to the top).
+function(suite_include_root target folder)
+  set(root ${SUITE_INCLUDE_ROOTS}/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  elseif(type STREQUAL "EXECUTABLE")
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# The folder of the calling CMakeLists.txt, relative to the top.
+function(suite_current_folder out)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# Test code also sees the helpers every test shares.
+function(suite_test_roots target)
+  suite_current_folder(folder)
+  if(folder)
+    suite_include_root(${target} ${folder})
+  endif()
+  suite_include_root(${target} tests/support)
+endfunction()
+
 # suite_library(NAME DEPS dep...): a static library of every .cc of the calling folder (and its
 # sub-folders) that is not a test, a benchmark, a fuzz target or a program's main.
 function(suite_library name)
@@ -9,6 +49,17 @@ function(suite_library name)
   endforeach()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  suite_current_folder(folder)
+  suite_include_root(${name} ${folder})
+endfunction()
+
+# suite_interface_library(NAME DEPS dep...): a folder of headers only.
+function(suite_interface_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  suite_current_folder(folder)
+  suite_include_root(${name} ${folder})
 endfunction()
 
 # suite_tests(NAME DEPS dep...): one GoogleTest binary of every *_test.cc of the folder.
@@ -20,6 +71,7 @@ function(suite_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  suite_test_roots(${name})
   # Where the built programs and the sources are, for tests that run programs or read data files.
   target_compile_definitions(${name} PRIVATE SUITE_DIST_DIR="${SUITE_DIST_DIR}"
                                              SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -38,6 +90,7 @@ function(suite_benchmarks name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  suite_test_roots(${name})
 endfunction()
 
 # suite_program(TARGET DOSNAME main.cc DEPS ...): a program of the suite, put in dist/ under its
@@ -46,6 +99,8 @@ function(suite_program target dosname main)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${target} ${main})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  suite_current_folder(folder)
+  suite_include_root(${target} ${folder})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${dosname} SUFFIX ""
                         RUNTIME_OUTPUT_DIRECTORY ${SUITE_DIST_DIR})
 endfunction()
