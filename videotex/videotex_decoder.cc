@@ -229,9 +229,14 @@ void ControlByte(Terminal& t, uint8_t b) {
       s.doubleHeight = 0;
       break;
     case kSi:
+      // The sizes and inverse end with SI as with SO: pages close a double-size title with SI
+      // and go on at normal size, as the terminals they were written for show them.
       s.charSet = kG0;
       s.background = s.mosaicBackground;
+      s.inverse = 0;
       s.underline = 0;
+      s.doubleWidth = 0;
+      s.doubleHeight = 0;
       break;
     case kCon:
       SetCursorSize(t, 0);
