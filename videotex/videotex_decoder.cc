@@ -58,32 +58,32 @@ void SingleEscape(Terminal& t, uint8_t b) {
   VideotexScreen& s = t.screen;
   const bool mosaic = s.charSet == kG1;
   const int row = GetCursor(t).row;
-  if (b >= 0x40 && b <= 0x47) {
-    s.foreground = s.colourTable[b - 0x40];
-  } else if (b >= 0x50 && b <= 0x57) {
-    s.pendingBackground = s.colourTable[b - 0x50];
+  if (b >= kEscForeground && b < kEscForeground + 8) {
+    s.foreground = s.colourTable[b - kEscForeground];
+  } else if (b >= kEscBackground && b < kEscBackground + 8) {
+    s.pendingBackground = s.colourTable[b - kEscBackground];
     s.serialPending = 1;
   } else {
     switch (b) {
-      case 0x48:
+      case kEscBlink:
         s.blink = 0x80;
         break;
-      case 0x49:
+      case kEscSteady:
         s.blink = 0;
         break;
-      case 0x4C:
+      case kEscNormalSize:
         s.doubleWidth = 0;
         s.doubleHeight = 0;
         break;
-      case 0x4D:  // double height needs the row above inside the page
+      case kEscDoubleHeight:  // double height needs the row above inside the page
         s.doubleWidth = 0;
         if (!mosaic && row > kFirstPageRow) s.doubleHeight = 1;
         break;
-      case 0x4E:
+      case kEscDoubleWidth:
         if (!mosaic) s.doubleWidth = 1;
         s.doubleHeight = 0;
         break;
-      case 0x4F:
+      case kEscDoubleSize:
         if (mosaic) break;
         if (row <= kFirstPageRow) {
           s.doubleWidth = 0;
@@ -92,27 +92,27 @@ void SingleEscape(Terminal& t, uint8_t b) {
           s.doubleHeight = 1;
         }
         break;
-      case 0x58:
+      case kEscMask:
         s.pendingMask = 1;
         s.serialPending = 1;
         break;
-      case 0x59:
+      case kEscUnderlineOff:
         s.underline = 0;
         break;
-      case 0x5A:
+      case kEscUnderlineOn:
         s.underline = 8;
         break;
-      case 0x5C:
+      case kEscInverseOff:
         s.inverse = 0;
         break;
-      case 0x5D:
+      case kEscInverseOn:
         if (!mosaic) s.inverse = 1;
         break;
-      case 0x5F:
+      case kEscUnmask:
         s.pendingMask = 0;
         s.serialPending = 1;
         break;
-      case 0x61:
+      case kEscCursorRequest:
         if (t.state.mode == core::kVideoTex && !Replaying(t)) SendCursorPosition(t);
         break;
       default:
@@ -157,7 +157,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
       return;
     case kEsc:
       if (seq.length < 2) {
-        if ((b >= 0x20 && b <= 0x3B) || b == '[') {
+        if ((b >= 0x20 && b <= kPro3) || b == kCsi) {
           seq.Append(char(b));
         } else {
           seq.clear();
@@ -165,7 +165,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
         }
         return;
       }
-      if (Held(t, 1) == '[') {
+      if (Held(t, 1) == kCsi) {
         HandleCsi(t, b);
       } else {
         HandleEscape(t, b);
