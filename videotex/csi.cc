@@ -43,7 +43,7 @@ CsiParameters ParseParameters(std::string_view held) {
 }
 
 int PageRight(Terminal& t) {
-  return std::min<int>(t.screen.lastColumn, ScreenWidth(t.machine));
+  return std::min<int>(t.screen.lastColumn, ScreenWidth(t));
 }
 
 void Erase(Terminal& t, int fromColumn, int fromRow, int toColumn, int toRow) {

@@ -11,6 +11,7 @@
 
 #include "core/terminal_state.h"
 #include "platform/scheduler.h"
+#include "videotex/screen_memory.h"
 #include "videotex/videotex_screen.h"
 
 namespace pc {
@@ -91,6 +92,8 @@ struct Terminal {
   pc::Machine& machine;
   TerminalState& state;
   TerminalHooks& hooks;
+  // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
+  ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;
   PageReplayBuffer replay;
   // Bytes go to the page-replay buffer and the page capture. Whoever feeds bytes of its own (the

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/machine.h"
+#include "videotex/put_in_place.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
 
@@ -128,7 +129,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
   if (seq.empty()) {
     s.lastChar = b;
     s.lastCharSet = s.charSet;
-    PutCharacter(t, b);
+    if (!PutCharacterInPlace(t, b)) PutCharacterFully(t, b);
     return;
   }
   switch (Held(t, 0)) {
