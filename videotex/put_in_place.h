@@ -14,7 +14,7 @@
 
 namespace videotex {
 
-inline bool PutCharacterInPlace(Terminal& t, uint8_t ch) {
+[[gnu::always_inline]] inline bool PutCharacterInPlace(Terminal& t, uint8_t ch) {
   VideotexScreen& s = t.screen;
   const TerminalState& st = t.state;
   // Everything is read into locals first: the cell stores below may alias any byte.

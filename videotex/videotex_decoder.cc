@@ -292,17 +292,8 @@ void ControlByte(Terminal& t, uint8_t b) {
   if ((b >= kBs && b <= kCr) || b == kRs) TakeBackground(t);
 }
 
-}  // namespace
-
-void DispatchByte(Terminal& t, uint8_t b) {
-  if (t.state.mode == core::kVideoTex || GetCursor(t).row == kStatusRow) {
-    DecodeVideotex(t, b);
-  } else {
-    t.hooks.DecodeTeleInfo(b);
-  }
-}
-
-void DecodeVideotex(Terminal& t, uint8_t b) {
+// Inlined into DispatchByte, which every byte of the line goes through.
+[[gnu::always_inline]] inline void Decode(Terminal& t, uint8_t b) {
   if (t.captureFeed) {
     t.replay.Append(b);
     t.hooks.FeedPageByte(b);
@@ -312,6 +303,20 @@ void DecodeVideotex(Terminal& t, uint8_t b) {
   } else {
     ControlByte(t, b);
   }
+}
+
+}  // namespace
+
+void DispatchByte(Terminal& t, uint8_t b) {
+  if (t.state.mode == core::kVideoTex || GetCursor(t).row == kStatusRow) {
+    Decode(t, b);
+  } else {
+    t.hooks.DecodeTeleInfo(b);
+  }
+}
+
+void DecodeVideotex(Terminal& t, uint8_t b) {
+  Decode(t, b);
 }
 
 uint16_t ServiceIndexFor(uint8_t ch) {
