@@ -138,7 +138,9 @@ void PrintableByte(Terminal& t, uint8_t b) {
       s.charSet = s.lastCharSet;
       const int count = b >= 0x40 ? b - 0x40 : b;
       const uint8_t repeated = s.lastChar;
-      for (int i = 0; i < count; ++i) PutCharacter(t, repeated);
+      for (int i = 0; i < count; ++i) {
+        if (!PutCharacterInPlace(t, repeated)) PutCharacterFully(t, repeated);
+      }
       return;
     }
     case kSep:
