@@ -6,6 +6,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
 #include "ui/file_names.h"
 #include "ui/keys.h"
 #include "ui/mouse.h"
@@ -19,9 +20,6 @@ namespace core {
 
 namespace {
 
-constexpr uint8_t kTimerVector = 0x1C;
-constexpr uint8_t kPrintScreenVector = 0x05;
-constexpr uint8_t kKeyboardVector = 0x09;
 constexpr uint8_t kBreakVector = 0x1B;
 constexpr char kLastConfiguration[] = "LASTCONF.CNF";
 
@@ -32,24 +30,15 @@ ui::ToolkitOptions QuilmarToolkitOptions(Quilmar& q) {
   return options;
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  }
-  return out;
-}
-
 }  // namespace
 
-Quilmar::Quilmar(pc::Machine& m, std::unique_ptr<ProgramSeams> s)
-    : machine(m),
-      ownedSeams(s ? std::move(s) : std::make_unique<ProgramSeams>()),
-      seams(*ownedSeams),
-      toolkit(m, state, QuilmarToolkitOptions(*this)),
-      link(m),
-      hooks(*this),
-      terminal(m, state, hooks) {}
+Quilmar::Quilmar(pc::Machine& m, const ModuleSetup& setup)
+    : machine(m), toolkit(m, state, QuilmarToolkitOptions(*this)), link(m), terminal(m, state) {
+  const ModuleParts parts{machine, state, toolkit, link, terminal};
+  modules = DefaultModules(parts);
+  if (setup) setup(parts, modules);
+  terminal.hooks = HooksFor(modules);
+}
 
 Quilmar::~Quilmar() {
   // Nothing of this program may stay reachable through the vector table once it is gone.
@@ -108,17 +97,18 @@ int Quilmar::Run() {
   if (options.columns80) state.ScreenColumns = 80;
 
   videotex::SetMode(terminal, state.mode);
-  seams.ResetTerminalScreen(*this);
-  seams.DrawSidePanel(*this);
+  modules.help->ResetTerminalScreen();
+  modules.help->DrawSidePanel();
 
-  seams.InstallInterruptHooks(*this);
+  modules.timer->InstallInterruptHooks();
+  modules.keyboard->InstallInterruptHooks();
 
   callbackRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
-    seams.ResetInactivity(*this);
+    modules.timer->ResetInactivity();
     videotex::UnblankScreen(terminal);
   });
   serial::SetCallback(link, callbackRoutine_);
-  seams.InstallMouseEventHandler(*this);
+  modules.keyboard->InstallMouseEventHandler();
   ui::SetColumnLimits(toolkit, 1, 40);
   ui::SetRowLimits(toolkit, 1, 25);
   ui::SetMousePosition(toolkit, 20, 12);
@@ -126,7 +116,7 @@ int Quilmar::Run() {
   ui::ShowPointer(toolkit);
 
   OpenLink();
-  seams.InitialiseModem(*this);
+  modules.modem->InitialiseModem();
 
   state.quitAfterHangUp = false;
   while (Turn()) {
@@ -135,33 +125,27 @@ int Quilmar::Run() {
 }
 
 void Quilmar::InitModules() {
+  const bool helpAsked = options.help;
   ui::InitToolkit(toolkit);
-  // The keyboard-hook module notes the video mode found at start and the vectors it will take.
-  startScreen.videoMode = pc::bios::GetVideoMode(machine);
-  savedKeyboardVector_ = machine.GetVector(kKeyboardVector);
+  modules.keyboard->Start();
   SyncLinkSettings();
   serial::ComStartup(link);
-  savedPrintScreenVector_ = machine.GetVector(kPrintScreenVector);
-  state.logEnabled = true;
-  state.logPending = false;
+  modules.costs->InitConnectionLog(helpAsked);
+  modules.capture->Start(helpAsked);
+  modules.modem->Start(helpAsked);
   videotex::InitScreenModel(terminal);
-  savedTimerVector_ = machine.GetVector(kTimerVector);
-  state.programDirectory.Assign(UpperCase(ui::DirectoryPart(machine.dos().ProgramPath())));
-  seams.InitFileModules(*this, options.help);
-
-  // The shell module keeps the screen as the user left it, to give it back at exit.
-  startScreen.columns = videotex::ScreenWidth(machine);
-  const uint8_t* cells = machine.VideoMemory();
-  for (int i = 0; i < startScreen.columns * 25; ++i) {
-    startScreen.cells[size_t(i)] = uint16_t(cells[2 * i] | (cells[2 * i + 1] << 8));
-  }
-  const pc::bios::CursorInfo cursor = pc::bios::GetCursor(machine);
-  startScreen.cursorColumn = cursor.column;
-  startScreen.cursorRow = cursor.row;
+  modules.timer->Start();
+  state.programDirectory.Assign(pc::dos::UpperCase(ui::DirectoryPart(machine.dos().ProgramPath())));
+  modules.help->Start(helpAsked);
+  modules.costs->Start(helpAsked);
+  modules.macros->Start(helpAsked);
+  modules.config->Start(helpAsked);
+  modules.directory->Start(helpAsked);
+  modules.shell->Start();
 }
 
 void Quilmar::ShowHelpAndStop() {
-  pc::bios::SetVideoMode(machine, startScreen.videoMode == 7 ? 7 : 3);
+  pc::bios::SetVideoMode(machine, modules.keyboard->StartVideoMode() == 7 ? 7 : 3);
   machine.console().ResetWindow();
   ui::SetScrollLock(toolkit, false);
   pc::Console& console = machine.console();
@@ -210,7 +194,7 @@ void Quilmar::ConfigurationStep() {
   ui::SetColumnLimits(toolkit, 22, 22);
   ui::SetRowLimits(toolkit, 23, 23);
   ui::ShowPointer(toolkit);
-  seams.LoadConfiguration(*this);
+  modules.config->LoadConfiguration();
   ui::HidePointer(toolkit);
   if (state.QuitRequested) machine.Halt(kExitQuitAtStart);
 }
@@ -234,24 +218,25 @@ bool Quilmar::Turn() {
     }
   }
   if (videotex::GetCursor(terminal).row > 10 && state.serviceIndex == 0 && state.connected &&
-      state.modemControl != kNoModemControl) {
+      state.modemControl != state::kNoModemControl) {
     videotex::IdentifyService(terminal);
   }
   if (state.logPending) {
-    seams.WriteLogRecord(*this);
+    modules.costs->WriteLogRecord();
     // A record that could not be written is tried again on a later turn, not in a busy loop.
     if (state.logPending) machine.Idle();
     return !state.QuitRequested;
   }
-  if (seams.ServeKeyboard(*this)) busy = true;
-  if (seams.ServeMouse(*this)) busy = true;
+  if (modules.keyboard->ServeKeyboard()) busy = true;
+  if (modules.help->ServeMouse()) busy = true;
   if (state.messageSending) {
     std::string echo;
-    seams.SendNextMessagePiece(*this, &echo);
+    modules.capture->SendNextMessagePiece(&echo);
     if (state.localEcho) {
       for (char c : echo) videotex::DispatchByte(terminal, uint8_t(c));
     }
-    if (state.modemControl != kNoModemControl && !state.connected) state.messageSending = false;
+    if (state.modemControl != state::kNoModemControl && !state.connected)
+      state.messageSending = false;
     busy = true;
   }
   if (state.QuitRequested) return false;

@@ -3,15 +3,14 @@
 // the run (the exit routine keeps it alive until it has run); each test builds its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "core/command_line.h"
-#include "core/seams.h"
-#include "core/terminal_state.h"
+#include "core/modules.h"
 #include "platform/machine.h"
 #include "serial/serial_link.h"
+#include "state/terminal_state.h"
 #include "ui/toolkit.h"
 #include "videotex/terminal.h"
 
@@ -23,46 +22,9 @@ inline constexpr uint8_t kExitHelp = 1;
 inline constexpr uint8_t kExitQuitAtStart = 2;
 inline constexpr uint8_t kExitNoPort = 4;
 
-// What the screen model and the decoder reach around them: the line, the toolkit, the seams.
-class EmulatorHooks final : public videotex::TerminalHooks {
- public:
-  explicit EmulatorHooks(Quilmar& q) : q_(q) {}
-  void SendToLine(const uint8_t* bytes, uint16_t count) override;
-  void FeedPageByte(uint8_t b) override;
-  void OnPageChange() override;
-  void CaptureAsciiScreen(bool closing) override;
-  void StopContinuousVtxAndAddresses() override;
-  void EmptyPageBuffer() override;
-  void DecodeTeleInfo(uint8_t b) override;
-  void TeleInfoAttribute(std::string_view parameters) override;
-  void ArmCaptureAtBottom() override;
-  void EndConnection() override;
-  void ZeroChronometer() override;
-  void SelectService(uint16_t serviceIndex) override;
-  void LayoutChanged() override;
-  void ShowError(std::string_view cp437) override;
-  void HideMouse() override;
-  void ShowMouse() override;
-  void GetMousePosition(int* column, int* row) override;
-  void SetMousePosition(int column, int row) override;
-  void SetMouseColumns(int first, int last) override;
-
- private:
-  Quilmar& q_;
-};
-
-// The screen and cursor found at start, given back at exit.
-struct StartScreen {
-  uint8_t videoMode = 3;
-  int columns = 80;
-  std::array<uint16_t, 80 * 25> cells{};
-  uint8_t cursorColumn = 0;  // 0-based, as the BIOS holds them
-  uint8_t cursorRow = 0;
-};
-
 struct Quilmar : std::enable_shared_from_this<Quilmar> {
-  // Without seams of its own, the program uses the default ones.
-  explicit Quilmar(pc::Machine& m, std::unique_ptr<ProgramSeams> s = nullptr);
+  // Without a setup of its own, the program uses the default modules.
+  explicit Quilmar(pc::Machine& m, const ModuleSetup& setup = nullptr);
   ~Quilmar();
   Quilmar(const Quilmar&) = delete;
   Quilmar& operator=(const Quilmar&) = delete;
@@ -74,15 +36,12 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   bool Turn();
 
   pc::Machine& machine;
-  std::unique_ptr<ProgramSeams> ownedSeams;
-  ProgramSeams& seams;
-  TerminalState state;
+  state::TerminalState state;
   ui::Toolkit toolkit;
   serial::ComLink link;
-  EmulatorHooks hooks;
   videotex::Terminal terminal;
+  Modules modules;
   CommandLine options;
-  StartScreen startScreen;
 
  private:
   void InitModules();
@@ -91,10 +50,9 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   void ConfigurationStep();
   void OpenLink();
   void ExitRoutine();
-  void GiveBackScreen();
   void SyncLinkSettings();
 
-  pc::FarPtr savedBreakVector_, savedTimerVector_, savedPrintScreenVector_, savedKeyboardVector_;
+  pc::FarPtr savedBreakVector_;
   pc::FarPtr breakRoutine_, callbackRoutine_;
   pc::Machine::ExitProc previousExit_;
 };

@@ -111,6 +111,64 @@ TEST_F(QuilmarExe, CtrlBreakFromTheKeyboard) {
   EXPECT_EQ(o.out, kClosing);
 }
 
+// The rows of a text dump as drawn below, each made full width with blanks.
+std::string DumpRows(const std::vector<std::string>& rows, size_t columns) {
+  std::string text;
+  for (const std::string& row : rows) {
+    size_t cells = 0;
+    for (const char c : row) cells += (uint8_t(c) & 0xC0) != 0x80;
+    text += row + std::string(columns > cells ? columns - cells : 0, ' ') + "\n";
+  }
+  return text;
+}
+
+// The demonstration page as it must stand on the 40-column screen (row 1 is the status row).
+const std::vector<std::string> kDemonstrationPage = {
+    "",
+    "",
+    "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
+    "",
+    "",
+    "",
+    "",
+    "       D E M O N S T R A T I O N",
+    "",
+    "",
+    "      Le service de démonstration",
+    "       de votre émulateur Minitel",
+    "",
+    "",
+    "",
+    "  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
+    "",
+    "",
+    "",
+    "        Service gratuit",
+    "",
+    "",
+    "",
+    "",
+    "Pour entrer, appuyez sur SUITE",
+};
+
+// The shipped demonstration page read from the line, as the screen shows it once the page has
+// come in: every row in its place, the mosaic bars, the accented letters, and the cursor where
+// the page left it.
+TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
+  const std::string page = suite_test::DistPath("DEMO.VTX");
+  ASSERT_EQ(access(page.c_str(), R_OK), 0) << page << " is not built";
+  std::filesystem::copy_file(page, dir_ + "/DEMO.VTX");
+  const std::string keys = Script("until \"SUITE\" 20000\nwait 1000\ndump\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:DEMO.VTX", "PC_KEYS=" + keys,
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string expected =
+      "--- screen 40x25 mode 1 cursor 31,25\n" + DumpRows(kDemonstrationPage, 40);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_EQ(dumps.substr(0, expected.size()), expected) << dumps;
+}
+
 TEST_F(QuilmarExe, NoSerialPort) {
   const Outcome o = Launch({"/C-"}, {"PC_COM1=none"});
   EXPECT_EQ(o.status, 4);

@@ -1,5 +1,5 @@
 // QUILMAR run whole on a test machine: start-up order and options, the main loop decoding the
-// line, and the exit routine's closing lines, through seams that record what was asked of them.
+// line, and the exit routine's closing lines, through modules that record what was asked of them.
 #include "core/quilmar.h"
 
 #include <gtest/gtest.h>
@@ -22,44 +22,79 @@
 namespace core {
 namespace {
 
-struct RecordingSeams : ProgramSeams {
+// What the modules were asked, gathered from the recording modules below.
+struct Record {
   int configurationLoads = 0;
   std::string configurationName;
   bool quitDuringConfiguration = false;
   std::vector<int> modemCommands;
   std::vector<std::string> modemTexts;
+  std::vector<uint8_t> sentByTheTerminal;
   int logWrites = 0;
   int endConnections = 0;
   std::vector<uint16_t> services;
   bool macrosModified = false;
   int macroSaves = 0;
   uint8_t videoModeAtSidePanel = 0;
-  std::function<void(Quilmar&)> onSidePanel;
+  std::function<void()> onSidePanel;
+};
 
-  void LoadConfiguration(Quilmar& q) override {
-    ++configurationLoads;
-    configurationName = std::string(q.state.configFileName.view());
-    if (quitDuringConfiguration) q.state.QuitRequested = true;
+struct RecordingConfig : config::ConfigPort {
+  RecordingConfig(const ModuleParts& p, Record& r)
+      : ConfigPort(p.machine, p.state, p.toolkit), record(r) {}
+  void LoadConfiguration() override {
+    ++record.configurationLoads;
+    record.configurationName = std::string(state_.configFileName.view());
+    if (record.quitDuringConfiguration) state_.QuitRequested = true;
   }
-  void DrawSidePanel(Quilmar& q) override {
-    videoModeAtSidePanel = pc::bios::GetVideoMode(q.machine);
-    if (onSidePanel) onSidePanel(q);
+  Record& record;
+};
+
+struct RecordingHelp : help::HelpPort {
+  RecordingHelp(const ModuleParts& p, Record& r)
+      : HelpPort(p.machine, p.state, p.toolkit, p.terminal), record(r) {}
+  void DrawSidePanel() override {
+    record.videoModeAtSidePanel = pc::bios::GetVideoMode(machine_);
+    if (record.onSidePanel) record.onSidePanel();
   }
-  void ModemCommand(Quilmar&, int command, std::string_view text) override {
-    modemCommands.push_back(command);
-    modemTexts.emplace_back(text);
+  Record& record;
+};
+
+struct RecordingModem : modem::ModemPort {
+  RecordingModem(const ModuleParts& p, Record& r)
+      : ModemPort(p.machine, p.state, p.link), record(r) {}
+  void ModemCommand(int command, std::string_view text) override {
+    record.modemCommands.push_back(command);
+    record.modemTexts.emplace_back(text);
   }
-  void WriteLogRecord(Quilmar& q) override {
-    ++logWrites;
-    ProgramSeams::WriteLogRecord(q);
+  void SendToLine(const uint8_t* bytes, uint16_t count) override {
+    record.sentByTheTerminal.insert(record.sentByTheTerminal.end(), bytes, bytes + count);
+    ModemPort::SendToLine(bytes, count);
   }
-  void EndConnection(Quilmar& q) override {
-    ++endConnections;
-    ProgramSeams::EndConnection(q);
+  Record& record;
+};
+
+struct RecordingCosts : costs::CostsPort {
+  RecordingCosts(const ModuleParts& p, Record& r)
+      : CostsPort(p.machine, p.state, p.toolkit), record(r) {}
+  void WriteLogRecord() override {
+    ++record.logWrites;
+    CostsPort::WriteLogRecord();
   }
-  void SelectService(Quilmar&, uint16_t index) override { services.push_back(index); }
-  bool MacrosModified(const Quilmar&) override { return macrosModified; }
-  void SaveMacros(Quilmar&) override { ++macroSaves; }
+  void EndConnection() override {
+    ++record.endConnections;
+    CostsPort::EndConnection();
+  }
+  void SelectService(uint16_t index) override { record.services.push_back(index); }
+  Record& record;
+};
+
+struct RecordingMacros : macros::MacrosPort {
+  RecordingMacros(const ModuleParts& p, Record& r)
+      : MacrosPort(p.machine, p.state, p.toolkit), record(r) {}
+  bool MacrosModified() const override { return record.macrosModified; }
+  void SaveMacros() override { ++record.macroSaves; }
+  Record& record;
 };
 
 // One run of the program as the program runner makes it, keeping the program's record to look
@@ -68,9 +103,13 @@ struct ProgramRun {
   explicit ProgramRun(const std::string& tail, pc::Settings settings = pc::Settings::ForTest())
       : machine(settings) {
     machine.dos().SetCommandTail(tail);
-    auto owned = std::make_unique<RecordingSeams>();
-    seams = owned.get();
-    quilmar = std::make_shared<Quilmar>(machine, std::move(owned));
+    quilmar = std::make_shared<Quilmar>(machine, [this](const ModuleParts& p, Modules& m) {
+      m.config = std::make_unique<RecordingConfig>(p, *record);
+      m.help = std::make_unique<RecordingHelp>(p, *record);
+      m.modem = std::make_unique<RecordingModem>(p, *record);
+      m.costs = std::make_unique<RecordingCosts>(p, *record);
+      m.macros = std::make_unique<RecordingMacros>(p, *record);
+    });
   }
   // Ctrl-Break after that much machine time.
   void BreakAfter(uint32_t ms) {
@@ -92,7 +131,7 @@ struct ProgramRun {
   }
 
   pc::Machine machine;
-  RecordingSeams* seams = nullptr;
+  std::unique_ptr<Record> record = std::make_unique<Record>();
   std::shared_ptr<Quilmar> quilmar;
   std::string output;
 };
@@ -119,7 +158,7 @@ TEST(Quilmar, HelpTextAndExitCode1) {
     if (i == 0) expected += "\n";
   }
   EXPECT_EQ(run.output, expected) << "no closing line: the exit routine was not installed yet";
-  EXPECT_EQ(run.seams->configurationLoads, 0);
+  EXPECT_EQ(run.record->configurationLoads, 0);
   EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3);
   EXPECT_FALSE(run.quilmar->link.driverPresent) << "the serial library was shut down";
 }
@@ -175,39 +214,39 @@ TEST(Quilmar, FallsBackToThePortThatExists) {
 
 TEST(Quilmar, CtrlBreakEndsNormallyWithoutSavingMacros) {
   ProgramRun run(" /C-", WithPort("file:/dev/null"));
-  run.seams->macrosModified = true;
+  run.record->macrosModified = true;
   run.BreakAfter(2000);
   EXPECT_EQ(run.Go(), kExitNormal);
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
   EXPECT_TRUE(run.quilmar->state.ctrlBreakEnded);
-  EXPECT_EQ(run.seams->macroSaves, 0);
+  EXPECT_EQ(run.record->macroSaves, 0);
   // Reset and initialisation at start, the messages given back at exit; no hang-up.
-  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(run.seams->modemTexts, (std::vector<std::string>{"AT Z0", "", ""}));
+  EXPECT_EQ(run.record->modemCommands, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(run.record->modemTexts, (std::vector<std::string>{"AT Z0", "", ""}));
   EXPECT_GE(run.machine.Now(), 2 * pc::kNsPerSecond) << "the loop waited for the break";
 }
 
 TEST(Quilmar, AltXEndsAndSavesModifiedMacros) {
   ProgramRun run(" /C-", WithPort("file:/dev/null"));
-  run.seams->macrosModified = true;
+  run.record->macrosModified = true;
   run.At(1000, [&run] {
     std::vector<pc::host::KeyEvent> strokes;
     ASSERT_TRUE(pc::host::KeyStrokesForName("Alt-X", &strokes));
     for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
   });
   EXPECT_EQ(run.Go(), kExitNormal);
-  EXPECT_EQ(run.seams->macroSaves, 1);
+  EXPECT_EQ(run.record->macroSaves, 1);
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
 }
 
 TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
   ProgramRun run("", WithPort("file:/dev/null"));
-  run.seams->quitDuringConfiguration = true;
+  run.record->quitDuringConfiguration = true;
   EXPECT_EQ(run.Go(), kExitQuitAtStart);
-  EXPECT_EQ(run.seams->configurationLoads, 1) << "asked without a name";
-  EXPECT_EQ(run.seams->configurationName, "");
+  EXPECT_EQ(run.record->configurationLoads, 1) << "asked without a name";
+  EXPECT_EQ(run.record->configurationName, "");
   EXPECT_EQ(run.output, "Fin de QUILMAR sur Ctrl_Break ou Alt-X.\n" + kNoCost);
-  EXPECT_TRUE(run.seams->modemCommands.empty()) << "the link was not open yet";
+  EXPECT_TRUE(run.record->modemCommands.empty()) << "the link was not open yet";
 }
 
 TEST(Quilmar, ConfigurationOptionPrecedence) {
@@ -228,8 +267,8 @@ TEST(Quilmar, ConfigurationOptionPrecedence) {
     ProgramRun run(k.tail, settings);
     run.BreakAfter(2000);
     EXPECT_EQ(run.Go(), kExitNormal) << k.tail;
-    EXPECT_EQ(run.seams->configurationLoads, k.loads) << k.tail;
-    EXPECT_EQ(run.seams->configurationName, k.name) << k.tail;
+    EXPECT_EQ(run.record->configurationLoads, k.loads) << k.tail;
+    EXPECT_EQ(run.record->configurationName, k.name) << k.tail;
   }
 }
 
@@ -239,7 +278,7 @@ TEST(Quilmar, OptionsReachTheTerminalState) {
       WithPort("file:/dev/null"));
   run.BreakAfter(100);
   EXPECT_EQ(run.Go(), kExitNormal);
-  const TerminalState& st = run.quilmar->state;
+  const state::TerminalState& st = run.quilmar->state;
   EXPECT_FALSE(st.flowControl);
   EXPECT_FALSE(st.MousePresent);
   EXPECT_FALSE(st.SoundEnabled);
@@ -251,7 +290,7 @@ TEST(Quilmar, OptionsReachTheTerminalState) {
   EXPECT_EQ(st.MouseSensitivity, 25);
   EXPECT_EQ(st.ColourScreen, 'O') << "/COUL wins over /MONO";
   EXPECT_EQ(st.ScreenColumns, 80) << "/80 wins over /40";
-  EXPECT_EQ(run.seams->videoModeAtSidePanel, 3) << "VideoTex on the 80-column screen";
+  EXPECT_EQ(run.record->videoModeAtSidePanel, 3) << "VideoTex on the 80-column screen";
   EXPECT_EQ(st.mouseReservedPort, 1);
   EXPECT_TRUE(st.DirectCalls);
   EXPECT_TRUE(st.fromInstall);
@@ -265,7 +304,8 @@ TEST(Quilmar, StartsUnmaskedInVideoTex) {
   uint8_t masked = 1;
   int row = 0;
   uint16_t statusCell = 0;
-  run.seams->onSidePanel = [&](Quilmar& q) {
+  run.record->onSidePanel = [&] {
+    Quilmar& q = *run.quilmar;
     masked = q.terminal.screen.masked;
     row = videotex::GetCursor(q.terminal).row;
     statusCell = videotex::ReadCell(q.terminal, 1, 1);
@@ -313,13 +353,27 @@ TEST(Quilmar, MainLoopDecodesTheLine) {
   run.BreakAfter(4500);
   EXPECT_EQ(run.Go(), kExitNormal);
   EXPECT_TRUE(connectedDuring);
-  EXPECT_NE(screenDuring.find("Bonjour"), std::string::npos) << screenDuring;
-  EXPECT_NE(screenDuring.find("3615"), std::string::npos) << screenDuring;
-  EXPECT_EQ(run.seams->services, (std::vector<uint16_t>{4})) << "identified once";
+  // Where the page put them: the kiosk number at row 4, column 35 of the page and the greeting at
+  // row 12, column 1, that is screen rows 5 and 13 under the status row; the cursor after it.
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < screenDuring.size();) {
+    const size_t end = screenDuring.find('\n', at);
+    rows.push_back(screenDuring.substr(at, end - at));
+    at = end == std::string::npos ? screenDuring.size() : end + 1;
+  }
+  ASSERT_EQ(rows.size(), 26u) << screenDuring;
+  EXPECT_EQ(rows[0], "--- screen 40x25 mode 1 cursor 8,13");
+  EXPECT_EQ(rows[5], std::string(34, ' ') + "3615  ") << screenDuring;
+  EXPECT_EQ(rows[13], "Bonjour" + std::string(33, ' ')) << screenDuring;
+  for (size_t row = 1; row < rows.size(); ++row) {
+    if (row == 5 || row == 13) continue;
+    EXPECT_EQ(rows[row], std::string(40, ' ')) << "row " << row << " stays blank";
+  }
+  EXPECT_EQ(run.record->services, (std::vector<uint16_t>{4})) << "identified once";
   // Ended by Ctrl-Break while connected: the exit routine hangs up and logs, and says that the
   // line, and so the log, are in doubt since nothing confirmed the hang-up.
-  EXPECT_EQ(run.seams->modemCommands, (std::vector<int>{0, 1, 2, 14}));
-  EXPECT_EQ(run.seams->logWrites, 1);
+  EXPECT_EQ(run.record->modemCommands, (std::vector<int>{0, 1, 2, 14}));
+  EXPECT_EQ(run.record->logWrites, 1);
   EXPECT_EQ(run.output, kNormalEnd + "Déconnex. NON SURE,fichiers NON à jour.\n" + kNoCost);
 }
 
@@ -330,9 +384,20 @@ TEST(Quilmar, ConnectionEndFromTheLineIsLogged) {
   ProgramRun run(" /C-", WithPort("file:" + line.path()));
   run.BreakAfter(4000);
   EXPECT_EQ(run.Go(), kExitNormal);
-  EXPECT_EQ(run.seams->endConnections, 1);
-  EXPECT_EQ(run.seams->logWrites, 1) << "written by the main loop";
+  EXPECT_EQ(run.record->endConnections, 1);
+  EXPECT_EQ(run.record->logWrites, 1) << "written by the main loop";
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+// The screen model's own replies reach the line through the modem module it was wired to.
+TEST(Quilmar, CursorPositionReplyGoesThroughTheModem) {
+  const LineFile line(
+      "\x0c\x1f\x44\x63"
+      "\x1b\x61");
+  ProgramRun run(" /C-", WithPort("file:" + line.path()));
+  run.BreakAfter(2000);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.record->sentByTheTerminal, (std::vector<uint8_t>{0x1F, 0x44, 0x63}));
 }
 
 }  // namespace

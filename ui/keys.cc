@@ -34,7 +34,7 @@ DecodedKey DecodeKey(uint16_t biosKey, bool shiftHeld, const ToolkitOptions& opt
 }
 
 uint8_t PollKey(Toolkit& tk, bool* got) {
-  ToolkitFlags& f = tk.flags;
+  state::ToolkitFlags& f = tk.flags;
   f.Interrupted = false;
   f.EscapePressed = false;
   f.ExtendedKey = false;
@@ -54,7 +54,7 @@ uint8_t PollKey(Toolkit& tk, bool* got) {
 }
 
 WaitResult WaitKeyOrClick(Toolkit& tk) {
-  ToolkitFlags& f = tk.flags;
+  state::ToolkitFlags& f = tk.flags;
   for (;;) {
     tk.mouse.eventSeen = false;
     bool got = false;

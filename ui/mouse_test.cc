@@ -35,7 +35,7 @@ TEST_F(MouseTest, NoDriverMeansNoMouseAndNoOperations) {
   pc::Settings settings = pc::Settings::ForTest();
   settings.mouse = false;
   pc::Machine bare(settings);
-  ToolkitFlags f;
+  state::ToolkitFlags f;
   Toolkit t(bare, f);
   EXPECT_FALSE(MouseInit(t));
   EXPECT_FALSE(f.MousePresent);

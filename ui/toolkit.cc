@@ -7,7 +7,7 @@ namespace ui {
 
 void InitToolkit(Toolkit& tk) {
   pc::bios::SetActivePage(tk.machine, 0);
-  ToolkitFlags& f = tk.flags;
+  state::ToolkitFlags& f = tk.flags;
   f.SoundEnabled = true;
   f.ScreenColumns = 40;
   f.ClearFrames = true;

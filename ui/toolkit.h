@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "state/toolkit_flags.h"
 #include "ui/character_set.h"
 #include "ui/file_services.h"
 #include "ui/mouse.h"
 #include "ui/palette.h"
-#include "ui/toolkit_flags.h"
 
 namespace pc {
 class Machine;
@@ -54,11 +54,11 @@ struct ToolkitOptions {
 };
 
 struct Toolkit {
-  Toolkit(pc::Machine& machine, ToolkitFlags& flags, ToolkitOptions options = {})
+  Toolkit(pc::Machine& machine, state::ToolkitFlags& flags, ToolkitOptions options = {})
       : machine(machine), flags(flags), options(std::move(options)) {}
 
   pc::Machine& machine;
-  ToolkitFlags& flags;
+  state::ToolkitFlags& flags;
   ToolkitOptions options;
   Palette palette;
   MouseState mouse;

@@ -123,7 +123,7 @@ class ToolkitTest : public ::testing::Test {
   }
 
   pc::Machine machine;
-  ToolkitFlags flags;
+  state::ToolkitFlags flags;
   Toolkit tk;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
+#include "videotex/teleinfo_decoder.h"
 #include "videotex/videotex_decoder.h"
 
 namespace videotex {
@@ -141,9 +142,9 @@ void EraseInPage(const CsiCall& c) {
   } else if (c.p.first == 1) {
     Erase(t, 1, kFirstPageRow, c.at.column, c.at.row);
   } else if (c.p.first == 2) {
-    if (t.state.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
+    if (t.state.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
     ClearTerminalScreen(t);
-    t.hooks.ArmCaptureAtBottom();
+    t.hooks.capture->ArmCaptureAtBottom();
   }
 }
 
@@ -181,7 +182,7 @@ void ResetInsertMode(const CsiCall& c) {
 }
 
 bool TeleInfo(const Terminal& t) {
-  return t.state.mode == core::kTeleInfo40 || t.state.mode == core::kTeleInfo80;
+  return t.state.mode == state::kTeleInfo40 || t.state.mode == state::kTeleInfo80;
 }
 
 void PrintPage(const CsiCall& c) {
@@ -190,16 +191,16 @@ void PrintPage(const CsiCall& c) {
 
 void SelectGraphicRendition(const CsiCall& c) {
   const uint8_t mode = c.t.state.mode;
-  if (mode == core::kMixte || mode == core::kTeleInfo80) c.t.hooks.TeleInfoAttribute(c.held);
+  if (mode == state::kMixte || mode == state::kTeleInfo80) TeleInfoAttribute(c.t, c.held);
 }
 
 void ToTeleInfo80(const CsiCall& c) {
-  if (c.p.question) SetMode(c.t, core::kTeleInfo80);
+  if (c.p.question) SetMode(c.t, state::kTeleInfo80);
 }
 
 void ToVideotex(const CsiCall& c) {
   if (c.p.question && TeleInfo(c.t)) {
-    SetMode(c.t, core::kVideoTex);
+    SetMode(c.t, state::kVideoTex);
     // As after the stream's other ways back to VideoTex: the page is not left masked, or the
     // local echo and the page would stay invisible until the next reset.
     c.t.screen.masked = 0;
@@ -266,7 +267,7 @@ const CsiFinal* FindCsiFinal(uint8_t c) {
 }  // namespace
 
 void HandleCsi(Terminal& t, uint8_t c) {
-  LenString<8>& seq = t.screen.pendingSequence;
+  state::LenString<8>& seq = t.screen.pendingSequence;
   const CsiFinal* entry = FindCsiFinal(c);
   const CursorPosition at = GetCursor(t);
   if (at.row == kStatusRow) {
@@ -282,15 +283,15 @@ void HandleCsi(Terminal& t, uint8_t c) {
     return;
   }
   // The held bytes stay valid while the handler runs: the sequence is cleared only after.
-  LenString<8> sequence = seq;
+  state::LenString<8> sequence = seq;
   seq.clear();
   const std::string_view held = sequence.view().substr(std::min<size_t>(2, sequence.length));
   const CsiParameters p = ParseParameters(held);
   const bool hidesMouse = entry->flags & kHidesMouse;
-  if (hidesMouse) t.hooks.HideMouse();
+  if (hidesMouse) t.hooks.ui->HideMouse();
   entry->handler(CsiCall{t, at, p, held});
   if (entry->flags & kTakesBackground) TakeBackground(t);
-  if (hidesMouse) t.hooks.ShowMouse();
+  if (hidesMouse) t.hooks.ui->ShowMouse();
 }
 
 }  // namespace videotex

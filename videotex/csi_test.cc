@@ -185,15 +185,15 @@ TEST(Csi, OnTheStatusRowOnlyTheListedBytesEndTheSequence) {
 TEST(Csi, ModeSequences) {
   TestTerminal tt;
   tt.Feed("\x1b[?z");
-  EXPECT_EQ(tt.state.mode, core::kTeleInfo80);
+  EXPECT_EQ(tt.state.mode, state::kTeleInfo80);
   EXPECT_EQ(tt.screen().lastColumn, 80);
   // In TeleInfo the page's sequences reach HandleCsi through the TeleInfo decoder.
   for (char c : std::string("\x1b[?{")) DecodeVideotex(tt.terminal, uint8_t(c));
-  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.state.mode, state::kVideoTex);
   tt.Feed("A");
   EXPECT_EQ(tt.At(1, 2).ch, 'A') << "back in VideoTex unmasked, before any form feed";
   tt.Feed("\x1b[z");
-  EXPECT_EQ(tt.state.mode, core::kVideoTex) << "z without ? does nothing";
+  EXPECT_EQ(tt.state.mode, state::kVideoTex) << "z without ? does nothing";
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void DecodePages(benchmark::State& state, const Pages& pages) {
       // Every page starts on an unmasked VideoTex screen with no sequence open: a stream that
       // switched modes would otherwise send the pages after it to the TeleInfo hook.
       Terminal& t = tt.terminal;
-      if (t.state.mode != core::kVideoTex) SetMode(t, core::kVideoTex);
+      if (t.state.mode != state::kVideoTex) SetMode(t, state::kVideoTex);
       t.screen.masked = 0;
       t.screen.pendingSequence.clear();
       for (char c : page) DispatchByte(t, uint8_t(c));

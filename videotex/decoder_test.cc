@@ -307,14 +307,26 @@ TEST(Decoder, PageReplayBufferStopsAtItsCapacity) {
   EXPECT_EQ(tt.terminal.replay.bytes[0], 0x0c);
 }
 
-TEST(Decoder, OtherModesSendThePageToTheTeleInfoDecoder) {
-  TestTerminal tt(core::kMixte);
-  tt.Feed("ab");
-  EXPECT_EQ(tt.hooks.teleInfoBytes, (std::vector<uint8_t>{'a', 'b'}));
-  SetCursor(tt.terminal, 1, 1);
-  tt.Feed("c");
-  EXPECT_EQ(tt.hooks.teleInfoBytes.size(), 2u);
-  EXPECT_EQ(tt.At(1, 1).ch, 'c');
+// Page bytes of the other modes belong to the TeleInfo decoder: the Videotex decoder neither
+// draws them nor keeps them for the replay or the page capture; the status row stays its own.
+TEST(Decoder, OtherModesKeepThePageFromTheVideotexDecoder) {
+  for (const uint8_t mode : {state::kMixte, state::kTeleInfo40, state::kTeleInfo80}) {
+    TestTerminal tt(mode);
+    const CursorPosition before = tt.Cursor();
+    const Cell under = tt.At(before.column, before.row);
+    const uint16_t replayed = tt.terminal.replay.count;
+    tt.Feed("ab\x0c");
+    EXPECT_EQ(tt.At(before.column, before.row), under) << int(mode);
+    EXPECT_EQ(tt.Cursor().column, before.column) << int(mode);
+    EXPECT_EQ(tt.Cursor().row, before.row) << int(mode);
+    EXPECT_EQ(tt.terminal.replay.count, replayed) << int(mode);
+    EXPECT_EQ(tt.hooks.pageBytes, 0) << int(mode);
+    EXPECT_EQ(tt.hooks.pageChanges, 0) << int(mode);
+    SetCursor(tt.terminal, 1, 1);
+    tt.Feed("c");
+    EXPECT_EQ(tt.At(1, 1).ch, 'c') << int(mode);
+    EXPECT_EQ(tt.hooks.pageBytes, 1) << int(mode);
+  }
 }
 
 TEST(Decoder, BellSoundsWithoutHoldingTheCaller) {

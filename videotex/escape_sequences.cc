@@ -42,11 +42,11 @@ uint8_t Held(const Terminal& t, size_t i) {
 // Back to VideoTex as the stream's reset sequences ask: the whole state in VideoTex, else a
 // switch to VideoTex on 40 columns. The page is never left masked by a reset.
 void ResetToVideotex(Terminal& t) {
-  if (t.state.mode == core::kVideoTex) {
+  if (t.state.mode == state::kVideoTex) {
     ResetVideotex(t);
   } else {
     t.state.ScreenColumns = 40;
-    SetMode(t, core::kVideoTex);
+    SetMode(t, state::kVideoTex);
   }
   t.screen.masked = 0;
 }
@@ -54,7 +54,7 @@ void ResetToVideotex(Terminal& t) {
 // ESC 9 DEL (PRO1 reset).
 void Pro1Reset(Terminal& t) {
   TerminalState& st = t.state;
-  if (st.mode == core::kVideoTex) {
+  if (st.mode == state::kVideoTex) {
     ResetAttributes(t);
     t.screen.attribute = kPlainAttribute;
     t.screen.savedRow0.attribute = kPlainAttribute;
@@ -67,7 +67,7 @@ void Pro1Reset(Terminal& t) {
     st.keyboardC0 = false;
   } else {
     st.ScreenColumns = 40;
-    SetMode(t, core::kVideoTex);
+    SetMode(t, state::kVideoTex);
   }
   t.screen.masked = 0;
 }
@@ -76,9 +76,9 @@ void Pro1Reset(Terminal& t) {
 void Pro2(Terminal& t, uint8_t p, uint8_t c) {
   TerminalState& st = t.state;
   if (p == kTeleInfoMode && c == kToMode) {
-    SetMode(t, core::kTeleInfo80);
+    SetMode(t, state::kTeleInfo80);
   } else if (p == kMixteMode && c == kToMode) {
-    SetMode(t, core::kMixte);
+    SetMode(t, state::kMixte);
   } else if (p == kMixteMode && c == kToVideotex) {
     ResetToVideotex(t);
   } else if (p == kStart && c == kScrolling) {
@@ -110,10 +110,10 @@ void Pro3(Terminal& t, uint8_t p, uint8_t q, uint8_t c) {
 }  // namespace
 
 void HandleEscape(Terminal& t, uint8_t c) {
-  LenString<8>& seq = t.screen.pendingSequence;
+  state::LenString<8>& seq = t.screen.pendingSequence;
   const uint8_t second = Held(t, 1);
   const uint8_t mode = t.state.mode;
-  if (mode == core::kTeleInfo40 || mode == core::kTeleInfo80) {
+  if (mode == state::kTeleInfo40 || mode == state::kTeleInfo80) {
     // The TeleInfo screens act on the PRO1 reset alone; anything else waits for a control byte.
     if (second == kPro1 && seq.length == 2 && c == kDel) {
       seq.clear();
@@ -180,7 +180,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
         const bool wasConnected = st.connected;
         st.connected = false;
         // A connection that ends this way is billed and logged like one ended by SEP S.
-        if (wasConnected) t.hooks.EndConnection();
+        if (wasConnected) t.hooks.accounting->EndConnection();
         st.localEcho = true;
       }
       ResetAttributes(t);
@@ -192,10 +192,10 @@ void HandleSignal(Terminal& t, uint8_t c) {
         st.connectionPending = false;
         st.connected = false;
         if (wasConnected) {
-          t.hooks.EndConnection();
+          t.hooks.accounting->EndConnection();
           st.localEcho = true;
         }
-        t.hooks.ShowError(kRefusedConnection);
+        t.hooks.ui->ShowError(kRefusedConnection);
       } else {
         st.connectionPending = true;
       }
@@ -210,12 +210,12 @@ void HandleSignal(Terminal& t, uint8_t c) {
       st.connectionPending = false;
       if (st.connected) {
         // A SEP S with no connection announced leaves a running chronometer alone.
-        if (!wasConnected) t.hooks.ZeroChronometer();
+        if (!wasConnected) t.hooks.chronometer->ZeroChronometer();
         ClearTerminalScreen(t);
         st.localEcho = false;
       } else {
         // Only a connection that was up is billed and logged.
-        if (wasConnected) t.hooks.EndConnection();
+        if (wasConnected) t.hooks.accounting->EndConnection();
         ResetAttributes(t);
         st.localEcho = true;
       }
@@ -228,7 +228,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
       Pro1Reset(t);
       break;
     case 'p':
-      SetMode(t, core::kMixte);
+      SetMode(t, state::kMixte);
       break;
     case 'q':
       ResetToVideotex(t);

@@ -11,26 +11,23 @@
 
 namespace videotex::testing {
 
-// Stands in for the TeleInfo decoder: its page bytes continue the open sequences as it does.
-struct FuzzHooks : RecordingHooks {
-  Terminal* terminal = nullptr;
-  void DecodeTeleInfo(uint8_t b) override {
-    if (!terminal || terminal->screen.pendingSequence.length < 2) return;
-    if (uint8_t(terminal->screen.pendingSequence[0]) != kEsc) return;
-    if (terminal->screen.pendingSequence[1] == '[') {
-      HandleCsi(*terminal, b);
-    } else {
-      HandleEscape(*terminal, b);
-    }
+// Until the TeleInfo decoder is built, the bytes DispatchByte hands it are dropped; the harness
+// lets them continue the open sequences as that decoder will, so those paths are fuzzed too.
+inline void TeleInfoStandIn(Terminal& t, uint8_t b) {
+  if (t.screen.pendingSequence.length < 2) return;
+  if (uint8_t(t.screen.pendingSequence[0]) != kEsc) return;
+  if (t.screen.pendingSequence[1] == '[') {
+    HandleCsi(t, b);
+  } else {
+    HandleEscape(t, b);
   }
-};
+}
 
 inline bool RunDecoderInput(pc::Machine& machine, const uint8_t* data, size_t size) {
   if (size < 1) return true;
-  core::TerminalState state;
-  FuzzHooks hooks;
-  Terminal t(machine, state, hooks);
-  hooks.terminal = &t;
+  state::TerminalState state;
+  RecordingHooks hooks;
+  Terminal t(machine, state, hooks.All());
   const uint8_t setup = data[0];
   state.ScreenColumns = (setup & 0x04) ? 80 : 40;
   state.ColourScreen = (setup & 0x08) ? 'N' : 'O';
@@ -39,7 +36,9 @@ inline bool RunDecoderInput(pc::Machine& machine, const uint8_t* data, size_t si
   t.captureFeed = (setup & 0x10) == 0;
   bool sound = true;
   for (size_t i = 1; i < size; ++i) {
+    const bool toTeleInfo = t.state.mode != state::kVideoTex && GetCursor(t).row != kStatusRow;
     DispatchByte(t, data[i]);
+    if (toTeleInfo) TeleInfoStandIn(t, data[i]);
     if (t.screen.pendingSequence.length > 8 || t.replay.count > PageReplayBuffer::kCapacity) {
       sound = false;
     }

@@ -2,8 +2,8 @@
 // character with its serial attributes, background propagation, sets, sizes and advance.
 #include <algorithm>
 
-#include "core/terminal_state.h"
 #include "platform/machine.h"
+#include "state/terminal_state.h"
 #include "videotex/cell_rendering.h"
 #include "videotex/g2_composition.h"
 #include "videotex/put_in_place.h"
@@ -84,7 +84,7 @@ void WriteCell(Terminal& t, uint8_t ch) {
       WriteCellAt(t, column, at.row, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
     }
   }
-  if (s.masked && (st.mode == core::kVideoTex || (st.mode == core::kTeleInfo40 && at.row == 1))) {
+  if (s.masked && (st.mode == state::kVideoTex || (st.mode == state::kTeleInfo40 && at.row == 1))) {
     ch = kBlankCell;
   }
   uint8_t attribute = s.attribute;
@@ -93,7 +93,7 @@ void WriteCell(Terminal& t, uint8_t ch) {
       ch = kBlankCell;
       attribute = kPlainAttribute;
     }
-    if (st.mode == core::kMixte || st.mode == core::kTeleInfo80) attribute = kPlainAttribute;
+    if (st.mode == state::kMixte || st.mode == state::kTeleInfo80) attribute = kPlainAttribute;
   }
   if (Monochrome(t)) attribute = kPlainAttribute;
   WriteCellAt(t, at.column, at.row, ch, attribute);
@@ -118,7 +118,7 @@ void PutCharacterFully(Terminal& t, uint8_t ch) {
   }
 
   const bool videotexRow =
-      st.mode == core::kVideoTex || (st.mode == core::kTeleInfo40 && statusRow);
+      st.mode == state::kVideoTex || (st.mode == state::kTeleInfo40 && statusRow);
   if (videotexRow && s.charSet == kG0 && (ch == kDelimiter || (ch >= 33 && ch <= 154))) {
     PropagateBackground(t, ch, at);
   }

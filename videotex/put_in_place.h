@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "core/terminal_state.h"
+#include "state/terminal_state.h"
 #include "videotex/cell_rendering.h"
 #include "videotex/screen_cells.h"
 #include "videotex/terminal.h"
@@ -19,7 +19,7 @@ namespace videotex {
   const TerminalState& st = t.state;
   // Everything is read into locals first: the cell stores below may alias any byte.
   if (s.doubleWidth || s.doubleHeight || s.masked || st.insertMode) return false;
-  if (st.mode != core::kVideoTex || t.state.ColourScreen == 'N' || ch == kFullBlock) return false;
+  if (st.mode != state::kVideoTex || t.state.ColourScreen == 'N' || ch == kFullBlock) return false;
   uint8_t* bios = t.screenMemory.biosData;
   const int column = bios[cells::kCursorColumn] + 1;
   const int row = bios[cells::kCursorRow] + 1;

@@ -36,7 +36,7 @@ int PageRight(Terminal& t) {
 
 void InitScreenModel(Terminal& t) {
   pc::bios::SetActivePage(t.machine, 0);
-  t.state.mode = core::kVideoTex;
+  t.state.mode = state::kVideoTex;
   t.state.keyboardExtended = false;
   t.state.keyboardC0 = false;
   t.state.insertMode = false;
@@ -49,26 +49,26 @@ void ResetAttributes(Terminal& t) {
 }
 
 void SetMode(Terminal& t, uint8_t mode) {
-  if (mode < core::kVideoTex || mode > core::kTeleInfo80) return;
+  if (mode < state::kVideoTex || mode > state::kTeleInfo80) return;
   TerminalState& st = t.state;
   VideotexScreen& s = t.screen;
 
-  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
-  t.hooks.ArmCaptureAtBottom();
+  if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
+  t.hooks.capture->ArmCaptureAtBottom();
   int mouseColumn = 1, mouseRow = 1;
-  t.hooks.GetMousePosition(&mouseColumn, &mouseRow);
-  t.hooks.HideMouse();
+  t.hooks.ui->GetMousePosition(&mouseColumn, &mouseRow);
+  t.hooks.ui->HideMouse();
 
   ResetAttributes(t);
   s.attribute = kPlainAttribute;
-  SetScrollLock(t, mode == core::kVideoTex);
+  SetScrollLock(t, mode == state::kVideoTex);
   st.localEcho = !st.connected;
   st.insertMode = false;
   SetCapsLock(t, false);
   st.keyboardExtended = true;
 
   switch (mode) {
-    case core::kVideoTex:
+    case state::kVideoTex:
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
       st.ColumnOffset = ScreenWidth(t) == 40 ? 0 : 40;
       SetCursorSize(t, 7);
@@ -79,11 +79,11 @@ void SetMode(Terminal& t, uint8_t mode) {
       SetCapsLock(t, true);
       st.keyboardExtended = false;
       st.keyboardC0 = false;
-      t.hooks.EmptyPageBuffer();
+      t.hooks.capture->EmptyPageBuffer();
       break;
-    case core::kMixte:
-    case core::kTeleInfo80:
-      t.hooks.StopContinuousVtxAndAddresses();
+    case state::kMixte:
+    case state::kTeleInfo80:
+      t.hooks.capture->StopContinuousVtxAndAddresses();
       st.ScreenColumns = 80;
       st.ColumnOffset = 20;
       SwitchTextMode(t, 80);
@@ -92,8 +92,8 @@ void SetMode(Terminal& t, uint8_t mode) {
       s.statusIdle = 0x0700 | 'F';
       s.statusConnected = 0x0700 | 'C';
       break;
-    case core::kTeleInfo40:
-      t.hooks.StopContinuousVtxAndAddresses();
+    case state::kTeleInfo40:
+      t.hooks.capture->StopContinuousVtxAndAddresses();
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
       st.ColumnOffset = ScreenWidth(t) == 40 ? 0 : 40;
       SetCursorSize(t, 5);
@@ -104,14 +104,14 @@ void SetMode(Terminal& t, uint8_t mode) {
   }
 
   st.mode = mode;
-  s.lastColumn = (mode == core::kMixte || mode == core::kTeleInfo80) ? 80 : 40;
+  s.lastColumn = (mode == state::kMixte || mode == state::kTeleInfo80) ? 80 : 40;
   SetCursor(t, 1, kFirstPageRow);
   s.savedRow0.column = 1;
   s.savedRow0.row = kFirstPageRow;
-  t.hooks.SetMouseColumns(1, 40);
-  t.hooks.SetMousePosition(mouseColumn, mouseRow);
-  t.hooks.ShowMouse();
-  t.hooks.LayoutChanged();
+  t.hooks.ui->SetMouseColumns(1, 40);
+  t.hooks.ui->SetMousePosition(mouseColumn, mouseRow);
+  t.hooks.ui->ShowMouse();
+  t.hooks.ui->LayoutChanged();
 }
 
 void ResetVideotex(Terminal& t) {
@@ -127,8 +127,8 @@ void ResetVideotex(Terminal& t) {
   st.insertMode = false;
   SetCursorSize(t, 7);
   t.screen.masked = 1;
-  if (st.ContinuousAscii) t.hooks.CaptureAsciiScreen(true);
-  t.hooks.ArmCaptureAtBottom();
+  if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
+  t.hooks.capture->ArmCaptureAtBottom();
   ClearTerminalScreen(t);
   SetCursor(t, 1, kFirstPageRow);
   t.screen.savedRow0.column = 1;
@@ -239,7 +239,7 @@ void BlankScreen(Terminal& t) {
   VideotexScreen& s = t.screen;
   if (s.blanked) return;
   BlankingSave& save = s.blankingSave;
-  t.hooks.HideMouse();
+  t.hooks.ui->HideMouse();
   const CursorPosition c = GetCursor(t);
   const pc::bios::CursorInfo shape = pc::bios::GetCursor(t.machine);
   save.cursorColumn = uint8_t(c.column);
@@ -272,7 +272,7 @@ void UnblankScreen(Terminal& t) {
       WriteCellAt(t, column, row, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
     }
   }
-  t.hooks.ShowMouse();
+  t.hooks.ui->ShowMouse();
   SetCursor(t, save.cursorColumn, save.cursorRow);
   t.machine.console().textAttr = save.textAttr;
   pc::bios::SetCursorShape(t.machine, save.cursorStart & 0x0F, save.cursorEnd & 0x0F);
@@ -285,7 +285,7 @@ void UnblankScreen(Terminal& t) {
 void SetPalette(Terminal& t, int palette) {
   if (palette < 0 || palette >= int(kPalettes.size())) return;
   t.screen.colourTable = kPalettes[size_t(palette)].colours;
-  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  if (t.state.mode != state::kVideoTex && t.state.mode != state::kMixte) return;
   // The page is drawn again from the bytes received since the last form feed, which now take the
   // new colours. Those bytes are fed as a replay: they change the screen and nothing else.
   const PageReplayBuffer copy = t.replay;

@@ -24,15 +24,15 @@ struct ModeCase {
 
 TEST(ScreenModel, ModeSwitchGeometry) {
   const ModeCase cases[] = {
-      {core::kVideoTex, 40, 1, 40, 0, false, 1, 0x7046},
-      {core::kVideoTex, 80, 3, 40, 40, false, 1, 0x7046},
-      {core::kMixte, 40, 3, 80, 20, true, 0, 0x0746},
-      {core::kTeleInfo40, 40, 1, 40, 0, true, 0, 0x7046},
-      {core::kTeleInfo40, 80, 3, 40, 40, true, 0, 0x7046},
-      {core::kTeleInfo80, 40, 3, 80, 20, true, 0, 0x0746},
+      {state::kVideoTex, 40, 1, 40, 0, false, 1, 0x7046},
+      {state::kVideoTex, 80, 3, 40, 40, false, 1, 0x7046},
+      {state::kMixte, 40, 3, 80, 20, true, 0, 0x0746},
+      {state::kTeleInfo40, 40, 1, 40, 0, true, 0, 0x7046},
+      {state::kTeleInfo40, 80, 3, 40, 40, true, 0, 0x7046},
+      {state::kTeleInfo80, 40, 3, 80, 20, true, 0, 0x0746},
   };
   for (const ModeCase& k : cases) {
-    TestTerminal tt(core::kVideoTex, k.screenColumns);
+    TestTerminal tt(state::kVideoTex, k.screenColumns);
     tt.state.connected = true;
     SetMode(tt.terminal, k.mode);
     EXPECT_EQ(pc::bios::GetVideoMode(tt.machine), k.biosMode) << int(k.mode);
@@ -44,25 +44,25 @@ TEST(ScreenModel, ModeSwitchGeometry) {
     EXPECT_FALSE(tt.state.localEcho) << "follows the connection";
     EXPECT_EQ(tt.Cursor().column, 1);
     EXPECT_EQ(tt.Cursor().row, 2);
-    const bool videotex = k.mode == core::kVideoTex;
+    const bool videotex = k.mode == state::kVideoTex;
     EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kScrollLock) != 0, videotex) << int(k.mode);
     EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kCapsLock) != 0, videotex) << int(k.mode);
     EXPECT_EQ(tt.state.keyboardExtended, !videotex) << int(k.mode);
   }
   TestTerminal tt;
   SetMode(tt.terminal, 5);
-  EXPECT_EQ(tt.state.mode, core::kVideoTex) << "values outside 1..4 are ignored";
+  EXPECT_EQ(tt.state.mode, state::kVideoTex) << "values outside 1..4 are ignored";
 }
 
 TEST(ScreenModel, MonochromeAdapterStaysInMode7) {
   pc::Settings settings = pc::Settings::ForTest();
   settings.machine.adapter = pc::Adapter::kMda;
   pc::Machine machine(settings);
-  core::TerminalState state;
+  state::TerminalState state;
   testing::RecordingHooks hooks;
-  Terminal t(machine, state, hooks);
+  Terminal t(machine, state, hooks.All());
   InitScreenModel(t);
-  SetMode(t, core::kVideoTex);
+  SetMode(t, state::kVideoTex);
   EXPECT_EQ(pc::bios::GetVideoMode(machine), 7);
   EXPECT_EQ(state.ColumnOffset, 40);
   PutCharacter(t, 'A');
@@ -71,7 +71,7 @@ TEST(ScreenModel, MonochromeAdapterStaysInMode7) {
 
 TEST(ScreenModel, EdgesOfThePage) {
   for (uint8_t columns : {40, 80}) {
-    TestTerminal tt(core::kVideoTex, columns);
+    TestTerminal tt(state::kVideoTex, columns);
     CursorLeft(tt.terminal);
     EXPECT_EQ(tt.Cursor().column, 40) << int(columns);
     EXPECT_EQ(tt.Cursor().row, 25) << int(columns);
@@ -124,7 +124,7 @@ TEST(ScreenModel, WriteCellRules) {
   WriteCell(mono.terminal, 'a');
   EXPECT_EQ(mono.At(1, 2), (Cell{'a', 7}));
 
-  TestTerminal mixte(core::kMixte);
+  TestTerminal mixte(state::kMixte);
   mixte.screen().attribute = 0x1E;
   SetCursor(mixte.terminal, 80, 1);
   WriteCell(mixte.terminal, 'a');

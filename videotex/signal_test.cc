@@ -89,7 +89,7 @@ TEST(Signals, CursorPositionReply) {
   tt.Feed("\x0c\x1f\x45\x47\x1b\x61");
   EXPECT_EQ(tt.hooks.sent, (std::vector<uint8_t>{0x1F, 0x45, 0x47}));
 
-  TestTerminal mixte(core::kMixte);
+  TestTerminal mixte(state::kMixte);
   SetCursor(mixte.terminal, 3, 1);
   mixte.Feed("\x1b\x61");
   EXPECT_TRUE(mixte.hooks.sent.empty()) << "VideoTex only";
@@ -140,29 +140,29 @@ TEST(Replay, PaletteRedrawsThePageInItsNewColours) {
 TEST(Protocol, ResetsAndModes) {
   TestTerminal tt;
   tt.Feed("\x1b:2}");
-  EXPECT_EQ(tt.state.mode, core::kMixte);
+  EXPECT_EQ(tt.state.mode, state::kMixte);
   EXPECT_EQ(tt.screen().lastColumn, 80);
   EXPECT_EQ(tt.state.ColumnOffset, 20);
   EXPECT_TRUE(tt.state.scrollMode);
   SetCursor(tt.terminal, 1, 1);  // the Videotex decoder serves the status row in Mixte
   tt.Feed("\x1b\x39\x7f");
-  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.state.mode, state::kVideoTex);
   EXPECT_EQ(tt.state.ScreenColumns, 40);
   EXPECT_EQ(tt.screen().masked, 0);
   EXPECT_FALSE(tt.state.scrollMode);
   EXPECT_EQ(tt.KeyboardFlags() & pc::bda::kScrollLock, pc::bda::kScrollLock);
 
   tt.Feed(kSep + "p");
-  EXPECT_EQ(tt.state.mode, core::kMixte);
+  EXPECT_EQ(tt.state.mode, state::kMixte);
   SetCursor(tt.terminal, 1, 1);
   tt.Feed(kSep + "q");
-  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.state.mode, state::kVideoTex);
   EXPECT_EQ(tt.screen().masked, 0) << "a reset from the stream never leaves the page masked";
   tt.Feed("A");
   EXPECT_EQ(tt.At(1, 2).ch, 'A');
 
   tt.Feed("\x1b:2~");  // already in VideoTex: a full reset of the screen
-  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.state.mode, state::kVideoTex);
   EXPECT_EQ(tt.At(1, 2), (Cell{255, 7}));
   EXPECT_EQ(tt.screen().masked, 0);
 }
@@ -196,18 +196,18 @@ TEST(Protocol, StreamPrintsTheScreen) {
     int prints;
   };
   const Case cases[] = {
-      {"form feed with automatic printing", core::kVideoTex,
+      {"form feed with automatic printing", state::kVideoTex,
        "\x1b:|x\x0c"
        "a\x0c",
        false, 2},
-      {"form feed without it", core::kVideoTex,
+      {"form feed without it", state::kVideoTex,
        "\x0c"
        "a\x0c",
        false, 0},
-      {"ESC : DEL prints now and stops", core::kVideoTex, "\x1b:|x\x1b:\x7fx\x0c", false, 1},
-      {"nothing is printed again by a replay", core::kVideoTex, "\x1b:|x\x0c\x1b:\x7fx", true, 0},
-      {"ESC [ i in TeleInfo", core::kTeleInfo40, "\x1b[i", false, 1},
-      {"ESC [ i in VideoTex does nothing", core::kVideoTex, "\x1b[i", false, 0},
+      {"ESC : DEL prints now and stops", state::kVideoTex, "\x1b:|x\x1b:\x7fx\x0c", false, 1},
+      {"nothing is printed again by a replay", state::kVideoTex, "\x1b:|x\x0c\x1b:\x7fx", true, 0},
+      {"ESC [ i in TeleInfo", state::kTeleInfo40, "\x1b[i", false, 1},
+      {"ESC [ i in VideoTex does nothing", state::kVideoTex, "\x1b[i", false, 0},
   };
   for (const Case& k : cases) {
     TestTerminal tt(k.mode);
@@ -251,15 +251,15 @@ TEST(Protocol, StreamBlanksAndRestoresTheScreen) {
 }
 
 TEST(Protocol, TeleInfoActsOnTheResetAlone) {
-  TestTerminal tt(core::kTeleInfo40);
+  TestTerminal tt(state::kTeleInfo40);
   auto decode = [&](const std::string& bytes) {
     for (char c : bytes) DecodeVideotex(tt.terminal, uint8_t(c));
   };
   decode("\x1b:2}");
-  EXPECT_EQ(tt.state.mode, core::kTeleInfo40);
+  EXPECT_EQ(tt.state.mode, state::kTeleInfo40);
   EXPECT_FALSE(tt.screen().pendingSequence.empty()) << "held until a control byte";
   decode("\x0d\x1b\x39\x7f");
-  EXPECT_EQ(tt.state.mode, core::kVideoTex);
+  EXPECT_EQ(tt.state.mode, state::kVideoTex);
 }
 
 TEST(Service, IdentifiedFromThePage) {

@@ -1,7 +1,7 @@
 // The emulation context: the machine whose video memory is the screen, the shared terminal
 // state, the Videotex screen record, the page-replay buffer, and the hooks through which the
 // screen model and the decoder reach the parts of the program around them (line, captures,
-// costs, toolkit, TeleInfo decoder). One Terminal is held by the program for the whole run; each
+// costs, chronometer, toolkit). One Terminal is held by the program for the whole run; each
 // test builds its own.
 #pragma once
 
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/terminal_state.h"
 #include "platform/scheduler.h"
+#include "state/terminal_state.h"
 #include "videotex/screen_memory.h"
 #include "videotex/videotex_screen.h"
 
@@ -20,39 +20,53 @@ class Machine;
 
 namespace videotex {
 
-using core::TerminalState;
+using state::TerminalState;
 
-// The parts of the program the screen model and the decoder call out to. Every hook does nothing
-// by default, so a screen without a line, captures or costs is simply a screen.
-class TerminalHooks {
+// What the screen model and the decoder call out to, grouped by who answers: the line, the
+// captures, the connection's accounting and chronometer, and the toolkit's boxes, mouse and
+// panels. Every hook does nothing by default, so a screen without a line, captures or costs is
+// simply a screen.
+
+// The line: bytes the terminal sends on its own (the cursor-position reply).
+class LineHooks {
  public:
-  virtual ~TerminalHooks() = default;
-
-  // --- The line ---
-  // Queues bytes for sending (the cursor-position reply).
+  virtual ~LineHooks() = default;
   virtual void SendToLine(const uint8_t* bytes, uint16_t count) { (void)bytes, (void)count; }
+};
 
-  // --- Captures ---
+// The captures of pages, screens and addresses.
+class CaptureHooks {
+ public:
+  virtual ~CaptureHooks() = default;
   virtual void FeedPageByte(uint8_t b) { (void)b; }  // the Videotex page capture buffer
   virtual void OnPageChange() {}                     // a form feed ends the page
   virtual void CaptureAsciiScreen(bool closing) { (void)closing; }
   virtual void StopContinuousVtxAndAddresses() {}
   virtual void EmptyPageBuffer() {}
-
-  // --- The TeleInfo and Mixte decoder ---
-  virtual void DecodeTeleInfo(uint8_t b) { (void)b; }
-  // ESC [ ... m in Mixte and TeleInfo80: the held parameter bytes (after '[').
-  virtual void TeleInfoAttribute(std::string_view parameters) { (void)parameters; }
   // The TeleInfo capture of a screen when the cursor next reaches the bottom.
   virtual void ArmCaptureAtBottom() {}
+};
 
-  // --- Connection accounting ---
-  virtual void EndConnection() {}    // duration, cost and the log record of the connection
-  virtual void ZeroChronometer() {}  // a connection starts
+// What a connection costs and where it is logged.
+class AccountingHooks {
+ public:
+  virtual ~AccountingHooks() = default;
+  virtual void EndConnection() {}  // duration, cost and the log record of the connection
   // The service of the connection was identified (index 1..6): its price becomes current.
   virtual void SelectService(uint16_t serviceIndex) { (void)serviceIndex; }
+};
 
-  // --- Toolkit and panels ---
+// The connection chronometer of the status row.
+class ChronometerHooks {
+ public:
+  virtual ~ChronometerHooks() = default;
+  virtual void ZeroChronometer() {}  // a connection starts
+};
+
+// The toolkit's error box and mouse, and the panels around the page.
+class UiHooks {
+ public:
+  virtual ~UiHooks() = default;
   // The screen layout changed (a mode switch): the side panel is drawn again where it shows.
   virtual void LayoutChanged() {}
   virtual void ShowError(std::string_view cp437) { (void)cp437; }
@@ -62,6 +76,22 @@ class TerminalHooks {
   virtual void GetMousePosition(int* column, int* row) { *column = 1, *row = 1; }
   virtual void SetMousePosition(int column, int row) { (void)column, (void)row; }
   virtual void SetMouseColumns(int first, int last) { (void)first, (void)last; }
+};
+
+// Who answers each group; a group left alone does nothing.
+struct TerminalHooks {
+  LineHooks* line = &noLine;
+  CaptureHooks* capture = &noCapture;
+  AccountingHooks* accounting = &noAccounting;
+  ChronometerHooks* chronometer = &noChronometer;
+  UiHooks* ui = &noUi;
+
+ private:
+  static inline LineHooks noLine;
+  static inline CaptureHooks noCapture;
+  static inline AccountingHooks noAccounting;
+  static inline ChronometerHooks noChronometer;
+  static inline UiHooks noUi;
 };
 
 // Every byte received since the last form feed in VideoTex, to redraw the page.
@@ -85,13 +115,15 @@ struct PageReplayBuffer {
 };
 
 struct Terminal {
-  Terminal(pc::Machine& m, TerminalState& s, TerminalHooks& h) : machine(m), state(s), hooks(h) {}
+  Terminal(pc::Machine& m, TerminalState& s, TerminalHooks h = {})
+      : machine(m), state(s), hooks(h) {}
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   pc::Machine& machine;
   TerminalState& state;
-  TerminalHooks& hooks;
+  // Set once by whoever builds the terminal, before the first byte.
+  TerminalHooks hooks;
   // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
   ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;

@@ -18,14 +18,17 @@
 
 namespace videotex::testing {
 
-struct RecordingHooks : TerminalHooks {
+struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHooks, UiHooks {
   std::vector<uint8_t> sent;
   int endConnections = 0;
   int chronometerZeroed = 0;
   std::vector<std::string> errors;
-  std::vector<uint8_t> teleInfoBytes;
   std::vector<uint16_t> services;
   int pageChanges = 0;
+  int pageBytes = 0;
+
+  // Every group answered by this recorder.
+  TerminalHooks All() { return {this, this, this, this, this}; }
 
   void SendToLine(const uint8_t* bytes, uint16_t count) override {
     sent.insert(sent.end(), bytes, bytes + count);
@@ -33,9 +36,9 @@ struct RecordingHooks : TerminalHooks {
   void EndConnection() override { ++endConnections; }
   void ZeroChronometer() override { ++chronometerZeroed; }
   void ShowError(std::string_view cp437) override { errors.emplace_back(cp437); }
-  void DecodeTeleInfo(uint8_t b) override { teleInfoBytes.push_back(b); }
   void SelectService(uint16_t index) override { services.push_back(index); }
   void OnPageChange() override { ++pageChanges; }
+  void FeedPageByte(uint8_t) override { ++pageBytes; }
 };
 
 struct Cell {
@@ -46,8 +49,8 @@ struct Cell {
 
 class TestTerminal {
  public:
-  explicit TestTerminal(uint8_t mode = core::kVideoTex, uint8_t screenColumns = 40)
-      : machine(pc::Settings::ForTest()), terminal(machine, state, hooks) {
+  explicit TestTerminal(uint8_t mode = state::kVideoTex, uint8_t screenColumns = 40)
+      : machine(pc::Settings::ForTest()), terminal(machine, state, hooks.All()) {
     state.ScreenColumns = screenColumns;
     InitScreenModel(terminal);
     SetMode(terminal, mode);
@@ -78,7 +81,7 @@ class TestTerminal {
   }
 
   pc::Machine machine;
-  core::TerminalState state;
+  state::TerminalState state;
   RecordingHooks hooks;
   Terminal terminal;
   VideotexScreen& screen() { return terminal.screen; }

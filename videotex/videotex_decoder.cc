@@ -7,6 +7,7 @@
 #include "videotex/put_in_place.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
+#include "videotex/teleinfo_decoder.h"
 
 namespace videotex {
 
@@ -32,7 +33,7 @@ void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
     row = 10 * (r - '0') + (b - '0') + 1;
     column = 1;
   }
-  if (t.state.mode != core::kVideoTex) return;
+  if (t.state.mode != state::kVideoTex) return;
   if (column < 1 || column > 40 || row < 1 || row > kRows) return;
   VideotexScreen& s = t.screen;
   const CursorPosition at = GetCursor(t);
@@ -50,12 +51,12 @@ void PlaceCursor(Terminal& t, uint8_t r, uint8_t b) {
 void SendCursorPosition(Terminal& t) {
   const CursorPosition at = GetCursor(t);
   const std::array<uint8_t, 3> reply{kUs, uint8_t(0x3F + at.row), uint8_t(0x40 + at.column)};
-  t.hooks.SendToLine(reply.data(), uint16_t(reply.size()));
+  t.hooks.line->SendToLine(reply.data(), uint16_t(reply.size()));
 }
 
 // ESC b with b outside the sequence introducers: the parallel attributes and the requests.
 void SingleEscape(Terminal& t, uint8_t b) {
-  if (t.state.mode != core::kVideoTex && t.state.mode != core::kMixte) return;
+  if (t.state.mode != state::kVideoTex && t.state.mode != state::kMixte) return;
   VideotexScreen& s = t.screen;
   const bool mosaic = s.charSet == kG1;
   const int row = GetCursor(t).row;
@@ -114,7 +115,7 @@ void SingleEscape(Terminal& t, uint8_t b) {
         s.serialPending = 1;
         break;
       case kEscCursorRequest:
-        if (t.state.mode == core::kVideoTex && !Replaying(t)) SendCursorPosition(t);
+        if (t.state.mode == state::kVideoTex && !Replaying(t)) SendCursorPosition(t);
         break;
       default:
         break;
@@ -125,7 +126,7 @@ void SingleEscape(Terminal& t, uint8_t b) {
 void PrintableByte(Terminal& t, uint8_t b) {
   VideotexScreen& s = t.screen;
   if (!Replaying(t)) t.pageFinished = false;
-  LenString<8>& seq = s.pendingSequence;
+  state::LenString<8>& seq = s.pendingSequence;
   if (seq.empty()) {
     s.lastChar = b;
     s.lastCharSet = s.charSet;
@@ -209,10 +210,10 @@ void ControlByte(Terminal& t, uint8_t b) {
       CursorUp(t, GetCursor(t).column);
       break;
     case kFf:
-      if (st.mode != core::kVideoTex) break;
+      if (st.mode != state::kVideoTex) break;
       if (t.captureFeed) {
         t.replay.Restart(b);
-        t.hooks.OnPageChange();
+        t.hooks.capture->OnPageChange();
         t.pageFinished = true;
       }
       if (st.autoPrint && !Replaying(t)) PrintScreen(t);
@@ -284,7 +285,7 @@ void ControlByte(Terminal& t, uint8_t b) {
       PutCharacter(t, kFullBlock);
       break;
     case kRs:
-      if (st.mode != core::kVideoTex) break;
+      if (st.mode != state::kVideoTex) break;
       SetCursor(t, 1, kFirstPageRow);
       ResetAttributes(t);
       break;
@@ -298,7 +299,7 @@ void ControlByte(Terminal& t, uint8_t b) {
 [[gnu::always_inline]] inline void Decode(Terminal& t, uint8_t b) {
   if (t.captureFeed) {
     t.replay.Append(b);
-    t.hooks.FeedPageByte(b);
+    t.hooks.capture->FeedPageByte(b);
   }
   if (b >= 0x20) {
     PrintableByte(t, b);
@@ -310,10 +311,10 @@ void ControlByte(Terminal& t, uint8_t b) {
 }  // namespace
 
 void DispatchByte(Terminal& t, uint8_t b) {
-  if (t.state.mode == core::kVideoTex || GetCursor(t).row == kStatusRow) {
+  if (t.state.mode == state::kVideoTex || GetCursor(t).row == kStatusRow) {
     Decode(t, b);
   } else {
-    t.hooks.DecodeTeleInfo(b);
+    DecodeTeleInfo(t, b);
   }
 }
 
@@ -336,7 +337,7 @@ void IdentifyService(Terminal& t) {
   // The kiosk pages of the Teletel services carry their number at this place of the page.
   const uint8_t ch = uint8_t(ReadCell(t, 38, 5) & 0xFF);
   t.state.serviceIndex = ServiceIndexFor(ch);
-  t.hooks.SelectService(t.state.serviceIndex);
+  t.hooks.accounting->SelectService(t.state.serviceIndex);
 }
 
 }  // namespace videotex

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/len_string.h"
+#include "state/len_string.h"
 
 namespace videotex {
 
@@ -67,8 +67,8 @@ struct VideotexScreen : VideotexAttributes {
   uint8_t lastColumn = 40;              // 40 in VideoTex and TeleInfo40, 80 otherwise
   uint8_t lastChar = ' ';               // last displayed character, for repetition
   uint8_t lastCharSet = kG0;
-  uint8_t pendingAccent = ' ';   // SS2 accent waiting for its letter, blank when none
-  LenString<8> pendingSequence;  // introducer and bytes of an unfinished sequence
+  uint8_t pendingAccent = ' ';          // SS2 accent waiting for its letter, blank when none
+  state::LenString<8> pendingSequence;  // introducer and bytes of an unfinished sequence
   SavedRow0 savedRow0;
   uint16_t statusIdle = 0x7046;       // 'F' on 0x70, shown at the end of row 0 by the timer
   uint16_t statusConnected = 0x7043;  // 'C' on 0x70

@@ -35,7 +35,7 @@ TEST(DemoPages, DecodeCleanlyInsideThePage) {
   for (const DemoCase& k : kPages) {
     const std::string bytes = pc::host::DemoPageBytes(k.page);
     SCOPED_TRACE(k.heading);
-    TestTerminal tt(core::kVideoTex, 80);
+    TestTerminal tt(state::kVideoTex, 80);
     ASSERT_EQ(ScreenWidth(tt.terminal), 80);
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 41; column <= 80; ++column) {

@@ -1,7 +1,8 @@
 // The run-time flags and settings that the screen toolkit owns or reads, shared with the rest of
 // the program and with its interrupt handlers. QUILMAR's terminal state derives from this record,
 // so every part of the program reaches these fields by the same names; the companion programs
-// hold one of their own.
+// hold one of their own. It lives with the shared record, below the toolkit, because the terminal
+// state is built on it and everything above the record reads it.
 //
 // Handlers and the main program share these fields through plain byte and word stores, as the
 // single-threaded machine delivers interrupts only at service points.
@@ -9,7 +10,7 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace state {
 
 struct ToolkitFlags {
   // --- Shared state flags (set and cleared by the key readers, waits and handlers) ---
@@ -43,4 +44,4 @@ struct ToolkitFlags {
   uint16_t ColumnOffset = 0;
 };
 
-}  // namespace ui
+}  // namespace state

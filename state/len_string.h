@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace state {
+
 template <size_t N>
 struct LenString {
   static_assert(N > 0 && N < 256, "the length must fit its byte");
@@ -32,3 +34,5 @@ struct LenString {
   }
   char operator[](size_t i) const { return text[i]; }
 };
+
+}  // namespace state

@@ -4,15 +4,15 @@
 //
 // The toolkit's own flags and settings (Interrupted, EscapePressed, QuitRequested, SoundEnabled,
 // MinitelPriority, ScreenColumns, ColourScreen, the mouse settings, ColumnOffset, ...) come from
-// ui::ToolkitFlags, so that they keep the same names everywhere.
+// ToolkitFlags, so that they keep the same names everywhere.
 #pragma once
 
 #include <cstdint>
 
-#include "core/len_string.h"
-#include "ui/toolkit_flags.h"
+#include "state/len_string.h"
+#include "state/toolkit_flags.h"
 
-namespace core {
+namespace state {
 
 // The terminal modes of the Minitel the emulator offers.
 enum EmulationMode : uint8_t {
@@ -29,7 +29,7 @@ inline constexpr uint8_t kHayesControl = 2;
 
 inline constexpr uint8_t kNoMousePort = 10;
 
-struct TerminalState : ui::ToolkitFlags {
+struct TerminalState : ToolkitFlags {
   uint8_t mode = kVideoTex;
 
   // --- Connection ---
@@ -79,4 +79,4 @@ struct TerminalState : ui::ToolkitFlags {
   bool flowControl = true;                   // RTS/CTS; /R- clears it
 };
 
-}  // namespace core
+}  // namespace state

@@ -1,0 +1,53 @@
+// The captures, replay and prepared-texts module as QUILMAR sees it: the capture folder, the
+// page, screen and address captures the decoder feeds, and the prepared text the main loop sends
+// piece by piece. Until the module is built, nothing is captured, stopping a capture only clears
+// its flag, and a prepared text ends at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+#include "state/terminal_state.h"
+#include "ui/toolkit.h"
+#include "videotex/terminal.h"
+
+namespace capture {
+
+class CapturePort : public videotex::CaptureHooks {
+ public:
+  CapturePort(pc::Machine& machine, state::TerminalState& state, ui::Toolkit& toolkit,
+              videotex::Terminal& terminal)
+      : machine_(machine), state_(state), toolkit_(toolkit), terminal_(terminal) {}
+  CapturePort(const CapturePort&) = delete;
+  CapturePort& operator=(const CapturePort&) = delete;
+
+  // Start-up: the CPTPATH directory and its line (not when help was asked).
+  virtual void Start(bool helpAsked) { (void)helpAsked; }
+
+  void FeedPageByte(uint8_t b) override { (void)b; }
+  void OnPageChange() override {}
+  void CaptureAsciiScreen(bool closing) override { (void)closing; }
+  void StopContinuousVtxAndAddresses() override;
+  void EmptyPageBuffer() override {}
+  void ArmCaptureAtBottom() override {}
+  // All three continuous captures (the exit routine).
+  virtual void StopContinuousCaptures();
+
+  // The next piece of the prepared text being sent; the bytes to echo go to *echo.
+  virtual void SendNextMessagePiece(std::string* echo);
+  // Starts sending a prepared text chosen by the user.
+  virtual void StartSending() {}
+  // Replays a captured Videotex page file on the screen.
+  virtual void ReplayVtx() {}
+  // The dialog of the capture names (only the ASCII ones when asciiOnly).
+  virtual void CaptureNamesDialog(bool asciiOnly) { (void)asciiOnly; }
+
+ protected:
+  pc::Machine& machine_;
+  state::TerminalState& state_;
+  ui::Toolkit& toolkit_;
+  videotex::Terminal& terminal_;
+};
+
+}  // namespace capture
