@@ -160,7 +160,8 @@ std::map<std::string, Pages> ReadPages() {
       const std::string name = file.filename().string();
       // A page file (.vtx) belongs to the family its name begins with; any other file, such as
       // a fuzz corpus entry, to its folder's.
-      std::string family = folder.filename().string();
+      std::string family =
+          (folder.has_filename() ? folder.filename() : folder.parent_path().filename()).string();
       if (file.extension() == ".vtx") family = name.substr(0, name.find_first_of("_."));
       families[family].push_back(std::move(bytes));
       if (file.extension() == ".vtx") families["pages"].push_back(families[family].back());
@@ -176,7 +177,7 @@ void DecodePages(benchmark::State& state, const Pages& pages) {
   for (auto _ : state) {
     for (const std::string& page : pages) {
       // Every page starts on an unmasked VideoTex screen with no sequence open: a stream that
-      // switched modes would otherwise send the pages after it to the TeleInfo hook.
+      // switched modes would otherwise send the pages after it to the TeleInfo decoder.
       Terminal& t = tt.terminal;
       if (t.state.mode != state::kVideoTex) SetMode(t, state::kVideoTex);
       t.screen.masked = 0;
