@@ -5,6 +5,7 @@
 // give the same cells, cursor and attributes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "state/terminal_state.h"
@@ -53,6 +54,35 @@ namespace videotex {
   cell[1] = attribute;
   bios[cells::kCursorColumn] = uint8_t(column);  // one column right
   return true;
+}
+
+// The character PutCharacterInPlace has just written, again up to n times to its right, for as
+// long as each copy would also be written in place: the state that chose its cell is unchanged
+// by writing it, so only the room on the row and, for G0, the cell under each copy (the
+// background propagation) can stop the run. Returns how many copies were written.
+[[gnu::always_inline]] inline int RepeatInPlace(Terminal& t, uint8_t ch, int n) {
+  const VideotexScreen& s = t.screen;
+  uint8_t* bios = t.screenMemory.biosData;
+  const int column = bios[cells::kCursorColumn] + 1;  // just past the written cell
+  const int row = bios[cells::kCursorRow] + 1;
+  const uint8_t videoMode = bios[cells::kVideoMode];
+  const int width = cells::WidthOfMode(videoMode);
+  if (column < 2 || row == kStatusRow || row > kRows || column > width) return 0;
+  const int room = std::min<int>(s.lastColumn, width) - column;  // the last column is left out
+  uint8_t* cell = (videoMode == 7 ? t.screenMemory.monoCells : t.screenMemory.colourCells) +
+                  2 * ((row - 1) * width + (column - 1));
+  const uint8_t code = cell[-2], attribute = cell[-1];
+  const bool propagates = s.charSet == kG0 && (ch == kDelimiter || (ch >= 33 && ch <= 154));
+  int written = 0;
+  while (written < n && written < room) {
+    if (propagates && !IsNormalCell(cell[0])) break;
+    cell[0] = code;
+    cell[1] = attribute;
+    cell += 2;
+    ++written;
+  }
+  bios[cells::kCursorColumn] = uint8_t(column - 1 + written);
+  return written;
 }
 
 }  // namespace videotex

@@ -1,6 +1,6 @@
-// The in-place writing of common characters held to the full rendering: from many attribute
-// states and cursor places, every byte it takes must leave exactly the cells, cursor and state
-// the full path leaves, and every byte it refuses must find everything unchanged.
+// The in-place writing of common characters and of their repetitions held to the full rendering:
+// from many attribute states and cursor places, every byte it takes must leave exactly the cells,
+// cursor and state the full path leaves, and every byte it refuses must find everything unchanged.
 #include "videotex/put_in_place.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,39 @@ TEST(PutCharacterInPlace, GivesWhatTheFullRenderingGives) {
       EXPECT_GT(taken, 0) << setup.what;
     }
   }
+}
+
+TEST(RepeatInPlace, CopiesAsTheFullRenderingWould) {
+  const uint8_t bytes[] = {'a', '!', ' ', '_', 0x7F, 0x23, 0xB1, 0};
+  for (const StartState& setup : kSetups) {
+    for (const uint8_t ch : bytes) {
+      for (const int n : {1, 5, 60}) {
+        const std::string what =
+            std::string(setup.what) + ", byte " + std::to_string(ch) + " n " + std::to_string(n);
+        TestTerminal inPlace, full;
+        inPlace.Feed("\x0c" + setup.stream);
+        full.Feed("\x0c" + setup.stream);
+        if (!PutCharacterInPlace(inPlace.terminal, ch)) continue;
+        const int copies = RepeatInPlace(inPlace.terminal, ch, n);
+        EXPECT_LE(copies, n) << what;
+        for (int i = 0; i <= copies; ++i) PutCharacterFully(full.terminal, ch);
+        ExpectSameScreens(inPlace, full, what);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(RepeatInPlace, RunsToTheLastColumnButOne) {
+  TestTerminal tt;
+  tt.Feed("\x0c");
+  ASSERT_TRUE(PutCharacterInPlace(tt.terminal, 'x'));
+  EXPECT_EQ(RepeatInPlace(tt.terminal, 'x', 60), 38) << "columns 2 to 39; the last wraps";
+  EXPECT_EQ(tt.Cursor().column, 40);
+  // A run of letters stops at a delimiter, where the background propagation takes over.
+  tt.Feed("\x0c\x1f\x42\x45\x1bQ \x0d");
+  ASSERT_TRUE(PutCharacterInPlace(tt.terminal, 'y'));
+  EXPECT_EQ(RepeatInPlace(tt.terminal, 'y', 10), 3) << "columns 2 to 4, the delimiter at 5";
 }
 
 TEST(PutCharacterInPlace, MosaicsAreTakenWhenNothingIsMasked) {

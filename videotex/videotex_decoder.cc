@@ -140,7 +140,11 @@ void PrintableByte(Terminal& t, uint8_t b) {
       const int count = b >= 0x40 ? b - 0x40 : b;
       const uint8_t repeated = s.lastChar;
       for (int i = 0; i < count; ++i) {
-        if (!PutCharacterInPlace(t, repeated)) PutCharacterFully(t, repeated);
+        if (PutCharacterInPlace(t, repeated)) {
+          i += RepeatInPlace(t, repeated, count - i - 1);
+        } else {
+          PutCharacterFully(t, repeated);
+        }
       }
       return;
     }
