@@ -28,12 +28,7 @@ class QuilmarExe : public ::testing::Test {
   void SetUp() override {
     exe_ = suite_test::DistPath("QUILMAR.EXE");
     ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
-    char dir[] = "/tmp/quilmar_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    dir_ = temp_.path();
   }
 
   std::string Script(const std::string& text) {
@@ -77,6 +72,7 @@ class QuilmarExe : public ::testing::Test {
   }
 
   std::string exe_;
+  suite_test::TempDir temp_{"quilmar_e2e"};
   std::string dir_;
 };
 

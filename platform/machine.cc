@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "platform/dos/dos.h"
 #include "platform/host/display.h"
 #include "platform/host/harness.h"
+#include "platform/host/notice.h"
 
 namespace pc {
 
@@ -91,6 +93,9 @@ class InputRouter : public host::InputSink {
 // poll.
 volatile sig_atomic_t gBreakSignals = 0;
 int gWakePipe[2] = {-1, -1};
+// Standard output is a pipe or a socket: its reader going away (`| head`) ends the run as a
+// termination signal does, found by polling rather than by the next write's SIGPIPE.
+bool gWatchStdout = false;
 
 void OnTerminationSignal(int) {
   gBreakSignals = gBreakSignals + 1;
@@ -126,6 +131,7 @@ Machine::Machine(const Settings& settings)
       pic_(*this),
       portMap_(0x10000, nullptr) {
   internals_->monoStart = MonotonicNs();
+  host::ResetNotices();
   if (IsVirtualClock()) {
     std::tm start = settings_.clockStart;
     start.tm_isdst = -1;
@@ -264,6 +270,8 @@ void Machine::PollHost(Nanos timeoutNs) {
       !displaySuspended_ && settings_.keysPath.empty() && display_->InputFd() >= 0;
   if (readKeys) fds.push_back({display_->InputFd(), POLLIN, 0});
   if (gWakePipe[0] >= 0) fds.push_back({gWakePipe[0], POLLIN, 0});
+  const bool watchStdout = gWatchStdout;
+  if (watchStdout) fds.push_back({STDOUT_FILENO, 0, 0});  // errors and hang-ups only
   // Waits to the nanosecond: character times at high speeds are far shorter than a millisecond.
   const timespec timeout{time_t(timeoutNs / kNsPerSecond), long(timeoutNs % kNsPerSecond)};
   if (fds.empty()) {
@@ -281,10 +289,17 @@ void Machine::PollHost(Nanos timeoutNs) {
     if (fds[i].revents) display_->ReadInput(*internals_->input);
     ++i;
   }
-  if (gWakePipe[0] >= 0 && i < fds.size() && fds[i].revents) {
-    char buffer[64];
-    while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+  if (gWakePipe[0] >= 0) {
+    if (i < fds.size() && fds[i].revents) {
+      char buffer[64];
+      while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+      }
     }
+    ++i;
+  }
+  if (watchStdout && i < fds.size() && (fds[i].revents & (POLLERR | POLLHUP))) {
+    gWatchStdout = false;  // once: the program then ends on its own terms
+    breakRequested_ = true;
   }
 }
 
@@ -469,11 +484,13 @@ void Machine::SuspendDisplay() {
   if (displaySuspended_) return;
   displaySuspended_ = true;
   display_->Suspend();
+  host::LendStandardError(true);
 }
 
 void Machine::ResumeDisplay() {
   if (!displaySuspended_) return;
   displaySuspended_ = false;
+  host::LendStandardError(false);
   display_->Resume();
   internals_->shadow.clear();
   Present(true);
@@ -501,6 +518,7 @@ void Machine::Present(bool force) {
   frame.pointerVisible = mouse_->PointerVisible();
   frame.pointerColumn = mouse_->PointerColumn();
   frame.pointerRow = mouse_->PointerRow();
+  frame.notice = host::CurrentNotice();
 
   const size_t bytes = size_t(frame.columns) * frame.rows * 2;
   const host::ScreenFrame& last = internals_->lastFrame;
@@ -512,7 +530,7 @@ void Machine::Present(bool force) {
       last.cursorStart == frame.cursorStart && last.cursorEnd == frame.cursorEnd &&
       last.blinkEnabled == frame.blinkEnabled && last.keyboardFlags == frame.keyboardFlags &&
       last.pointerVisible == frame.pointerVisible && last.pointerColumn == frame.pointerColumn &&
-      last.pointerRow == frame.pointerRow;
+      last.pointerRow == frame.pointerRow && last.notice == frame.notice;
   if (same && !force) return;
   if (!force && Now() - lastPresent_ < kPresentInterval) {
     // Within a burst: draw when the interval is over, so the last change is never left out.
@@ -570,10 +588,14 @@ void InstallTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  // Ctrl-C in a terminal that is not ours (a headless run): the exit routine still runs.
-  sigaction(SIGINT, &action, nullptr);
+  // Ctrl-C and Ctrl-\ in a terminal that is not ours (a headless run), and a write to a standard
+  // output nobody reads any more: the exit routine still runs.
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) {
+    sigaction(signal, &action, nullptr);
+  }
+  struct stat out {};
+  gWatchStdout =
+      fstat(STDOUT_FILENO, &out) == 0 && (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode));
 }
 
 }  // namespace pc

@@ -237,8 +237,8 @@ class Machine {
   std::unique_ptr<SerialPorts> serialPorts_;
 };
 
-// Turns SIGTERM, SIGHUP and SIGINT into Ctrl-Break requests for the machine (the program runner
-// calls it).
+// Turns SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE, and the reader of a piped standard output
+// going away, into Ctrl-Break requests for the machine (the program runner calls it).
 void InstallTerminationSignals();
 
 }  // namespace pc

@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/host/display.h"
 #include "platform/host/harness.h"
+#include "platform/host/notice.h"
 
 #if __has_include("platform/host/tty_display.h")
 #include "platform/host/tty_display.h"
@@ -107,6 +108,7 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
   }
 #endif
   machine.display().Start();
+  host::HoldNotices(settings->display == DisplayKind::kTty);
   harness.Start();
 
   try {
@@ -126,6 +128,7 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   std::fflush(stdout);
+  host::HoldNotices(false);  // what the display hid, after the program's last lines
   return machine.exitCode;
 }
 

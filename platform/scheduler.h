@@ -27,8 +27,9 @@ class Scheduler {
 
   // Runs the callback at machine time `at` (at once at the next service point when in the past).
   EventId At(Nanos at, std::function<void()> callback);
+  // A delay past the end of machine time means never (the sum saturates instead of wrapping).
   EventId After(Nanos delay, std::function<void()> callback) {
-    return At(now_ + delay, std::move(callback));
+    return At(delay >= kNever - now_ ? kNever : now_ + delay, std::move(callback));
   }
   void Cancel(EventId id);
   bool IsPending(EventId id) const;

@@ -1,14 +1,18 @@
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc {
@@ -59,7 +63,80 @@ const char* Env(const char* name) {
   return value;
 }
 
+bool AllDigits(std::string_view text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The suffixes a port's or a drive's variables take after PC_COMn and PC_DRIVE_x.
+constexpr std::array<std::string_view, 7> kComSuffixes = {"",     "_BASE", "_IRQ",  "_UART",
+                                                          "_LOG", "_PTY",  "_TRACE"};
+static_assert(kComSuffixes.size() == 7);
+constexpr std::array<std::string_view, 3> kDriveSuffixes = {"", "_PROTECT", "_FREE"};
+static_assert(kDriveSuffixes.size() == 3);
+// PC_INHERIT_FD is the platform's own, from a program of the suite to the one it starts.
+constexpr std::array<std::string_view, 14> kPlainNames = {
+    "PC_DISPLAY",    "PC_CLOCK",       "PC_CLOCK_START", "PC_MACHINE",   "PC_MOUSE",
+    "PC_PROGRAM",    "PC_DIAL",        "PC_RING",        "PC_KEYS",      "PC_SCREEN_TEXT",
+    "PC_SCREEN_RAW", "PC_SPEAKER_LOG", "PC_TIMEOUT",     "PC_INHERIT_FD"};
+static_assert(kPlainNames.size() == 14);
+
+bool OneOf(std::string_view text, const auto& table) {
+  for (std::string_view entry : table) {
+    if (text == entry) return true;
+  }
+  return false;
+}
+
+// What the message of an unknown PC_ variable offers instead.
+constexpr const char* kKnownSettings =
+    "PC_DISPLAY, PC_CLOCK, PC_CLOCK_START, PC_MACHINE, PC_MOUSE, "
+    "PC_DRIVE_x[_PROTECT|_FREE] (x de A à Z), PC_PROGRAM, "
+    "PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE] (n de 1 à 4), PC_DIAL, PC_RING, "
+    "PC_LPTn (n de 1 à 3), PC_KEYS, PC_SCREEN_TEXT, PC_SCREEN_RAW, PC_SPEAKER_LOG, PC_TIMEOUT";
+
+// A file the run will append to or write: it must open for writing now rather than fail silently
+// later. Opening creates it, as the run would.
+bool CheckWritable(const std::string& name, const std::string& path, std::string* error) {
+  const int fd =
+      path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = name + ": impossible d'écrire dans \"" + path + "\" (" +
+             (path.empty() ? std::string("chemin vide") : host::SystemErrorText(errno)) +
+             "); il faut un fichier que l'on peut créer ou compléter";
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+bool CheckReadable(const std::string& name, const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = name + ": impossible de lire \"" + path + "\" (" + host::SystemErrorText(errno) +
+             "); file:CHEMIN demande un fichier lisible";
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
 }  // namespace
+
+bool IsKnownSetting(std::string_view name) {
+  if (name.rfind("PC_", 0) != 0) return true;  // not ours
+  if (OneOf(name, kPlainNames)) return true;
+  if (name.size() >= 7 && name.substr(0, 6) == "PC_COM" && name[6] >= '1' && name[6] <= '4') {
+    return OneOf(name.substr(7), kComSuffixes);
+  }
+  if (name.size() >= 10 && name.substr(0, 9) == "PC_DRIVE_" && name[9] >= 'A' && name[9] <= 'Z') {
+    return OneOf(name.substr(10), kDriveSuffixes);
+  }
+  return name.size() == 7 && name.substr(0, 6) == "PC_LPT" && name[6] >= '1' && name[6] <= '3';
+}
 
 bool ParseClockStart(const std::string& text, std::tm* out) {
   int y, mo, d, h, mi, s;
@@ -166,6 +243,14 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     return std::optional<Settings>();
   };
 
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text = *entry;
+    const std::string name(text.substr(0, text.find('=')));
+    if (!IsKnownSetting(name)) {
+      return fail(name + ": variable inconnue (variables connues: " + kKnownSettings + ")");
+    }
+  }
+
   s.display = isatty(STDOUT_FILENO) ? DisplayKind::kTty : DisplayKind::kNone;
   if (const char* v = Env("PC_DISPLAY")) {
     if (!std::strcmp(v, "tty"))
@@ -208,6 +293,17 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
       }
       s.drives[i] = v;
     }
+    if (const char* v = Env((name + "_PROTECT").c_str())) {
+      if (std::strcmp(v, "on") && std::strcmp(v, "off")) {
+        return fail(name + "_PROTECT: valeur invalide \"" + v + "\" (on ou off)");
+      }
+    }
+    if (const char* v = Env((name + "_FREE").c_str())) {
+      if (!AllDigits(v, 18)) {
+        return fail(name + "_FREE: nombre d'octets invalide \"" + v +
+                    "\" (un nombre entier d'octets, chiffres seuls)");
+      }
+    }
   }
   if (s.drives[2].empty()) {
     char cwd[4096];
@@ -230,7 +326,24 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
       if (!host::ParseFarEnd(v, &farEnd, &message)) {
         return fail(base + ": " + message);
       }
+      if (farEnd.kind == host::FarEndKind::kFile && !CheckReadable(base, farEnd.path, &message)) {
+        return fail(message);
+      }
       com.farEnd = v;
+    }
+    if (const char* v = Env((base + "_BASE").c_str())) {
+      const std::string_view text = v;
+      if (text.empty() || text.size() > 4 ||
+          text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        return fail(base + "_BASE: adresse invalide \"" + v +
+                    "\" (HHHH, l'adresse d'entrée-sortie en hexadécimal, par exemple 03F8)");
+      }
+    }
+    if (const char* v = Env((base + "_IRQ").c_str())) {
+      unsigned long irq = 0;
+      if (!ParseUnsigned(v, 15, &irq)) {
+        return fail(base + "_IRQ: ligne d'interruption invalide \"" + v + "\" (0 à 15)");
+      }
     }
     if (const char* v = Env((base + "_UART").c_str())) {
       if (!std::strcmp(v, "8250"))
@@ -244,8 +357,18 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
       else
         return fail(base + "_UART: type invalide \"" + v + "\" (8250, 16450, 16550, 16550A)");
     }
-    if (const char* v = Env((base + "_LOG").c_str())) com.logPath = v;
-    if (const char* v = Env((base + "_PTY").c_str())) com.ptyPath = v;
+    std::string message;
+    if (const char* v = Env((base + "_LOG").c_str())) {
+      if (!CheckWritable(base + "_LOG", v, &message)) return fail(message);
+      com.logPath = v;
+    }
+    if (const char* v = Env((base + "_PTY").c_str())) {
+      if (!CheckWritable(base + "_PTY", v, &message)) return fail(message);
+      com.ptyPath = v;
+    }
+    if (const char* v = Env((base + "_TRACE").c_str())) {
+      if (!CheckWritable(base + "_TRACE", v, &message)) return fail(message);
+    }
   }
   if (const char* v = Env("PC_DIAL")) {
     host::DialPlan plan;
@@ -255,22 +378,50 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     }
     s.dial = v;
   }
+  if (const char* v = Env("PC_RING")) {
+    // SECONDS=TARGET reads as one route of a dial plan whose number is all digits.
+    host::DialPlan plan;
+    std::string message;
+    const std::string_view text = v;
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || !AllDigits(text.substr(0, equals), 9) ||
+        text.find(',') != std::string_view::npos || !host::ParseDialPlan(text, &plan, &message) ||
+        plan.size() != 1) {
+      return fail(std::string("PC_RING: appel invalide \"") + v +
+                  "\" (SECONDES=DESTINATION, la destination comme dans PC_DIAL: sim ou "
+                  "tcp:HÔTE:PORT)");
+    }
+  }
   for (int i = 0; i < 3; ++i) {
     const std::string name = "PC_LPT" + std::to_string(i + 1);
     s.lpt[i] = "none";
     if (const char* v = Env(name.c_str())) {
-      if (!ValidPrinter(v)) return fail(name + ": imprimante invalide \"" + v + "\"");
+      if (!ValidPrinter(v)) {
+        return fail(name + ": imprimante invalide \"" + v +
+                    "\" (none, file:CHEMIN ou pipe:PROGRAMME ARGUMENTS...)");
+      }
       s.lpt[i] = v;
     }
   }
   if (const char* v = Env("PC_KEYS")) s.keysPath = v;
-  if (const char* v = Env("PC_SCREEN_TEXT")) s.screenTextPath = v;
-  if (const char* v = Env("PC_SCREEN_RAW")) s.screenRawPath = v;
+  std::string message;
+  if (const char* v = Env("PC_SCREEN_TEXT")) {
+    if (!CheckWritable("PC_SCREEN_TEXT", v, &message)) return fail(message);
+    s.screenTextPath = v;
+  }
+  if (const char* v = Env("PC_SCREEN_RAW")) {
+    if (!CheckWritable("PC_SCREEN_RAW", v, &message)) return fail(message);
+    s.screenRawPath = v;
+  }
+  if (const char* v = Env("PC_SPEAKER_LOG")) {
+    if (!CheckWritable("PC_SPEAKER_LOG", v, &message)) return fail(message);
+  }
   if (const char* v = Env("PC_TIMEOUT")) {
     char* end = nullptr;
     const double seconds = std::strtod(v, &end);
     if (!*v || *end || !(seconds > 0) || seconds > 1e7) {
-      return fail(std::string("PC_TIMEOUT: nombre de secondes invalide \"") + v + "\"");
+      return fail(std::string("PC_TIMEOUT: nombre de secondes invalide \"") + v +
+                  "\" (plus de 0, au plus 10000000)");
     }
     s.timeoutSeconds = seconds;
   }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -69,6 +70,9 @@ struct Settings {
 
 // Parses PC_MACHINE's value (see MachineProfile); false on a bad word.
 bool ParseMachineProfile(const std::string& text, MachineProfile* out, std::string* error);
+
+// Whether a PC_ variable is one of the host's settings (any other name is not ours: true).
+bool IsKnownSetting(std::string_view name);
 
 // Parses YYYY-MM-DDTHH:MM:SS.
 bool ParseClockStart(const std::string& text, std::tm* out);

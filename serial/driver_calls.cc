@@ -10,12 +10,6 @@ namespace serial {
 
 namespace {
 
-// The functions that need DX to name a present port.
-constexpr bool NeedsPresentPort(uint8_t function) {
-  return function < kSetErrorHook && function != kIdentify && function != kPortHardware &&
-         function != kPortEnable && function != kPoolInfo;
-}
-
 constexpr std::array<uint8_t, 5> kParityBits = {0x00, 0x08, 0x18, 0x28,
                                                 0x38};  // none odd even mark space
 static_assert(kParityBits.size() == 5);
@@ -50,170 +44,260 @@ void Driver::Call(pc::Regs& r) {
   }
 }
 
-int Driver::Dispatch(pc::Regs& r) {
-  const uint8_t function = r.AH();
-  if (function > kLastFunction) return kInvalid;
-  if (NeedsPresentPort(function) && (r.dx >= kPortCount || !ports_[r.dx].present)) {
+int Driver::Dispatch(pc::Regs& regs) {
+  // One function of the numbered set. Its handler gets the port DX names (the first port when the
+  // function takes none) and that port's number.
+  using Handler = int (*)(Driver & d, pc::Regs & r, PortRecord & p, int index);
+  struct Entry {
+    uint8_t number;
+    const char* name;
+    bool needsPort;   // DX must name a present port
+    Handler handler;  // null: not a function of this driver
+  };
+  static constexpr std::array<Entry, kLastFunction + 1>
+      kFunctions =
+          {
+              {
+                  {kInitPortBios, "init port (BIOS)", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallInitPortBios(r, p);
+                   }},
+                  {kSendChar, "send character", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) { return d.CallSendChar(r, p); }},
+                  {kReceiveChar, "receive character", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallReceiveChar(r, p);
+                   }},
+                  {kGetStatus, "get status", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallGetStatus(r, p);
+                   }},
+                  {kInitPortExtended, "init port (extended)", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallInitPortExtended(r, p);
+                   }},
+                  {kModemControl, "modem control", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallModemControl(r, p);
+                   }},
+                  {kIdentify, "identify", false,
+                   [](Driver&, pc::Regs& r, PortRecord&, int) {
+                     r.SetAL('2');
+                     r.di = ('3' << 8) | '2';
+                     return int{kDone};
+                   }},
+                  {kInterruptMode, "interrupt mode", true,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int index) {
+                     return d.CallInterruptMode(r, index);
+                   }},
+                  {kSelectPort, "select port", true,
+                   [](Driver& d, pc::Regs&, PortRecord&, int index) {
+                     return d.CallSelectPort(index);
+                   }},
+                  {kPortHardware, "port hardware", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) { return d.CallPortHardware(r); }},
+                  {kPortEnable, "port enable", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) { return d.CallPortEnable(r); }},
+                  {kSetLine, "set line", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) { return d.CallSetLine(r, p); }},
+                  {kGetLine, "get line", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int index) {
+                     const uint32_t at = pc::Memory::Linear(r.es, r.di);
+                     d.machine_.memory().Write8(at, static_cast<uint8_t>(index));
+                     d.machine_.memory().Write8(
+                         pc::Memory::Linear(r.es, static_cast<uint16_t>(r.di + 1)), p.baudCode);
+                     d.machine_.memory().Write8(
+                         pc::Memory::Linear(r.es, static_cast<uint16_t>(r.di + 2)), p.lcr);
+                     return int{kDone};
+                   }},
+                  {kPoolInfo, "pool info", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) {
+                     int inUse = 0;
+                     for (int i = 0; i < kPoolUsableSlots; ++i) inUse += d.pool_[i].owner >= 0;
+                     r.SetDL(kPoolUsableSlots);
+                     r.SetDH(static_cast<uint8_t>(inUse));
+                     r.cx = kDefaultTxSize;
+                     r.bx = kDefaultRxSize;
+                     return int{kDone};
+                   }},
+                  {kFlushBuffers, "flush buffers", true,
+                   [](Driver& d, pc::Regs&, PortRecord& p, int) {
+                     d.FlushReceive(p);
+                     d.FlushTransmit(p);
+                     d.ClearErrors(p);
+                     return int{kDone};
+                   }},
+                  {kResetReceive, "reset receive", true,
+                   [](Driver& d, pc::Regs&, PortRecord& p, int) {
+                     d.ResetPort(p, true, false);
+                     return int{kDone};
+                   }},
+                  {kResetTransmit, "reset transmit", true,
+                   [](Driver& d, pc::Regs&, PortRecord& p, int) {
+                     d.ResetPort(p, false, true);
+                     return int{kDone};
+                   }},
+                  {kSetTimeouts, "set time-outs", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallSetTimeouts(r, p);
+                   }},
+                  {kGetErrorModes, "get error modes", true,
+                   [](Driver&, pc::Regs& r, PortRecord& p, int) {
+                     r.SetAL(static_cast<uint8_t>(p.errorCharMode + (p.breakCharOn ? 100 : 0)));
+                     r.SetBL(p.errorChar);
+                     r.SetBH(p.breakChar);
+                     return int{kDone};
+                   }},
+                  {kSetErrorMode, "set error mode", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallSetErrorMode(r, p);
+                   }},
+                  {kReadBlock, "read block", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p,
+                      int) { return d.CallReadBlock(r, p); }},
+                  {kWriteBlock, "write block", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallWriteBlock(r, p);
+                   }},
+                  {kReadByteNoWait, "read byte, no wait", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     if (!p.interruptMode) return int{kInvalid};
+                     uint8_t byte;
+                     if (!d.GetReceived(p, &byte)) return int{kNothingDone};
+                     r.SetAL(byte);
+                     d.ResumeAfterRead(p);
+                     return int{kDone};
+                   }},
+                  {kWriteByteNoWait, "write byte, no wait", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     if (!p.interruptMode) return int{kInvalid};
+                     if (!d.PutTransmit(p, r.AL())) return int{kNothingDone};
+                     if (p.txIdle) d.StartTransmit(p);
+                     return int{kDone};
+                   }},
+                  {kPeekByte, "peek byte", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) { return d.CallPeekByte(r, p); }},
+                  {kInjectReceived, "inject received byte", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     if (!p.interruptMode) return int{kInvalid};
+                     const bool stored = d.Receive(p, r.AL());
+                     d.KickTransmit(p);
+                     return int{stored ? kDone : kNothingDone};
+                   }},
+                  {kSendPaced, "send paced", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p,
+                      int) { return d.CallSendPaced(r, p); }},
+                  {kTransmitControl, "transmit control", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallTransmitControl(r, p);
+                   }},
+                  {kReceiveCount, "receive count", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     if (!p.interruptMode) return int{kInvalid};
+                     const uint16_t waiting = d.ReceiveWaiting(p);
+                     r.SetAL(waiting == 0 ? 1 : 0);
+                     r.cx = waiting;
+                     return int{kDone};
+                   }},
+                  {kTransmitRoom, "transmit room", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     if (!p.interruptMode) return int{kInvalid};
+                     const uint16_t room =
+                         static_cast<uint16_t>(RingCapacity(p.txSize) - d.TransmitWaiting(p));
+                     r.SetAL(room == 0 ? 1 : 0);
+                     r.cx = room;
+                     return int{kDone};
+                   }},
+                  {kSendBreak, "send break", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p,
+                      int) { return d.CallSendBreak(r, p); }},
+                  {kErrorCounters, "error counters", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallErrorCounters(r, p);
+                   }},
+                  {kLineSignals, "line signals", true,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int index) {
+                     return d.CallLineSignals(r, index);
+                   }},
+                  {kGetHandshake, "get handshake", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallGetHandshake(r, p);
+                   }},
+                  {kSetHandshake, "set handshake", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallSetHandshake(r, p);
+                   }},
+                  {kGetXonXoff, "get XON/XOFF", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallGetXonXoff(r, p);
+                   }},
+                  {kSetXonXoff, "set XON/XOFF", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallSetXonXoff(r, p);
+                   }},
+                  {kIsrIdle, "interrupt handler idle", true,
+                   [](Driver&, pc::Regs& r, PortRecord& p, int) {
+                     r.SetAL(p.inService ? 0 : 1);
+                     return int{kDone};
+                   }},
+                  {kSetCallback, "set callback", true,
+                   [](Driver& d, pc::Regs& r, PortRecord& p, int) {
+                     return d.CallSetCallback(r, p);
+                   }},
+                  {kClearCallback, "clear callback", true,
+                   [](Driver&, pc::Regs&, PortRecord& p, int) {
+                     p.callbackSet = 0;
+                     p.callback = {};
+                     return int{kDone};
+                   }},
+                  {kSetErrorHook, "set error hook", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) { return d.CallSetErrorHook(r); }},
+                  {kClearErrorHook, "clear error hook", false,
+                   [](Driver& d, pc::Regs&, PortRecord&, int) {
+                     d.errorHookSet_ = false;
+                     d.errorHook_ = {};
+                     return int{kDone};
+                   }},
+                  {42, "unused", false, nullptr},
+                  {kDriverName, "driver name", false,
+                   [](Driver&, pc::Regs&, PortRecord&, int) { return int{kNotAvailable}; }},
+                  {44, "unused", false, nullptr},
+                  {kPolledPortHandling, "polled port handling", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) {
+                     if (r.AL() == 1) {
+                       if (r.BL() > 1) return int{kInvalid};
+                       d.ownPolled_ = r.BL() == 1;
+                     } else if (r.AL() != 0) {
+                       return int{kInvalid};
+                     }
+                     r.SetAL(d.ownPolled_ ? 1 : 0);
+                     return int{kDone};
+                   }},
+                  {kMachineClassCall, "machine class call", false,
+                   [](Driver& d, pc::Regs& r, PortRecord&, int) { return d.CallMachineClass(r); }},
+              }};
+  static_assert(kFunctions.size() == kLastFunction + 1);
+  static_assert(
+      [] {
+        for (size_t i = 0; i < kFunctions.size(); ++i) {
+          if (kFunctions[i].number != i) return false;
+        }
+        return true;
+      }(),
+      "the table is indexed by function number");
+
+  const uint8_t function = regs.AH();
+  if (function > kLastFunction || kFunctions[function].handler == nullptr) return kInvalid;
+  const Entry& entry = kFunctions[function];
+  if (entry.needsPort && (regs.dx >= kPortCount || !ports_[regs.dx].present)) {
     if (function <= kModemControl) {
-      r.ax = 0;
+      regs.ax = 0;
       return kBiosStyle;
     }
     return kPortAbsent;
   }
-  const int index = r.dx < kPortCount ? r.dx : 0;
-  PortRecord& p = ports_[index];
-  switch (function) {
-    case kInitPortBios:
-      return CallInitPortBios(r, p);
-    case kSendChar:
-      return CallSendChar(r, p);
-    case kReceiveChar:
-      return CallReceiveChar(r, p);
-    case kGetStatus:
-      return CallGetStatus(r, p);
-    case kInitPortExtended:
-      return CallInitPortExtended(r, p);
-    case kModemControl:
-      return CallModemControl(r, p);
-    case kIdentify:
-      r.SetAL('2');
-      r.di = ('3' << 8) | '2';
-      return kDone;
-    case kInterruptMode:
-      return CallInterruptMode(r, index);
-    case kSelectPort:
-      return CallSelectPort(index);
-    case kPortHardware:
-      return CallPortHardware(r);
-    case kPortEnable:
-      return CallPortEnable(r);
-    case kSetLine:
-      return CallSetLine(r, p);
-    case kGetLine: {
-      const uint32_t at = pc::Memory::Linear(r.es, r.di);
-      machine_.memory().Write8(at, static_cast<uint8_t>(index));
-      machine_.memory().Write8(pc::Memory::Linear(r.es, static_cast<uint16_t>(r.di + 1)),
-                               p.baudCode);
-      machine_.memory().Write8(pc::Memory::Linear(r.es, static_cast<uint16_t>(r.di + 2)), p.lcr);
-      return kDone;
-    }
-    case kPoolInfo: {
-      int inUse = 0;
-      for (int i = 0; i < kPoolUsableSlots; ++i) inUse += pool_[i].owner >= 0;
-      r.SetDL(kPoolUsableSlots);
-      r.SetDH(static_cast<uint8_t>(inUse));
-      r.cx = kDefaultTxSize;
-      r.bx = kDefaultRxSize;
-      return kDone;
-    }
-    case kFlushBuffers:
-      FlushReceive(p);
-      FlushTransmit(p);
-      ClearErrors(p);
-      return kDone;
-    case kResetReceive:
-      ResetPort(p, true, false);
-      return kDone;
-    case kResetTransmit:
-      ResetPort(p, false, true);
-      return kDone;
-    case kSetTimeouts:
-      return CallSetTimeouts(r, p);
-    case kGetErrorModes:
-      r.SetAL(static_cast<uint8_t>(p.errorCharMode + (p.breakCharOn ? 100 : 0)));
-      r.SetBL(p.errorChar);
-      r.SetBH(p.breakChar);
-      return kDone;
-    case kSetErrorMode:
-      return CallSetErrorMode(r, p);
-    case kReadBlock:
-      return CallReadBlock(r, p);
-    case kWriteBlock:
-      return CallWriteBlock(r, p);
-    case kReadByteNoWait: {
-      if (!p.interruptMode) return kInvalid;
-      uint8_t byte;
-      if (!GetReceived(p, &byte)) return kNothingDone;
-      r.SetAL(byte);
-      ResumeAfterRead(p);
-      return kDone;
-    }
-    case kWriteByteNoWait:
-      if (!p.interruptMode) return kInvalid;
-      if (!PutTransmit(p, r.AL())) return kNothingDone;
-      if (p.txIdle) StartTransmit(p);
-      return kDone;
-    case kPeekByte:
-      return CallPeekByte(r, p);
-    case kInjectReceived: {
-      if (!p.interruptMode) return kInvalid;
-      const bool stored = Receive(p, r.AL());
-      KickTransmit(p);
-      return stored ? kDone : kNothingDone;
-    }
-    case kSendPaced:
-      return CallSendPaced(r, p);
-    case kTransmitControl:
-      return CallTransmitControl(r, p);
-    case kReceiveCount: {
-      if (!p.interruptMode) return kInvalid;
-      const uint16_t waiting = ReceiveWaiting(p);
-      r.SetAL(waiting == 0 ? 1 : 0);
-      r.cx = waiting;
-      return kDone;
-    }
-    case kTransmitRoom: {
-      if (!p.interruptMode) return kInvalid;
-      const uint16_t room = static_cast<uint16_t>(RingCapacity(p.txSize) - TransmitWaiting(p));
-      r.SetAL(room == 0 ? 1 : 0);
-      r.cx = room;
-      return kDone;
-    }
-    case kSendBreak:
-      return CallSendBreak(r, p);
-    case kErrorCounters:
-      return CallErrorCounters(r, p);
-    case kLineSignals:
-      return CallLineSignals(r, index);
-    case kGetHandshake:
-      return CallGetHandshake(r, p);
-    case kSetHandshake:
-      return CallSetHandshake(r, p);
-    case kGetXonXoff:
-      return CallGetXonXoff(r, p);
-    case kSetXonXoff:
-      return CallSetXonXoff(r, p);
-    case kIsrIdle:
-      r.SetAL(p.inService ? 0 : 1);
-      return kDone;
-    case kSetCallback:
-      return CallSetCallback(r, p);
-    case kClearCallback:
-      p.callbackSet = 0;
-      p.callback = {};
-      return kDone;
-    case kSetErrorHook:
-      return CallSetErrorHook(r);
-    case kClearErrorHook:
-      errorHookSet_ = false;
-      errorHook_ = {};
-      return kDone;
-    case kDriverName:
-      return kNotAvailable;
-    case kPolledPortHandling:
-      if (r.AL() == 1) {
-        if (r.BL() > 1) return kInvalid;
-        ownPolled_ = r.BL() == 1;
-      } else if (r.AL() != 0) {
-        return kInvalid;
-      }
-      r.SetAL(ownPolled_ ? 1 : 0);
-      return kDone;
-    case kMachineClassCall:
-      return CallMachineClass(r);
-    default:  // 42 and 44
-      return kInvalid;
-  }
+  const int index = regs.dx < kPortCount ? regs.dx : 0;
+  return entry.handler(*this, regs, ports_[index], index);
 }
 
 uint16_t Driver::ReceiveWaiting(const PortRecord& p) const {

@@ -23,6 +23,7 @@
 #include "platform/host/harness.h"
 #include "platform/machine.h"
 #include "platform/scheduler.h"
+#include "tests/support/temp_dir.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -128,21 +129,7 @@ class ToolkitTest : public ::testing::Test {
 };
 
 // A host directory mapped as drive C:, removed at the end.
-class TempDrive {
- public:
-  TempDrive() {
-    std::string templ = (std::filesystem::temp_directory_path() / "uitestXXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~TempDrive() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDrive = suite_test::TempDir;
 
 // Test settings with `path` as drive C:.
 inline pc::Settings WithDrive(const std::string& path) {

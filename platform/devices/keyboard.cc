@@ -3,6 +3,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/key_translation.h"
 #include "platform/devices/video.h"
+#include "platform/host/notice.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -115,12 +116,14 @@ void Keyboard::Queue(uint16_t value) {
 }
 
 void Keyboard::HostKey(const host::KeyEvent& event) {
+  if (event.pressed) host::ClearNotice();  // the user has seen it
   if (event.pressed && pending_.size() >= kHostQueueLimit) return;
   if (event.extended) Queue(0xE0);
   Queue(uint16_t((event.scan & 0x7F) | (event.pressed ? 0x00 : 0x80)));
 }
 
 void Keyboard::HostChar(uint8_t cp437) {
+  host::ClearNotice();
   if (pending_.size() >= kHostQueueLimit) return;
   Queue(uint16_t(kCharMarker | cp437));
 }

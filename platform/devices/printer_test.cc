@@ -12,6 +12,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/host/printer_sink.h"
 #include "platform/machine.h"
+#include "tests/support/files.h"
 
 namespace pc {
 namespace {
@@ -20,12 +21,7 @@ std::string TempPath(const char* name) {
   return testing::TempDir() + "/printer_test_" + std::to_string(getpid()) + "_" + name;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using suite_test::ReadFile;
 
 Settings WithPrinters(int ports, std::string lpt1, std::string lpt2 = "none") {
   Settings s = Settings::ForTest();

@@ -10,6 +10,7 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/devices/uart.h"
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 #include "platform/machine.h"
 
@@ -87,7 +88,7 @@ void SerialPorts::Reset() {
   host::DialPlan dialPlan;
   std::string error;
   if (!host::ParseDialPlan(settings.dial, &dialPlan, &error)) {
-    std::fprintf(stderr, "PC_DIAL: %s\n", error.c_str());
+    host::Notice("PC_DIAL: " + error);
     dialPlan.clear();
   }
 
@@ -113,7 +114,8 @@ void SerialPorts::Reset() {
     if (!com.logPath.empty()) {
       const int fd = open(com.logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
       if (fd < 0) {
-        host::WarnPort(i, "cannot write " + com.logPath + ": " + std::strerror(errno));
+        host::WarnPort(i, "impossible d'écrire dans " + com.logPath + " (" +
+                              host::SystemErrorText(errno) + ")");
       } else {
         logFds_[size_t(i)] = fd;
         uart->SetTransmitTap([fd](uint8_t byte) {

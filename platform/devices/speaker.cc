@@ -26,6 +26,9 @@ void Speaker::Update() {
   const bool open = !tones_.empty() && tones_.back().end == Scheduler::kNever;
   if (open && (!sounding || tones_.back().hertz != hertz)) tones_.back().end = machine_.Now();
   if (sounding && (!open || tones_.back().hertz != hertz)) {
+    if (tones_.size() >= 2 * kTonesKept) {
+      tones_.erase(tones_.begin(), tones_.begin() + (tones_.size() - kTonesKept));
+    }
     tones_.push_back({machine_.Now(), Scheduler::kNever, hertz});
     bell_ = true;
   }

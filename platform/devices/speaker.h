@@ -25,6 +25,9 @@ class Speaker {
   void SetDivisor(uint16_t divisor);
   uint8_t port61() const { return port61_; }
   bool Sounding() const { return (port61_ & 3) == 3 && divisor_ != 0; }
+  // The latest tones, oldest first: at least the last kTonesKept, never more than twice that, so
+  // that a program beeping for weeks does not grow the record without end.
+  static constexpr size_t kTonesKept = 1024;
   const std::vector<Tone>& tones() const { return tones_; }
   // True once per new tone, for the host bell.
   bool TakeBell();

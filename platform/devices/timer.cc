@@ -8,13 +8,26 @@ namespace pc {
 
 namespace {
 
-constexpr uint64_t kPitHz = 1'193'180;
-
 uint8_t ToBcd(int value) {
   return uint8_t(((value / 10) << 4) | (value % 10));
 }
 
+// value * numerator / denominator rounded down, split into whole denominators and a remainder so
+// that no intermediate exceeds 64 bits while the result itself fits (remainder * numerator stays
+// below 2^64 for the clock rates used here).
+uint64_t MulDiv(uint64_t value, uint64_t numerator, uint64_t denominator) {
+  return value / denominator * numerator + value % denominator * numerator / denominator;
+}
+
 }  // namespace
+
+Nanos PitCountsToNs(uint64_t counts) {
+  return Nanos(MulDiv(counts, uint64_t(kNsPerSecond), kPitHz));
+}
+
+uint64_t NsToPitCounts(Nanos ns) {
+  return ns <= 0 ? 0 : MulDiv(uint64_t(ns), kPitHz, uint64_t(kNsPerSecond));
+}
 
 Timer::Timer(Machine& machine) : machine_(machine) {}
 
@@ -100,26 +113,32 @@ void Timer::Reset() {
 
 Nanos Timer::Period() const {
   const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  return Nanos(reload * uint64_t(kNsPerSecond) / kPitHz);
+  return PitCountsToNs(reload);
 }
 
 void Timer::ScheduleNext() {
-  // Each tick is placed from the start of the period in exact arithmetic, so ticks do not drift.
+  // Each tick is placed from the start of the period in exact arithmetic, so ticks do not drift
+  // however long the machine runs.
   const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  const Nanos at =
-      periodStart_ + Nanos((ticksSinceStart_ + 1) * reload * uint64_t(kNsPerSecond) / kPitHz);
+  const Nanos at = periodStart_ + PitCountsToNs((ticksSinceStart_ + 1) * reload);
   tickEvent_ = machine_.scheduler().At(at, [this] { Tick(); });
 }
 
 void Timer::Tick() {
   ++ticksSinceStart_;
   machine_.pic().Pulse(0);
+  // When machine time jumped past several periods at once (the real clock after the host slept),
+  // the ticks in between would only pulse a request already pending: go straight to the current
+  // period instead of running each one.
+  const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
+  const uint64_t elapsed = NsToPitCounts(machine_.Now() - periodStart_) / reload;
+  if (elapsed > ticksSinceStart_) ticksSinceStart_ = elapsed;
   ScheduleNext();
 }
 
 uint16_t Timer::CountNow(int channel) const {
   const uint64_t reload = reload_[channel] == 0 ? 65536 : reload_[channel];
-  const uint64_t elapsedPit = uint64_t(machine_.Now()) * kPitHz / uint64_t(kNsPerSecond);
+  const uint64_t elapsedPit = NsToPitCounts(machine_.Now());
   return uint16_t(reload - (elapsedPit % reload));
 }
 

@@ -12,6 +12,13 @@ namespace pc {
 
 class Machine;
 
+inline constexpr uint64_t kPitHz = 1'193'180;
+
+// Machine time taken by a number of PIT input counts, and the whole counts in a span of machine
+// time, both rounded down and exact for centuries of machine time.
+Nanos PitCountsToNs(uint64_t counts);
+uint64_t NsToPitCounts(Nanos ns);
+
 class Timer {
  public:
   static constexpr Nanos kTickNs = 54'925'493;  // 65 536 / 1 193 180 s, the BIOS's period

@@ -10,14 +10,14 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class DosBench {
  public:
   explicit DosBench(int files) {
-    char pattern[] = "/tmp/dos_bench_XXXXXX";
-    base_ = mkdtemp(pattern);
+    base_ = temp_.path();
     std::filesystem::create_directory(base_ / "SUB");
     for (int i = 0; i < files; ++i) {
       char name[16];
@@ -28,13 +28,11 @@ class DosBench {
     settings.drives[2] = base_.string();
     machine_ = std::make_unique<pc::Machine>(settings);
   }
-  ~DosBench() {
-    machine_.reset();
-    std::filesystem::remove_all(base_);
-  }
+  ~DosBench() { machine_.reset(); }
   pc::Dos& dos() { return machine_->dos(); }
 
  private:
+  suite_test::TempDir temp_{"dos_bench"};
   std::filesystem::path base_;
   std::unique_ptr<pc::Machine> machine_;
 };

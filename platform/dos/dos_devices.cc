@@ -13,7 +13,6 @@ namespace pc {
 namespace {
 
 constexpr uint8_t kCarriageReturn = 0x0D;
-constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kEndOfFile = 0x1A;

@@ -98,9 +98,8 @@ TEST(DosEnvironmentTest, TheHostEnvironmentAsDosSeesIt) {
   setenv("quiltest_lower", "1", 1);
   unsetenv("COMSPEC");
   Settings settings = Settings::ForTest();
-  char directory[] = "/tmp/dos_env_XXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
-  settings.drives[2] = directory;
+  const suite_test::TempDir directory("dos_env");
+  settings.drives[2] = directory.path();
   settings.programPath = "C:\\QUILMAR\\QUILMAR.EXE";
   {
     Machine machine(settings);
@@ -122,7 +121,6 @@ TEST(DosEnvironmentTest, TheHostEnvironmentAsDosSeesIt) {
     EXPECT_EQ(dos.GetDate().month, 3);
     EXPECT_EQ(dos.GetTime().hour, 9);
   }
-  rmdir(directory);
   unsetenv("QUILTEST_ACCENT");
   unsetenv("quiltest_lower");
 }

@@ -14,15 +14,14 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "tests/support/temp_dir.h"
 
 namespace pc::testing {
 
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dos_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    base_ = temp_.path();
     std::filesystem::create_directory(base_ / "c");
     std::filesystem::create_directory(base_ / "d");
     std::filesystem::create_directory(base_ / "outside");
@@ -32,11 +31,7 @@ class DosTest : public ::testing::Test {
     Boot();
   }
 
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(base_, ignored);
-  }
+  void TearDown() override { machine_.reset(); }
 
   // A new machine on the same drives, as the next run of a program would see them.
   void Boot() {
@@ -100,6 +95,7 @@ class DosTest : public ::testing::Test {
     return attributes;
   }
 
+  suite_test::TempDir temp_{"dos_test"};
   std::filesystem::path base_;
   Settings settings_;
   std::unique_ptr<Machine> machine_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc::host {
 
@@ -22,6 +23,7 @@ struct ScreenFrame {
   bool pointerVisible = false;
   int pointerColumn = 0;  // text cell of the mouse pointer, 0-based
   int pointerRow = 0;
+  std::string notice;  // the host's current notice (UTF-8), drawn outside the PC screen's cells
 };
 
 // A PC key as the keyboard controller reports it: a scan code of set 1, E0-prefixed when

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/notice.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 
@@ -62,6 +63,8 @@ std::string TextDump(const Machine& machine) {
       " mode " + std::to_string(machine.memory().Peek(bda::kSegment, bda::kVideoMode)) +
       " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
   for (int row = 0; row < machine.ScreenRows(); ++row) out += RowText(machine, row) + "\n";
+  // The host's notice is not on the PC screen: a headless run shows it after the rows.
+  if (!CurrentNotice().empty()) out += "--- notice " + CurrentNotice() + "\n";
   return out;
 }
 
@@ -103,12 +106,14 @@ void Harness::Dump() {
   if (!s.screenRawPath.empty()) AppendToFile(s.screenRawPath, RawDump(machine_));
 }
 
-void Harness::Stop(int status) {
+void Harness::Stop(int status, const std::string& why) {
   Dump();
   machine_.display().Stop();
   const std::string text = ExitScreenText(machine_);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  HoldNotices(false);
+  std::fprintf(stderr, "%s\n", why.c_str());
   std::fflush(stderr);
   _exit(status);
 }
@@ -133,7 +138,14 @@ void Harness::Poll() {
   if (!started_ || polling_) return;
   if (timeoutAt_ != Scheduler::kNever &&
       (machine_.Now() >= timeoutAt_ || machine_.HostNow() >= realTimeoutAt_)) {
-    Stop(124);
+    const bool machineTime = machine_.Now() >= timeoutAt_;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", *machine_.settings().timeoutSeconds);
+    Stop(124, std::string("PC_TIMEOUT: ") + seconds + " s " +
+                  (machineTime && machine_.IsVirtualClock() ? "de temps machine "
+                   : machineTime                            ? ""
+                                                            : "de temps réel ") +
+                  "écoulées, le programme tournait encore; arrêt, statut 124");
   }
   if (next_ >= script_.size() && actions_.empty()) return;
   polling_ = true;
@@ -183,6 +195,7 @@ void Harness::Expand(const ScriptCommand& command) {
       a.text = command.text;
       // The parser fills in the default; an explicit 0 looks once and does not wait.
       a.duration = Nanos{command.ms} * kNsPerMs;
+      a.line = command.line;
       actions_.push_back(std::move(a));
       break;
     }
@@ -258,7 +271,11 @@ void Harness::Step() {
         }
         lastUntilCheck_ = now;
         if (!ScreenContains(a.text)) {
-          if (now >= end) Stop(125);
+          if (now >= end) {
+            Stop(125, "PC_KEYS ligne " + std::to_string(a.line) + ": \"" + a.text +
+                          "\" n'est pas apparu à l'écran en " +
+                          std::to_string(a.duration / kNsPerMs) + " ms; arrêt, statut 125");
+          }
           WakeAt(end);
           return;
         }

@@ -56,7 +56,8 @@ class Harness {
   // Appends one record to each dump file.
   void Dump();
   // Stops the run at once (failed until, time-out): dump, terminal back, screen rows out.
-  [[noreturn]] void Stop(int status);
+  // Ends the run at once with that status, saying why in one line on standard error.
+  [[noreturn]] void Stop(int status, const std::string& why);
   bool ScriptActive() const { return next_ < script_.size() || !actions_.empty(); }
   // Called at service points: checks the time-out, runs due script steps.
   void Poll();
@@ -72,6 +73,7 @@ class Harness {
     int column = 0, row = 0;
     uint8_t buttons = 0;
     Nanos startedAt = 0;  // machine time + 1 once the action began, 0 before
+    int line = 0;         // kUntil: its line in the script, for the message
   };
 
   void Expand(const ScriptCommand& command);

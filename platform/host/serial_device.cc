@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/devices/timer.h"
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc::host {
@@ -66,8 +67,6 @@ DeviceLine::DeviceLine(Machine& machine, std::string path, bool noCts, int comIn
     : machine_(machine), path_(std::move(path)), noCts_(noCts), comIndex_(comIndex) {
   machine_.AddSource(this);
   if (!Open()) nextRetry_ = machine_.Now() + kRetryNs;
-  // From here on the display may own the terminal: standard error stays quiet.
-  quiet_ = true;
   ScheduleTick();
 }
 
@@ -78,22 +77,28 @@ DeviceLine::~DeviceLine() {
 }
 
 void DeviceLine::Warn(const std::string& text) {
-  if (!quiet_) WarnPort(comIndex_, text);
+  // Retries find the same fault again and again: the user hears of each new one once.
+  if (text == lastWarning_) return;
+  lastWarning_ = text;
+  WarnPort(comIndex_, text);
 }
 
 bool DeviceLine::Open() {
   fd_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
-    Warn("cannot open " + path_ + ": " + std::strerror(errno));
+    Warn("impossible d'ouvrir " + path_ + " (" + SystemErrorText(errno) +
+         "), nouvel essai toutes les " + std::to_string(kRetryNs / kNsPerSecond) + " s");
     return false;
   }
   if (!isatty(fd_)) {
-    Warn(path_ + " is not a serial device");
+    Warn(path_ + " n'est pas un port série");
     close(fd_);
     fd_ = -1;
     return false;
   }
   ioctl(fd_, TIOCEXCL);
+  if (!lastWarning_.empty()) WarnPort(comIndex_, path_ + " ouvert");
+  lastWarning_.clear();
   decoder_.Reset();
   ApplyFormat();
   ApplyOutputs();
@@ -102,6 +107,8 @@ bool DeviceLine::Open() {
 }
 
 void DeviceLine::Lost() {
+  Warn(path_ + " a disparu (lignes tombées, pas de porteuse); nouvel essai toutes les " +
+       std::to_string(kRetryNs / kNsPerSecond) + " s");
   close(fd_);
   fd_ = -1;
   tx_.clear();
@@ -179,7 +186,7 @@ void DeviceLine::ApplyFormat() {
   cfsetospeed(&t, standard ? standard->constant : B9600);
   tcsetattr(fd_, TCSANOW, &t);
   if (!standard && !SetArbitrarySpeed(fd_, baud)) {
-    Warn(path_ + " refuses " + std::to_string(baud) + " bauds");
+    Warn(path_ + " refuse " + std::to_string(baud) + " bauds");
   }
 }
 

@@ -68,7 +68,7 @@ class DeviceLine final : public SerialLine, public HostSource {
   std::string path_;
   bool noCts_;
   int comIndex_;
-  bool quiet_ = false;
+  std::string lastWarning_;
   int fd_ = -1;
   LineFormat format_;
   ModemOutputs outputs_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_test_support.h"
 
 namespace pc::host {
@@ -101,6 +102,9 @@ TEST_F(DeviceLineTest, DeviceThatGoesAwayDropsItsInputs) {
   master_ = -1;
   ASSERT_TRUE(port.RunUntil([&] { return !line->IsOpen(); }, 5 * kNsPerSecond));
   EXPECT_EQ(port.Msr() & 0xF0, 0x00);
+  EXPECT_EQ(CurrentNotice(), "COM1: " + path_ +
+                                 " a disparu (lignes tombées, pas de porteuse); nouvel essai "
+                                 "toutes les 1 s");
   port.Write("still running");
   EXPECT_EQ(port.ReadFor(200 * kNsPerMs), "");
 }
@@ -115,7 +119,13 @@ TEST(DeviceLine, MissingDeviceIsAPortWithNothingOnIt) {
   port.SetMcr(0x03);
   port.Write("x");
   EXPECT_EQ(port.Msr() & 0xF0, 0x00);
-  port.Advance(3 * kNsPerSecond);  // retries on the way, quietly
+  const std::string notice =
+      "COM1: impossible d'ouvrir /dev/nonexistent-serial (répertoire ou fichier absent), nouvel "
+      "essai toutes les 1 s";
+  EXPECT_EQ(CurrentNotice(), notice);
+  ClearNotice();
+  port.Advance(3 * kNsPerSecond);  // retries on the way, told once
+  EXPECT_EQ(CurrentNotice(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/host/demo_service.h"
+#include "platform/host/notice.h"
 #include "platform/host/serial_device.h"
 #include "platform/host/serial_file.h"
 #include "platform/host/serial_pty.h"
@@ -180,7 +181,7 @@ const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString
 }
 
 void WarnPort(int comIndex, const std::string& text) {
-  std::fprintf(stderr, "COM%d: %s\n", comIndex + 1, text.c_str());
+  Notice("COM" + std::to_string(comIndex + 1) + ": " + text);
 }
 
 std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
@@ -191,7 +192,7 @@ std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& se
     case FarEndKind::kDevice:
       return std::make_unique<DeviceLine>(machine, setting.path, setting.noCts, options.comIndex);
     case FarEndKind::kTcp:
-      return std::make_unique<TcpLine>(machine, setting.address);
+      return std::make_unique<TcpLine>(machine, setting.address, options.comIndex);
     case FarEndKind::kPty:
       return std::make_unique<PtyLine>(machine, options.comIndex, options.ptyPath);
     case FarEndKind::kFile:

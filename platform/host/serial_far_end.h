@@ -73,7 +73,7 @@ struct FarEndOptions {
 std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
                                        const FarEndOptions& options);
 
-// Tells something about a port on standard error, as "COM1: text".
+// Tells the user something about a port, as "COM1: text" (a host notice).
 void WarnPort(int comIndex, const std::string& text);
 
 }  // namespace pc::host

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc::host {
@@ -17,7 +18,8 @@ constexpr size_t kChunkBytes = 4096;
 
 FileLine::FileLine(Machine& machine, const std::string& path, int comIndex) : machine_(machine) {
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) WarnPort(comIndex, "cannot read " + path + ": " + std::strerror(errno));
+  if (fd_ < 0)
+    WarnPort(comIndex, "impossible de lire " + path + " (" + SystemErrorText(errno) + ")");
 }
 
 FileLine::~FileLine() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc::host {
@@ -28,7 +29,7 @@ constexpr size_t kMaxTransmitQueue = 1024 * 1024;
 PtyLine::PtyLine(Machine& machine, int comIndex, const std::string& pathFile) : machine_(machine) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-    WarnPort(comIndex, std::string("no pseudo-terminal: ") + std::strerror(errno));
+    WarnPort(comIndex, "pas de pseudo-terminal (" + SystemErrorText(errno) + ")");
     master_ = slave_ = -1;
   } else {
     // Bytes pass unchanged both ways: no echo, no line editing, no CR/LF translation.
@@ -47,7 +48,8 @@ PtyLine::PtyLine(Machine& machine, int comIndex, const std::string& pathFile) : 
         std::fprintf(f, "%s\n", slavePath_.c_str());
         std::fclose(f);
       } else {
-        WarnPort(comIndex, "cannot write " + pathFile + ": " + std::strerror(errno));
+        WarnPort(comIndex,
+                 "impossible d'écrire dans " + pathFile + " (" + SystemErrorText(errno) + ")");
       }
     }
   }

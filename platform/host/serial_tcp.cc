@@ -6,10 +6,14 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+
+#include "platform/host/notice.h"
 
 namespace pc::host {
 
@@ -18,6 +22,40 @@ namespace {
 // Bytes the peer sent that wait for the UART. Past this the socket is no longer read, so TCP's
 // own flow control holds the peer back and nothing is lost.
 constexpr size_t kMaxReceiveQueue = 64 * 1024;
+
+void AddAddresses(const addrinfo* found, std::vector<sockaddr_storage>* addresses,
+                  std::vector<socklen_t>* lengths) {
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    sockaddr_storage storage{};
+    std::memcpy(&storage, a->ai_addr, a->ai_addrlen);
+    addresses->push_back(storage);
+    lengths->push_back(socklen_t(a->ai_addrlen));
+  }
+}
+
+void WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    size -= size_t(n);
+  }
+}
+
+std::string LookupFailure(int status, const std::string& host) {
+  switch (status) {
+    case EAI_NONAME:
+    case EAI_NODATA:
+      return "hôte inconnu \"" + host + "\"";
+    case EAI_AGAIN:
+      return "serveur de noms injoignable pour \"" + host + "\"";
+    default:
+      return "recherche de \"" + host + "\" impossible (" + gai_strerror(status) + ")";
+  }
+}
 
 }  // namespace
 
@@ -38,20 +76,110 @@ void TcpStream::Connect() {
   addresses_.clear();
   addressLengths_.clear();
   nextAddress_ = 0;
+  failure_.clear();
+  lastConnectError_ = 0;
+  // An address written in numbers needs no lookup; a name is looked up by a child process, so
+  // that the timer and the other lines keep running however long the resolver takes.
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
+  hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
   addrinfo* found = nullptr;
   const std::string port = std::to_string(address_.port);
   if (getaddrinfo(address_.host.c_str(), port.c_str(), &hints, &found) == 0) {
-    for (addrinfo* a = found; a; a = a->ai_next) {
-      sockaddr_storage storage{};
-      std::memcpy(&storage, a->ai_addr, a->ai_addrlen);
-      addresses_.push_back(storage);
-      addressLengths_.push_back(socklen_t(a->ai_addrlen));
-    }
+    AddAddresses(found, &addresses_, &addressLengths_);
     freeaddrinfo(found);
+    state_ = State::kConnecting;
+    TryNextAddress();
+    return;
+  }
+  state_ = State::kResolving;
+  StartResolver();
+}
+
+// The child writes the lookup's status, then each address as its length and its bytes, and
+// ends; the pipe's end of file tells the machine that the answer is whole.
+void TcpStream::StartResolver() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    Fail("recherche de \"" + address_.host + "\" impossible (" + SystemErrorText(errno) + ")");
+    return;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(address_.port);
+    const int32_t status = getaddrinfo(address_.host.c_str(), port.c_str(), &hints, &found);
+    WriteAll(fds[1], &status, sizeof status);
+    for (const addrinfo* a = status == 0 ? found : nullptr; a; a = a->ai_next) {
+      const uint32_t length = a->ai_addrlen;
+      WriteAll(fds[1], &length, sizeof length);
+      WriteAll(fds[1], a->ai_addr, a->ai_addrlen);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  if (child < 0) {
+    close(fds[0]);
+    Fail("recherche de \"" + address_.host + "\" impossible (" + SystemErrorText(errno) + ")");
+    return;
+  }
+  fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+  resolver_ = child;
+  resolverFd_ = fds[0];
+  resolverAnswer_.clear();
+}
+
+void TcpStream::StopResolver() {
+  if (resolverFd_ >= 0) close(resolverFd_);
+  resolverFd_ = -1;
+  if (resolver_ > 0) {
+    kill(resolver_, SIGKILL);
+    while (waitpid(resolver_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  resolver_ = -1;
+}
+
+void TcpStream::ReadResolver() {
+  for (;;) {
+    char buffer[512];
+    const ssize_t n = read(resolverFd_, buffer, sizeof buffer);
+    if (n > 0) {
+      resolverAnswer_.append(buffer, size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;  // more to come
+    break;
+  }
+  close(resolverFd_);
+  resolverFd_ = -1;
+  while (waitpid(resolver_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  resolver_ = -1;
+  const std::string& a = resolverAnswer_;
+  int32_t status = EAI_FAIL;
+  if (a.size() >= sizeof status) std::memcpy(&status, a.data(), sizeof status);
+  for (size_t at = sizeof status; status == 0 && at + sizeof(uint32_t) <= a.size();) {
+    uint32_t length = 0;
+    std::memcpy(&length, a.data() + at, sizeof length);
+    at += sizeof length;
+    if (length > sizeof(sockaddr_storage) || at + length > a.size()) break;
+    sockaddr_storage storage{};
+    std::memcpy(&storage, a.data() + at, length);
+    at += length;
+    addresses_.push_back(storage);
+    addressLengths_.push_back(socklen_t(length));
+  }
+  if (status != 0) {
+    Fail(LookupFailure(status, address_.host));
+    return;
   }
   state_ = State::kConnecting;
   TryNextAddress();
@@ -70,16 +198,30 @@ void TcpStream::TryNextAddress() {
     if (connect(fd_, reinterpret_cast<const sockaddr*>(&a), length) == 0 || errno == EINPROGRESS) {
       return;
     }
+    lastConnectError_ = errno;
     close(fd_);
     fd_ = -1;
   }
-  Fail();
+  if (addresses_.empty()) {
+    Fail("aucune adresse pour \"" + address_.host + "\"");
+  } else if (lastConnectError_ == ECONNREFUSED) {
+    Fail("connexion refusée");
+  } else {
+    Fail("connexion impossible (" + SystemErrorText(lastConnectError_) + ")");
+  }
 }
 
-void TcpStream::Fail() {
+void TcpStream::SetLabel(std::string label) {
+  label_ = std::move(label);
+}
+
+void TcpStream::Fail(std::string reason) {
   // Reported from the event queue, so that no caller of Connect hears of it from inside.
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  StopResolver();
+  failure_ = std::move(reason);
+  Notice(Label() + failure_);
   state_ = State::kEnded;
   if (notifyEvent_) machine_.scheduler().Cancel(notifyEvent_);
   notifyEvent_ = machine_.scheduler().After(0, [this] {
@@ -93,6 +235,7 @@ void TcpStream::Close() {
   notifyEvent_ = 0;
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  StopResolver();
   rx_.clear();
   tx_.clear();
   state_ = State::kClosed;
@@ -103,10 +246,21 @@ void TcpStream::ChangeState(State next) {
   if (listener_) listener_->TcpStateChanged();
 }
 
-void TcpStream::End() {
+std::string TcpStream::Label() const {
+  return label_.empty() ? "tcp:" + address_.host + ":" + std::to_string(address_.port) + ": "
+                        : label_ + ": ";
+}
+
+void TcpStream::End(int error) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   tx_.clear();
+  if (error != 0) {
+    failure_ = error == ECONNRESET || error == EPIPE
+                   ? "connexion coupée par le correspondant"
+                   : "connexion perdue (" + SystemErrorText(error) + ")";
+    Notice(Label() + failure_);
+  }
   ChangeState(State::kEnded);
 }
 
@@ -124,6 +278,7 @@ void TcpStream::Write(uint8_t byte) {
 }
 
 short TcpStream::Events() const {
+  if (state_ == State::kResolving) return POLLIN;
   if (state_ == State::kConnecting) return POLLOUT;
   short events = 0;
   if (rx_.size() < kMaxReceiveQueue) events |= POLLIN;
@@ -132,6 +287,10 @@ short TcpStream::Events() const {
 }
 
 void TcpStream::OnReady(short revents) {
+  if (state_ == State::kResolving && resolverFd_ >= 0) {
+    ReadResolver();
+    return;
+  }
   if (fd_ < 0) return;
   if (state_ == State::kConnecting) {
     int error = 0;
@@ -142,6 +301,7 @@ void TcpStream::OnReady(short revents) {
       ChangeState(State::kOpen);
       return;
     }
+    lastConnectError_ = error;
     close(fd_);
     fd_ = -1;
     TryNextAddress();
@@ -164,7 +324,7 @@ void TcpStream::ReadSome() {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     if (n < 0 && errno == EINTR) continue;
     if (got && listener_) listener_->TcpReadable();
-    End();  // end of stream, or a reset
+    End(n < 0 ? errno : 0);  // end of stream, or a reset
     return;
   }
   if (got && listener_) listener_->TcpReadable();
@@ -182,15 +342,20 @@ void TcpStream::Flush() {
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    End();
+    End(sent < 0 ? errno : 0);
     return;
   }
 }
 
 // --- TcpLine ------------------------------------------------------------------------------------
 
-TcpLine::TcpLine(Machine& machine, TcpAddress address)
-    : machine_(machine), stream_(machine, std::move(address), this) {}
+TcpLine::TcpLine(Machine& machine, TcpAddress address, int comIndex)
+    : machine_(machine), stream_(machine, address, this) {
+  if (comIndex >= 0) {
+    stream_.SetLabel("COM" + std::to_string(comIndex + 1) + ": tcp:" + address.host + ":" +
+                     std::to_string(address.port));
+  }
+}
 
 TcpLine::~TcpLine() {
   for (Scheduler::EventId id : {dropEvent_, carrierEvent_}) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <sys/socket.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/host/serial_far_end.h"
@@ -21,6 +23,7 @@ class TcpStream final : public HostSource {
  public:
   enum class State {
     kClosed,      // never connected, or closed by us
+    kResolving,   // the host name is being looked up (by a child process: the machine runs on)
     kConnecting,  // connect() in progress
     kOpen,        // connected
     kEnded,       // the connection failed or the peer closed; received bytes may remain
@@ -43,20 +46,29 @@ class TcpStream final : public HostSource {
   // Drops the connection and everything queued either way.
   void Close();
   State state() const { return state_; }
+  // Why the last connection failed or ended, in the user's words (empty after a clean close by
+  // the peer, or before any failure).
+  const std::string& failure() const { return failure_; }
   bool Read(uint8_t* byte);
   bool HasData() const { return !rx_.empty(); }
+  // What the notices of a failure start with ("COM1: tcp:HOST:PORT"); tcp:HOST:PORT by default.
+  void SetLabel(std::string label);
   // Queues a byte for the peer; lost unless the connection is open.
   void Write(uint8_t byte);
 
-  int Fd() const override { return fd_; }
+  int Fd() const override { return fd_ >= 0 ? fd_ : resolverFd_; }
   short Events() const override;
   void OnReady(short revents) override;
-  bool LivesInRealTime() const override { return fd_ >= 0; }
+  bool LivesInRealTime() const override { return Fd() >= 0; }
 
  private:
+  void StartResolver();
+  void ReadResolver();
+  void StopResolver();
   void TryNextAddress();
-  void Fail();
-  void End();
+  void Fail(std::string reason);
+  void End(int error);  // error: the errno that ended the connection, 0 for the peer's close
+  std::string Label() const;
   void ReadSome();
   void Flush();
   void ChangeState(State next);
@@ -66,6 +78,12 @@ class TcpStream final : public HostSource {
   Listener* listener_;
   State state_ = State::kClosed;
   int fd_ = -1;
+  int resolverFd_ = -1;  // the lookup child's answer
+  pid_t resolver_ = -1;
+  std::string resolverAnswer_;
+  std::string failure_;
+  std::string label_;
+  int lastConnectError_ = 0;
   std::vector<sockaddr_storage> addresses_;
   std::vector<socklen_t> addressLengths_;
   size_t nextAddress_ = 0;
@@ -82,7 +100,7 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   // A DTR drop shorter than this is a glitch (a driver's loop-back test), not a hang-up.
   static constexpr Nanos kDtrDetectNs = 100 * kNsPerMs;
 
-  TcpLine(Machine& machine, TcpAddress address);
+  TcpLine(Machine& machine, TcpAddress address, int comIndex = -1);
   ~TcpLine() override;
 
   void Transmit(uint8_t byte) override;

@@ -1,9 +1,13 @@
 #include "platform/host/serial_tcp.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "platform/host/notice.h"
 #include "platform/host/serial_test_support.h"
 
 namespace pc::host {
@@ -11,6 +15,79 @@ namespace {
 
 using testing::Listener;
 using testing::PortProbe;
+
+// A port on the loopback that nobody listens on: connecting there is refused.
+class RefusedPort {
+ public:
+  RefusedPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
+    address_ = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  }
+  ~RefusedPort() { close(fd_); }
+  const std::string& Address() const { return address_; }
+
+ private:
+  int fd_ = -1;
+  std::string address_;
+};
+
+TEST(TcpLine, AFailedFarEndDropsTheLinesAndSaysWhy) {
+  RefusedPort refused;
+  Listener server;
+  struct Case {
+    const char* name;
+    std::string farEnd;
+    bool connects;                     // reaches the server, which then resets the connection
+    std::vector<std::string> reasons;  // one of them, after "COM1: <far end>: "
+  };
+  const Case cases[] = {
+      {"refused", "tcp:" + refused.Address(), false, {"connexion refusée"}},
+      // Looked up by the resolver child; without a name server the answer is that it cannot be
+      // asked, which is a reason too.
+      {"unknown host",
+       "tcp:nulle-part.invalid:23",
+       false,
+       {"hôte inconnu \"nulle-part.invalid\"",
+        "serveur de noms injoignable pour \"nulle-part.invalid\""}},
+      {"reset", "tcp:" + server.Address(), true, {"connexion coupée par le correspondant"}},
+  };
+  for (const Case& c : cases) {
+    Machine m(testing::PortSettings(c.farEnd));
+    PortProbe port(m);
+    port.Program(12, 0x03);
+    port.SetMcr(0x0B);
+    const auto* line = dynamic_cast<const TcpLine*>(m.serialPorts().farEnd(0));
+    ASSERT_NE(line, nullptr) << c.name;
+    if (c.connects) {
+      ASSERT_TRUE(port.RunUntil([&] { return server.Accept(); }, 5 * kNsPerSecond)) << c.name;
+      ASSERT_TRUE(port.RunUntil([&] { return port.Dcd(); }, 5 * kNsPerSecond)) << c.name;
+      server.ResetPeer();
+      ASSERT_TRUE(port.RunUntil([&] { return !port.Dcd(); }, 5 * kNsPerSecond)) << c.name;
+    } else {
+      ASSERT_TRUE(port.RunUntil([&] { return line->stream().state() == TcpStream::State::kEnded; },
+                                10 * kNsPerSecond))
+          << c.name;
+      port.Advance(10 * kNsPerMs);
+      EXPECT_FALSE(port.Dcd()) << c.name;
+    }
+    EXPECT_EQ(port.Msr() & 0xB0, 0x30) << c.name << ": CTS and DSR stay, the carrier is down";
+    const std::string prefix = "COM1: " + c.farEnd + ": ";
+    bool known = false;
+    for (const std::string& reason : c.reasons) {
+      known = known || CurrentNotice() == prefix + reason;
+    }
+    EXPECT_TRUE(known) << c.name << ": " << CurrentNotice();
+    EXPECT_EQ(line->stream().failure(),
+              CurrentNotice().substr(std::min(prefix.size(), CurrentNotice().size())))
+        << c.name;
+  }
+}
 
 TEST(TcpLine, ConnectsOnDtrAndHangsUpWhenItDrops) {
   Listener server;

@@ -144,6 +144,12 @@ class Listener {
     close(peer_);
     peer_ = -1;
   }
+  // Closes as a crashed or killed server does: a reset instead of an orderly end.
+  void ResetPeer() {
+    const linger abort{1, 0};
+    setsockopt(peer_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ClosePeer();
+  }
 
  private:
   int fd_ = -1;

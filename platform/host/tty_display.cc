@@ -202,12 +202,30 @@ void TtyRenderer::Render(const ScreenFrame& frame, std::string* out) {
     row_ = column_ = -1;
     drawn_.assign(static_cast<size_t>(layout_.pcColumns) * layout_.pcRows, 0);
     drawnLights_ = kLightsCleared;
+    drawnNotice_.clear();
+    drawnNoticeWidth_ = 0;
+    noticeOverScreen_ = false;
     valid_ = true;
   }
   const TerminalLayout& l = layout_;
+  // Without a spare row the notice lies over the screen's last visible row: those cells are not
+  // drawn under it, and are drawn again once it changes or goes.
+  const bool overScreen = terminalRows_ <= l.visibleRows && !frame.notice.empty();
+  const int coveredCells = overScreen ? (NoticeWidth(frame) + l.cellWidth - 1) / l.cellWidth : 0;
+  if (noticeOverScreen_ && (frame.notice != drawnNotice_ || !overScreen)) {
+    const int pcRow = l.firstRow + l.visibleRows - 1;
+    const int wasCovered = (drawnNoticeWidth_ + l.cellWidth - 1) / l.cellWidth;
+    for (int c = 0; c < std::min(wasCovered, l.visibleColumns); ++c) {
+      drawn_[static_cast<size_t>(pcRow) * l.pcColumns + l.firstColumn + c] = 0;
+    }
+    drawnNotice_.clear();
+    drawnNoticeWidth_ = 0;
+    noticeOverScreen_ = false;
+  }
   for (int r = 0; r < l.visibleRows; ++r) {
     const int pcRow = l.firstRow + r;
     for (int c = 0; c < l.visibleColumns; ++c) {
+      if (r == l.visibleRows - 1 && c < coveredCells) continue;
       const int pcColumn = l.firstColumn + c;
       const uint32_t key = CellKey(frame, pcColumn, pcRow);
       uint32_t& drawn = drawn_[static_cast<size_t>(pcRow) * l.pcColumns + pcColumn];
@@ -219,7 +237,58 @@ void TtyRenderer::Render(const ScreenFrame& frame, std::string* out) {
     }
   }
   DrawLights(frame, out);
+  DrawNotice(frame, out);
   PlaceCursor(frame, out);
+}
+
+int TtyRenderer::NoticeWidth(const ScreenFrame& frame) const {
+  if (frame.notice.empty()) return 0;
+  const int width = layout_.visibleColumns * layout_.cellWidth;
+  const int room = terminalRows_ > layout_.visibleRows
+                       ? width - static_cast<int>(kLightsText.size()) - 1
+                       : width;
+  int characters = 2;  // a blank either side
+  for (const char c : frame.notice) {
+    if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) ++characters;
+  }
+  return std::clamp(characters, 0, std::max(room, 0));
+}
+
+// The host's notice goes on the spare row below the screen, left of the lock lights, in the
+// colours of a status line; a terminal with no spare row shows it over the screen's last row.
+void TtyRenderer::DrawNotice(const ScreenFrame& frame, std::string* out) {
+  const bool overScreen = terminalRows_ <= layout_.visibleRows;
+  if (frame.notice == drawnNotice_ && overScreen == noticeOverScreen_) return;
+  const int row = overScreen ? layout_.visibleRows - 1 : layout_.visibleRows;
+  if (!overScreen && drawnNoticeWidth_ > 0) {  // the previous one goes
+    HideCursor(out);
+    MoveTo(row, 0, out);
+    out->append("\x1b[0m");
+    rendition_ = Rendition{true, -1, -1, false, false};
+    out->append(static_cast<size_t>(drawnNoticeWidth_), ' ');
+    column_ += drawnNoticeWidth_;
+  }
+  drawnNotice_ = frame.notice;
+  drawnNoticeWidth_ = 0;
+  noticeOverScreen_ = overScreen && !frame.notice.empty();
+  const int width = NoticeWidth(frame);
+  if (width > 0) {
+    HideCursor(out);
+    MoveTo(row, 0, out);
+    SetStyle(Style{0, 7, false, false}, out);
+    std::string text = " " + frame.notice + " ";
+    // Cut to the room, whole characters only.
+    int characters = 0;
+    size_t end = 0;
+    for (; end < text.size(); ++end) {
+      if ((static_cast<uint8_t>(text[end]) & 0xC0) != 0x80 && characters++ == width) break;
+    }
+    text.resize(end);
+    out->append(text);
+    column_ += width;
+    drawnNoticeWidth_ = width;
+  }
+  if (column_ >= terminalColumns_) row_ = column_ = -1;
 }
 
 void TtyRenderer::HideCursor(std::string* out) {

@@ -74,6 +74,9 @@ class TtyRenderer {
   void HideCursor(std::string* out);
   void DrawCell(uint32_t key, std::string* out);
   void DrawLights(const ScreenFrame& frame, std::string* out);
+  void DrawNotice(const ScreenFrame& frame, std::string* out);
+  // Terminal columns of the notice where it would be drawn now (0 when none).
+  int NoticeWidth(const ScreenFrame& frame) const;
   void PlaceCursor(const ScreenFrame& frame, std::string* out);
 
   int terminalColumns_;
@@ -82,6 +85,9 @@ class TtyRenderer {
   bool valid_ = false;
   std::vector<uint32_t> drawn_;  // per PC cell: glyph and style drawn there, 0 = unknown
   int drawnLights_ = -1;
+  std::string drawnNotice_;  // the notice on the terminal now, and where
+  int drawnNoticeWidth_ = 0;
+  bool noticeOverScreen_ = false;
   int row_ = -1;  // terminal cursor position (0-based), -1 when unknown
   int column_ = -1;
   Rendition rendition_;

@@ -320,6 +320,49 @@ TEST(TtyRendererTest, LockLightsOnlyWhereThereIsRoom) {
   }
 }
 
+TEST(TtyRendererTest, HostNoticeOnItsOwnLineOrOverTheLastRowUntilItGoes) {
+  const std::string notice = "COM1: tcp:minitel.example:23: connexion refusée";
+  {
+    TtyRenderer renderer(80, 26);  // a spare row: the notice is there, left of the lights
+    Screen screen;
+    screen.Put(0, 24, 'Z', 0x07);
+    Render(renderer, screen);
+    screen.frame.notice = notice;
+    const std::string out = Render(renderer, screen);
+    EXPECT_NE(out.find("\x1b[26H"), std::string::npos) << out;
+    EXPECT_EQ(TextOf(out), " " + notice + " ");
+    EXPECT_EQ(Render(renderer, screen), "") << "drawn once";
+    screen.frame.notice.clear();
+    const std::string gone = Render(renderer, screen);
+    EXPECT_NE(gone.find("\x1b[26H"), std::string::npos) << gone;
+    EXPECT_EQ(TextOf(gone), std::string(size_t(CountGlyphs(" " + notice + " ")), ' '));
+  }
+  {
+    TtyRenderer renderer(80, 25);  // no spare row: over the last row, which comes back after
+    Screen screen;
+    screen.Put(0, 24, 'Z', 0x07);
+    screen.Put(70, 24, 'Y', 0x07);
+    Render(renderer, screen);
+    screen.frame.notice = notice;
+    const std::string out = Render(renderer, screen);
+    EXPECT_EQ(TextOf(out), " " + notice + " ");
+    screen.Put(1, 24, 'W', 0x07);  // a change under the notice stays under it
+    EXPECT_EQ(TextOf(Render(renderer, screen)), "");
+    screen.frame.notice.clear();
+    const std::string gone = TextOf(Render(renderer, screen));
+    EXPECT_EQ(gone.substr(0, 2), "ZW") << gone;
+    EXPECT_EQ(gone.find('Y'), std::string::npos) << "cells beyond the notice were not touched";
+  }
+  {
+    TtyRenderer renderer(30, 26);  // a narrow terminal: cut to the room, whole characters
+    Screen screen;
+    screen.frame.notice = "é" + std::string(100, 'x');
+    const std::string text = TextOf(Render(renderer, screen));
+    EXPECT_EQ(CountGlyphs(text.substr(text.find(" \xC3\xA9"))),
+              30 - int(TtyRenderer::kLightsText.size()) - 1);
+  }
+}
+
 // Every cursor move of the output, as (row, column), 1-based.
 std::vector<std::pair<int, int>> Moves(const std::string& out) {
   std::vector<std::pair<int, int>> moves;

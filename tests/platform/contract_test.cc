@@ -1,7 +1,10 @@
 // The host contract, end to end, through the small test program: settings, key script, dumps,
 // exit statuses, what stays on standard output, and the clocks.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +74,65 @@ TEST_F(ContractTest, AnHourOfVirtualTicksPassesOnTheClock) {
   EXPECT_NE(result.out.find("TICKS 655433\n"), std::string::npos) << result.out;
 }
 
+TEST_F(ContractTest, HoursPastTheFirstFourAndAMidnightKeepTheClocksTogether) {
+  struct Case {
+    const char* start;
+    uint32_t startSeconds;  // of the day
+    const char* expectDateTime;
+    int midnight;
+  };
+  // 4 h 30 min of virtual time, past the 4 h 17 min 40 s a 64-bit product of nanoseconds and
+  // counts a second would last.
+  constexpr uint32_t kWaitSeconds = 16'200;
+  const Case cases[] = {
+      {"2001-03-05T09:00:00", 9 * 3600, "2001-03-05 13:30:0", 0},
+      {"2001-03-05T20:00:00", 20 * 3600, "2001-03-06 00:30:0", 1},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Base("wait " + std::to_string(kWaitSeconds * 1000) +
+                          "\ntext \"C\"\nuntil \"CLOCK\"\nkey Alt-X\n");
+    run.env["PC_CLOCK_START"] = c.start;
+    run.env["PC_TIMEOUT"] = "20000";
+    // The time-out also counts real time, 20 000 s of it: a machine that stops keeping time would
+    // spin that long, so a watchdog ends it after a minute instead.
+    pid_t watchdog = -1;
+    run.whileRunning = [&watchdog](pid_t pid) {
+      watchdog = fork();
+      if (watchdog == 0) {
+        sleep(60);
+        kill(pid, SIGKILL);
+        _exit(0);
+      }
+    };
+    const auto result = suite_test::Run(run);
+    if (watchdog > 0) {
+      kill(watchdog, SIGKILL);
+      waitpid(watchdog, nullptr, 0);
+    }
+    ASSERT_EQ(result.status, 0) << c.start << ": " << result.err;
+    const size_t at = result.out.find("CLOCK ");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    unsigned ticks = 0, pit = 0;
+    int midnight = -1;
+    char dateTime[32] = {};
+    ASSERT_EQ(std::sscanf(result.out.c_str() + at, "CLOCK %u %d %u %31[0-9: -]", &ticks, &midnight,
+                          &pit, dateTime),
+              4)
+        << result.out;
+    EXPECT_EQ(std::string(dateTime).substr(0, 18), c.expectDateTime) << c.start;
+    EXPECT_EQ(midnight, c.midnight) << c.start;
+    // The BIOS count starts from the time of day and wraps at 1800B0h; with channel 0's count it
+    // gives the PIT counts elapsed, which must be the elapsed time at 1 193 180 a second.
+    const uint64_t startTicks = uint64_t{c.startSeconds} * 0x1800B0 / 86400;
+    const uint64_t counted = ticks + uint64_t(c.midnight) * 0x1800B0 - startTicks;
+    const uint64_t pitCounts = counted * 65536 + (65536 - pit) % 65536;
+    const double seconds = double(pitCounts) / 1'193'180.0;
+    EXPECT_GE(seconds, kWaitSeconds) << c.start << ": " << result.out;
+    EXPECT_LT(seconds, kWaitSeconds + 2.0) << c.start << ": " << result.out;
+    EXPECT_NE(result.out.find("AU REVOIR"), std::string::npos) << result.out;
+  }
+}
+
 TEST_F(ContractTest, ExecOfASuiteProgramSharesTheScreenBothWays) {
   ProgramRun run = Base("text \"e\"\nuntil \"ENFANT\"\nkey Esc\n");
   run.env["PC_DRIVE_D"] = suite_test::DistPath("");
@@ -87,21 +149,34 @@ TEST_F(ContractTest, HarnessStatuses) {
     std::string script;
     std::map<std::string, std::string> env;
     int status;
+    std::string err;  // the whole of standard error, when given
   };
   const Case cases[] = {
-      {"timeout", "", {{"PC_TIMEOUT", "5"}}, 124},
-      {"until fails", "until \"JAMAIS\" 2000\n", {}, 125},
-      {"bad key name", "key Hyper\n", {}, 122},
-      {"bad command", "press A\n", {}, 122},
-      {"bad setting", "", {{"PC_CLOCK", "fast"}}, 122},
-      {"bad port", "", {{"PC_COM1", "serial:/dev/x"}}, 122},
-      {"bad timeout", "", {{"PC_TIMEOUT", "-1"}}, 122},
+      {"timeout",
+       "",
+       {{"PC_TIMEOUT", "5"}},
+       124,
+       "PC_TIMEOUT: 5 s de temps machine écoulées, le programme tournait encore; arrêt, statut "
+       "124\n"},
+      {"until fails",
+       "# looks for a word the program never writes\nuntil \"JAMAIS\" 2000\n",
+       {},
+       125,
+       "PC_KEYS ligne 2: \"JAMAIS\" n'est pas apparu à l'écran en 2000 ms; arrêt, statut 125\n"},
+      {"bad key name", "key Hyper\n", {}, 122, ""},
+      {"bad command", "press A\n", {}, 122, ""},
+      {"bad setting", "", {{"PC_CLOCK", "fast"}}, 122, ""},
+      {"bad port", "", {{"PC_COM1", "serial:/dev/x"}}, 122, ""},
+      {"bad timeout", "", {{"PC_TIMEOUT", "-1"}}, 122, ""},
   };
   for (const Case& c : cases) {
     ProgramRun run = Base(c.script);
     for (const auto& [k, v] : c.env) run.env[k] = v;
     const auto result = suite_test::Run(run);
     EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+    if (!c.err.empty()) {
+      EXPECT_EQ(result.err, c.err) << c.name;
+    }
     if (c.status == 122) {
       EXPECT_FALSE(result.err.empty()) << c.name;
     } else {
@@ -112,22 +187,135 @@ TEST_F(ContractTest, HarnessStatuses) {
   }
 }
 
-TEST_F(ContractTest, TerminationSignalsBecomeCtrlBreakAndTheExitProcedureRuns) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    // The signal goes once the program is surely running: its greeting is on the screen.
+TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
+  struct Case {
+    std::string name;
+    std::string value;
+    int status;
+    std::string message;  // what standard error must hold (for 122)
+  };
+  const std::string missing = dir_ / "absent/x";
+  const Case cases[] = {
+      // Names the host does not know.
+      {"PC_COM5", "tcp:localhost:3615", 122, "PC_COM5: variable inconnue (variables connues: "},
+      {"PC_SCREEN", "x", 122, "PC_SCREEN: variable inconnue"},
+      {"PC_COM1_SPEED", "1200", 122, "PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE]"},
+      {"PC_DRIVE_CC", "/", 122, "PC_DRIVE_CC: variable inconnue"},
+      // Files that cannot be read or written.
+      {"PC_COM1", "file:" + missing, 122,
+       "PC_COM1: impossible de lire \"" + missing + "\" (répertoire ou fichier absent)"},
+      {"PC_COM1_LOG", missing, 122, "PC_COM1_LOG: impossible d'écrire dans \"" + missing + "\""},
+      {"PC_COM2_PTY", dir_.path(), 122,
+       "PC_COM2_PTY: impossible d'écrire dans \"" + dir_.path() + "\" (c'est un répertoire)"},
+      {"PC_COM3_TRACE", missing, 122, "PC_COM3_TRACE: impossible d'écrire"},
+      {"PC_SCREEN_TEXT", missing, 122, "PC_SCREEN_TEXT: impossible d'écrire"},
+      {"PC_SCREEN_RAW", dir_.path(), 122, "PC_SCREEN_RAW: impossible d'écrire"},
+      {"PC_SPEAKER_LOG", missing, 122, "PC_SPEAKER_LOG: impossible d'écrire"},
+      // Values, each message listing what the variable takes.
+      {"PC_LPT1", "lpr", 122, "PC_LPT1: imprimante invalide \"lpr\" (none, file:CHEMIN ou pipe:"},
+      {"PC_COM1_BASE", "3F8h", 122, "PC_COM1_BASE: adresse invalide \"3F8h\" (HHHH"},
+      {"PC_COM1_IRQ", "16", 122, "PC_COM1_IRQ: ligne d'interruption invalide \"16\" (0 à 15)"},
+      {"PC_RING", "bientôt=sim", 122, "PC_RING: appel invalide \"bientôt=sim\" (SECONDES="},
+      {"PC_RING", "30=ftp:x", 122, "PC_RING: appel invalide"},
+      {"PC_DRIVE_C_PROTECT", "oui", 122, "PC_DRIVE_C_PROTECT: valeur invalide \"oui\" (on ou off)"},
+      {"PC_DRIVE_C_FREE", "10k", 122, "PC_DRIVE_C_FREE: nombre d'octets invalide \"10k\""},
+      {"PC_TIMEOUT", "0", 122, "PC_TIMEOUT: nombre de secondes invalide \"0\" (plus de 0"},
+      // Good values of the same variables run.
+      {"PC_COM1", "file:/dev/null", 0, ""},
+      {"PC_COM1_LOG", dir_ / "com1.log", 0, ""},
+      {"PC_COM2_TRACE", dir_ / "com2.trace", 0, ""},
+      {"PC_SPEAKER_LOG", dir_ / "speaker.log", 0, ""},
+      {"PC_COM2_BASE", "02F8", 0, ""},
+      {"PC_COM2_IRQ", "3", 0, ""},
+      {"PC_RING", "30=tcp:localhost:3615", 0, ""},
+      {"PC_DRIVE_C_PROTECT", "off", 0, ""},
+      {"PC_DRIVE_C_FREE", "1000000", 0, ""},
+      {"PC_LPT2", "file:" + dir_ / "lpt2", 0, ""},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = Base("key Esc\n");
+    run.env[c.name] = c.value;
+    const auto result = suite_test::Run(run);
+    const std::string label = c.name + "=" + c.value;
+    EXPECT_EQ(result.status, c.status) << label << ": " << result.err;
+    if (c.status == 122) {
+      EXPECT_NE(result.err.find(c.message), std::string::npos) << label << ": " << result.err;
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << label;
+      EXPECT_EQ(result.out, "") << label << ": the program must not start";
+    }
+  }
+}
+
+TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {
+  // A loopback port bound but not listening refuses connections.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t length = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  const std::string farEnd = "tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+
+  ProgramRun run = Base("text \"D\"\nwait 500\ndump\nkey Esc\n");
+  run.env["PC_COM1"] = farEnd;
+  const auto result = suite_test::Run(run);
+  close(fd);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string notice = "COM1: " + farEnd + ": connexion refusée";
+  EXPECT_EQ(result.err, notice + "\n");
+  // The dump taken while the notice is up shows it after the rows; the key that follows takes it
+  // away, and the screen itself never had it.
+  const std::string text = ReadFile(dir_ / "screen.txt");
+  const size_t at = text.find("--- notice " + notice + "\n");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("--- notice", at + 1), std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, at).find("connexion"), std::string::npos) << "never in video memory";
+  EXPECT_EQ(result.out, "PRET\nAU REVOIR\n");
+}
+
+TEST_F(ContractTest, EveryWayOutBecomesCtrlBreakAndTheExitProcedureRuns) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: standard output's reader goes away instead
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
+      {"SIGQUIT", SIGQUIT}, {"SIGPIPE", SIGPIPE}, {"standard output closed", 0},
+  };
+  for (const Case& c : cases) {
+    // The ending comes once the program is surely running: its greeting is on the screen.
     ProgramRun run = Base("until \"PRET\"\ndump\n");
     run.env["PC_CLOCK"] = "real";
     const std::string dump = dir_ / "screen.txt";
     std::remove(dump.c_str());  // the greeting of the previous run must not count
-    run.whileRunning = [dump, signal](pid_t pid) {
-      for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      kill(pid, signal);
-    };
+    if (c.signal == 0) {
+      // As `| head` does: the reader of the pipe reads nothing and leaves once the greeting is up.
+      // The program's status comes through the shell, on standard error.
+      run.args = {
+          "-c",
+          "{ \"$0\"; echo \"statut $?\" >&2; } | { while ! grep -q PRET \"$1\" 2>/dev/null; "
+          "do sleep 0.01; done; }",
+          run.program, dump};
+      run.program = "/bin/sh";
+    } else {
+      run.whileRunning = [dump, &c](pid_t pid) {
+        for (int i = 0; i < 1000 && ReadFile(dump).find("PRET") == std::string::npos; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid, c.signal);
+      };
+    }
     const auto result = suite_test::Run(run);
-    EXPECT_EQ(result.status, 2) << strsignal(signal) << ": " << result.err;
-    EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n") << strsignal(signal);
+    if (c.signal == 0) {
+      EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+      EXPECT_EQ(result.err, "statut 2\n") << c.name;
+    } else {
+      EXPECT_EQ(result.status, 2) << c.name << ": " << result.err;
+      EXPECT_EQ(result.out, "PRET\nBREAK\nAU REVOIR\n") << c.name;
+    }
+    // The exit routine ran: its line is in the dump taken at the exit.
+    EXPECT_NE(ReadFile(dump).find("AU REVOIR"), std::string::npos) << c.name;
   }
 }
 

@@ -2,12 +2,16 @@
 // the whole machine through the host contract.
 //   any character   echoed
 //   T               prints the BIOS tick count
+//   C (capital)     prints the clocks: "CLOCK ticks midnight pit-count YYYY-MM-DD HH:MM:SS" (the
+//                   BIOS count and midnight flag, channel 0's latched count, DOS's date and time)
+//   D               raises DTR and RTS on COM1 (a tcp: far end connects)
 //   X then a digit  ends with that exit code
 //   E               runs D:\TESTPROG.EXE /Q and prints its exit code
-//   Esc             ends with exit code 0
+//   Esc, Alt-X      end with exit code 0
 // With /Q on its command line it prints its greeting and ends at once with exit code 7.
 //   Ctrl-Break      prints "BREAK" and ends with exit code 2
 // Its exit procedure prints "AU REVOIR" on the way out.
+#include <cstdio>
 #include <string>
 
 #include "platform/bios/bios.h"
@@ -21,6 +25,25 @@ namespace {
 // The exit procedure runs after the program's body has been unwound, so what it uses lives here.
 bool broken = false;
 pc::Machine::ExitProc previousExitProc;
+
+std::string Clocks(pc::Machine& m) {
+  bool midnight = false;
+  const uint32_t ticks = pc::bios::GetTicks(m, &midnight);
+  m.Out(0x43, 0x00);  // latch channel 0
+  const uint8_t low = m.In(0x40);
+  const unsigned pit = low | (m.In(0x40) << 8);
+  pc::Regs date;
+  date.SetAH(0x2A);
+  m.Int(0x21, date);
+  pc::Regs time;
+  time.SetAH(0x2C);
+  m.Int(0x21, time);
+  char text[96];
+  std::snprintf(text, sizeof text, "CLOCK %u %d %u %04u-%02u-%02u %02u:%02u:%02u", unsigned(ticks),
+                midnight ? 1 : 0, pit, unsigned(date.cx), unsigned(date.DH()), unsigned(date.DL()),
+                unsigned(time.CH()), unsigned(time.CL()), unsigned(time.DH()));
+  return text;
+}
 
 int TestProgram(pc::Machine& m) {
   pc::Console& con = m.console();
@@ -43,9 +66,13 @@ int TestProgram(pc::Machine& m) {
     }
     key = pc::bios::ReadKey(m);
     const uint8_t ch = key & 0xFF;
-    if (ch == 27) return 0;
+    if (ch == 27 || key == 0x2D00) return 0;
     if (ch == 'T' || ch == 't') {
       con.WriteLine("TICKS " + std::to_string(pc::bios::GetTicks(m)));
+    } else if (ch == 'D') {
+      m.Out(0x3F8 + 4, 0x0B);  // modem control: DTR, RTS, OUT2
+    } else if (ch == 'C') {
+      con.WriteLine(Clocks(m));
     } else if (ch == 'X' || ch == 'x') {
       const uint8_t digit = pc::bios::ReadKey(m) & 0xFF;
       m.Halt(uint8_t(digit - '0'));
