@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/help_text.h"
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 #include "tests/support/program_run.h"
 
 namespace core {

@@ -12,10 +12,10 @@
 
 #include "core/help_text.h"
 #include "platform/bios/bios.h"
-#include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos.h"
-#include "platform/host/harness.h"
+#include "platform/harness/harness.h"
+#include "platform/host/cp437.h"
 #include "platform/program.h"
 #include "videotex/screen_cells.h"
 
@@ -347,7 +347,7 @@ TEST(Quilmar, MainLoopDecodesTheLine) {
   std::string screenDuring;
   bool connectedDuring = false;
   run.At(4000, [&] {
-    screenDuring = pc::host::TextDump(run.machine);
+    screenDuring = pc::TextDump(run.machine);
     connectedDuring = run.quilmar->state.connected;
   });
   run.BreakAfter(4500);

@@ -21,15 +21,11 @@
 #include "platform/devices/timer.h"
 #include "platform/devices/video.h"
 #include "platform/dos/dos.h"
+#include "platform/harness/harness.h"
 #include "platform/host/display.h"
-#include "platform/host/harness.h"
 #include "platform/host/notice.h"
 
 namespace pc {
-
-short HostSource::Events() const {
-  return POLLIN;
-}
 
 namespace {
 
@@ -159,29 +155,20 @@ Machine::Machine(const Settings& settings)
   internals_->picPorts = std::make_unique<DevicePorts<Pic>>(pic_);
   internals_->timerPorts = std::make_unique<DevicePorts<Timer>>(*timer_);
   internals_->speakerPort = std::make_unique<SpeakerPort>(*speaker_);
-  ClaimPorts(0x20, 2, internals_->picPorts.get());
-  ClaimPorts(0xA0, 2, internals_->picPorts.get());
-  ClaimPorts(0x40, 4, internals_->timerPorts.get());
-  ClaimPorts(0x61, 1, internals_->speakerPort.get());
+  boardPorts_.push_back(ClaimPorts(0x20, 2, internals_->picPorts.get()));
+  boardPorts_.push_back(ClaimPorts(0xA0, 2, internals_->picPorts.get()));
+  boardPorts_.push_back(ClaimPorts(0x40, 4, internals_->timerPorts.get()));
+  boardPorts_.push_back(ClaimPorts(0x61, 1, internals_->speakerPort.get()));
 
-  // The POST leaves both 8259s programmed at 08h and 70h with the timer, keyboard, cascade and
-  // floppy unmasked; drivers unmask their own lines.
-  pic_.Out(0x20, 0x11);
-  pic_.Out(0x21, 0x08);
-  pic_.Out(0x21, 0x04);
-  pic_.Out(0x21, 0x01);
-  pic_.Out(0x21, 0xB8);
-  pic_.Out(0xA0, 0x11);
-  pic_.Out(0xA1, 0x70);
-  pic_.Out(0xA1, 0x02);
-  pic_.Out(0xA1, 0x01);
-  pic_.Out(0xA1, 0xFF);
-
+  // Every device has the same life cycle: built inert, brought to its power-on state by Reset
+  // (ports and vectors taken there), its ports and events let go when it is destroyed.
+  pic_.Reset();
   InstallBiosServices();
   timer_->Reset();
+  speaker_->Reset();
   keyboard_->Reset();
   video_->Reset();
-  console_->ResetWindow();
+  console_->Reset();
   printer_->Reset();
   mouse_->Reset();
   serialPorts_->Reset();
@@ -434,14 +421,40 @@ void Machine::Out(uint16_t port, uint8_t value) {
   Service();
 }
 
-void Machine::ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler) {
+PortClaim Machine::ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler) {
   for (uint32_t p = base; p < uint32_t{base} + count && p < 0x10000; ++p) portMap_[p] = handler;
+  return PortClaim(this, base, count, handler);
 }
 
-void Machine::ReleasePorts(uint16_t base, uint16_t count, PortHandler* handler) {
+void Machine::UnmapPorts(uint16_t base, uint16_t count, PortHandler* handler) {
   for (uint32_t p = base; p < uint32_t{base} + count && p < 0x10000; ++p) {
     if (portMap_[p] == handler) portMap_[p] = nullptr;
   }
+}
+
+PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
+  if (this != &other) {
+    if (machine_ != nullptr && machine_ == other.machine_ && handler_ == other.handler_) {
+      // The same handler claiming again (a device reset): only the ports the new claim leaves
+      // out are let go, or the ports it has just taken would go with the old claim.
+      const uint32_t newEnd = uint32_t{other.base_} + other.count_;
+      for (uint32_t p = base_; p < uint32_t{base_} + count_ && p < 0x10000; ++p) {
+        if (p < other.base_ || p >= newEnd) machine_->UnmapPorts(uint16_t(p), 1, handler_);
+      }
+      machine_ = nullptr;
+    }
+    Release();
+    machine_ = std::exchange(other.machine_, nullptr);
+    base_ = other.base_;
+    count_ = other.count_;
+    handler_ = other.handler_;
+  }
+  return *this;
+}
+
+void PortClaim::Release() {
+  if (machine_ != nullptr) machine_->UnmapPorts(base_, count_, handler_);
+  machine_ = nullptr;
 }
 
 // --- Host sources -------------------------------------------------------------------------------

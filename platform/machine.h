@@ -16,6 +16,7 @@
 
 #include "platform/cpu.h"
 #include "platform/devices/pic.h"
+#include "platform/io_ports.h"
 #include "platform/memory.h"
 #include "platform/scheduler.h"
 #include "platform/settings.h"
@@ -24,9 +25,9 @@ namespace pc {
 
 namespace host {
 class Display;
-class Harness;
 }  // namespace host
 
+class Harness;
 class Keyboard;
 class Console;
 class Video;
@@ -38,34 +39,13 @@ class Dos;
 class Uart;
 class SerialPorts;
 
-// Something the host can wake the machine for: a terminal, a socket, a pty, a child process.
-class HostSource {
- public:
-  virtual ~HostSource() = default;
-  // The descriptor to poll now, or -1 when there is nothing to wait for.
-  virtual int Fd() const = 0;
-  virtual short Events() const;  // POLLIN by default
-  // Called from a service point when poll() reported the descriptor.
-  virtual void OnReady(short revents) = 0;
-  // A source that lives in real time keeps the virtual clock from running ahead of the host.
-  virtual bool LivesInRealTime() const { return true; }
-};
-
-// An I/O port handler. Ports nobody claims read FFh, as on an ISA bus with nothing there.
-class PortHandler {
- public:
-  virtual ~PortHandler() = default;
-  virtual uint8_t In(uint16_t port) = 0;
-  virtual void Out(uint16_t port, uint8_t value) = 0;
-};
-
 // Thrown by Halt to unwind the running program to its exit chain, as DOS's terminate call does.
 // It is the only exception in the system, and only the program runner catches it.
 struct ProgramHalt {
   uint8_t code;
 };
 
-class Machine {
+class Machine final : public EventLoop {
  public:
   // Machine time spent by one I/O port access: about what an ISA bus cycle plus the instruction
   // around it took on a 12 MHz AT. Counting loops (the serial driver's 65 535 polls) thus last as
@@ -86,7 +66,7 @@ class Machine {
   // --- Time -------------------------------------------------------------------------------
   // Machine time since power-on. On the real clock it follows the monotonic clock (and may run
   // ahead of it after counted loops); on the virtual clock it moves only at idle and by charges.
-  Nanos Now() const { return scheduler_.Now(); }
+  Nanos Now() const override { return scheduler_.Now(); }
   bool IsVirtualClock() const { return settings_.clock == ClockKind::kVirtual; }
   // Local wall-clock time now: the start time plus machine time.
   std::tm LocalTime() const;
@@ -133,12 +113,19 @@ class Machine {
   // --- I/O ports --------------------------------------------------------------------------
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
-  void ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler);
-  void ReleasePorts(uint16_t base, uint16_t count, PortHandler* handler);
+  // Routes the ports to the handler until the claim is released or destroyed.
+  [[nodiscard]] PortClaim ClaimPorts(uint16_t base, uint16_t count, PortHandler* handler);
 
-  // --- Host sources -----------------------------------------------------------------------
-  void AddSource(HostSource* source);
-  void RemoveSource(HostSource* source);
+  // --- The event loop the host side runs on ----------------------------------------------
+  EventId At(Nanos at, std::function<void()> callback) override {
+    return scheduler_.At(at, std::move(callback));
+  }
+  EventId After(Nanos delay, std::function<void()> callback) override {
+    return scheduler_.After(delay, std::move(callback));
+  }
+  void Cancel(EventId id) override { scheduler_.Cancel(id); }
+  void AddSource(HostSource* source) override;
+  void RemoveSource(HostSource* source) override;
 
   // --- Devices ----------------------------------------------------------------------------
   Keyboard& keyboard() { return *keyboard_; }
@@ -181,14 +168,16 @@ class Machine {
   // Set by SIGTERM, SIGHUP or SIGINT; turned into Ctrl-Break at the next service point.
   void RequestBreak() { breakRequested_ = true; }
   // The harness (key script, dumps, time-out) when the program runs under the host contract.
-  host::Harness* harness() { return harness_; }
-  void SetHarness(host::Harness* harness) { harness_ = harness; }
+  Harness* harness() { return harness_; }
+  void SetHarness(Harness* harness) { harness_ = harness; }
 
   // Runs every installed exit procedure (the runner does this after Halt or a normal return).
   void RunExitChain();
 
  private:
   friend class Pic;
+  friend class PortClaim;
+  void UnmapPorts(uint16_t base, uint16_t count, PortHandler* handler);
   void DeliverInterrupts();
   void PollHost(Nanos timeoutNs);
   void WaitFor(Nanos deadline, bool returnOnAnyEvent);
@@ -206,6 +195,7 @@ class Machine {
   bool interruptFlag_ = true;
   bool breakRequested_ = false;
   std::vector<PortHandler*> portMap_;  // one entry per port, 64 K ports
+  std::vector<PortClaim> boardPorts_;  // the PIC's, the PIT's and the speaker's
   std::vector<HostSource*> sources_;
   Nanos lastHostPoll_ = 0;
   Nanos hostDeadline_ = Scheduler::kNever;
@@ -219,7 +209,7 @@ class Machine {
   uint16_t nextBiosOffset_ = 0x1000;
 
   ExitProc exitProc_;
-  host::Harness* harness_ = nullptr;
+  Harness* harness_ = nullptr;
 
   std::unique_ptr<host::Display> display_;
   Nanos lastPresent_ = 0;

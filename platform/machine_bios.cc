@@ -2,6 +2,7 @@
 // configuration table), the default handlers a POST leaves in the vector table, and the BIOS
 // print-screen service.
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -78,80 +79,81 @@ void Machine::InstallBiosServices() {
         Out(0x20, 0x20);
       },
       true);
-  for (int irq = 0; irq < 8; ++irq) SetVector(uint8_t(0x08 + irq), masterDefault);
-  for (int irq = 0; irq < 8; ++irq) SetVector(uint8_t(0x70 + irq), slaveDefault);
+  for (int irq = 0; irq < 8; ++irq) SetVector(uint8_t(ivt::kMasterIrqBase + irq), masterDefault);
+  for (int irq = 0; irq < 8; ++irq) SetVector(uint8_t(ivt::kSlaveIrqBase + irq), slaveDefault);
 
   const FarPtr iret = InstallRoutine([](Regs&) {}, true);
-  SetVector(0x1B, iret);  // Ctrl-Break: nothing until a program takes it
-  SetVector(0x1C, iret);  // user tick
-  SetVector(0x23, iret);
-  SetVector(0x24, iret);
+  SetVector(ivt::kCtrlBreak, iret);  // Ctrl-Break: nothing until a program takes it
+  SetVector(ivt::kUserTick, iret);   // user tick
+  SetVector(ivt::kDosCtrlC, iret);
+  SetVector(ivt::kDosCriticalError, iret);
 
-  SetVector(0x11,
+  SetVector(ivt::kEquipment,
             InstallRoutine(
                 [this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kEquipment); }, true));
-  SetVector(0x12, InstallRoutine(
-                      [this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kMemorySizeKb); },
-                      true));
-  SetVector(0x15, InstallRoutine(
-                      [this](Regs& r) {
-                        const bool at = HasAtBios(settings_.machine.machineClass);
-                        switch (r.AH()) {
-                          case 0x88:
-                            if (at) {
-                              r.ax = settings_.machine.extendedKb;
-                              r.carry = false;
-                              return;
-                            }
-                            break;
-                          case 0xC0:
-                            if (at) {
-                              r.es = kBiosSegment;
-                              r.bx = kConfigTableOffset;
-                              r.SetAH(0);
-                              r.carry = false;
-                              return;
-                            }
-                            break;
-                          case 0x4F:  // keyboard intercept: keep the scan code
-                            r.carry = true;
-                            return;
-                          default:
-                            break;
-                        }
-                        r.SetAH(0x86);  // function not supported
-                        r.carry = true;
-                      },
-                      true));
+  SetVector(
+      ivt::kMemorySize,
+      InstallRoutine([this](Regs& r) { r.ax = memory_.PeekW(bda::kSegment, bda::kMemorySizeKb); },
+                     true));
+  SetVector(ivt::kSystem, InstallRoutine(
+                              [this](Regs& r) {
+                                const bool at = HasAtBios(settings_.machine.machineClass);
+                                switch (r.AH()) {
+                                  case 0x88:
+                                    if (at) {
+                                      r.ax = settings_.machine.extendedKb;
+                                      r.carry = false;
+                                      return;
+                                    }
+                                    break;
+                                  case 0xC0:
+                                    if (at) {
+                                      r.es = kBiosSegment;
+                                      r.bx = kConfigTableOffset;
+                                      r.SetAH(0);
+                                      r.carry = false;
+                                      return;
+                                    }
+                                    break;
+                                  case 0x4F:  // keyboard intercept: keep the scan code
+                                    r.carry = true;
+                                    return;
+                                  default:
+                                    break;
+                                }
+                                r.SetAH(0x86);  // function not supported
+                                r.carry = true;
+                              },
+                              true));
 
   // INT 05h: print the screen on LPT1 through INT 17h, as the BIOS does, with its status byte at
   // 0050:0000 (1 while printing, FFh after an error, 0 when done).
-  SetVector(0x05, InstallRoutine(
-                      [this](Regs&) {
-                        if (memory_.Peek(0x0050, 0) == 1) return;
-                        memory_.Poke(0x0050, 0, 1);
-                        Sti();
-                        const int columns = ScreenColumns();
-                        const uint8_t* cells = VideoMemory();
-                        auto print = [this](uint8_t byte) {
-                          Regs p;
-                          p.SetAH(0x00);
-                          p.SetAL(byte);
-                          p.dx = 0;
-                          Int(0x17, p);
-                          return (p.AH() & 0x29) == 0;
-                        };
-                        bool ok = print('\r') && print('\n');
-                        for (int row = 0; ok && row < 25; ++row) {
-                          for (int col = 0; ok && col < columns; ++col) {
-                            uint8_t ch = cells[(row * columns + col) * 2];
-                            ok = print(ch == 0 ? ' ' : ch);
-                          }
-                          ok = ok && print('\r') && print('\n');
-                        }
-                        memory_.Poke(0x0050, 0, ok ? 0 : 0xFF);
-                      },
-                      true));
+  SetVector(ivt::kPrintScreen, InstallRoutine(
+                                   [this](Regs&) {
+                                     if (memory_.Peek(0x0050, 0) == 1) return;
+                                     memory_.Poke(0x0050, 0, 1);
+                                     Sti();
+                                     const int columns = ScreenColumns();
+                                     const uint8_t* cells = VideoMemory();
+                                     auto print = [this](uint8_t byte) {
+                                       Regs p;
+                                       p.SetAH(0x00);
+                                       p.SetAL(byte);
+                                       p.dx = 0;
+                                       Int(ivt::kPrinter, p);
+                                       return (p.AH() & 0x29) == 0;
+                                     };
+                                     bool ok = print('\r') && print('\n');
+                                     for (int row = 0; ok && row < 25; ++row) {
+                                       for (int col = 0; ok && col < columns; ++col) {
+                                         uint8_t ch = cells[(row * columns + col) * 2];
+                                         ok = print(ch == 0 ? ' ' : ch);
+                                       }
+                                       ok = ok && print('\r') && print('\n');
+                                     }
+                                     memory_.Poke(0x0050, 0, ok ? 0 : 0xFF);
+                                   },
+                                   true));
 }
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 
 #include "platform/bios/bios.h"
 #include "platform/bios/bios_data.h"
+#include "platform/devices/keyboard.h"
 #include "platform/devices/timer.h"
 
 namespace pc {
@@ -101,6 +102,51 @@ TEST_F(MachineTest, UnclaimedPortsReadFFAndAccessesCostMachineTime) {
   EXPECT_EQ(m_.In(0x3F8), 0xFF);  // no UART: every port is absent in a test machine
   for (int i = 0; i < 999; ++i) m_.In(0x3FD);
   EXPECT_EQ(m_.Now() - before, 1000 * Machine::kPortAccessNs);
+}
+
+// A handler that answers its own tag on every port it holds.
+class TagPorts : public PortHandler {
+ public:
+  explicit TagPorts(uint8_t tag) : tag_(tag) {}
+  uint8_t In(uint16_t) override { return tag_; }
+  void Out(uint16_t, uint8_t) override {}
+
+ private:
+  uint8_t tag_;
+};
+
+TEST_F(MachineTest, PortClaimsLastAsLongAsTheirObject) {
+  TagPorts a(0xA1), b(0xB2);
+  {
+    PortClaim moved;
+    {
+      PortClaim claim = m_.ClaimPorts(0x300, 4, &a);
+      EXPECT_EQ(m_.In(0x300), 0xA1);
+      EXPECT_EQ(m_.In(0x303), 0xA1);
+      EXPECT_EQ(m_.In(0x304), 0xFF);
+      moved = std::move(claim);  // the claim goes with the object, not the name
+    }
+    EXPECT_EQ(m_.In(0x301), 0xA1);
+    // Claiming again for the same handler (a reset) keeps what the new range covers.
+    moved = m_.ClaimPorts(0x302, 4, &a);
+    EXPECT_EQ(m_.In(0x300), 0xFF);
+    EXPECT_EQ(m_.In(0x302), 0xA1);
+    EXPECT_EQ(m_.In(0x305), 0xA1);
+    // A port another handler took since is not released by the old claim.
+    PortClaim over = m_.ClaimPorts(0x305, 1, &b);
+    moved.Release();
+    EXPECT_EQ(m_.In(0x302), 0xFF);
+    EXPECT_EQ(m_.In(0x305), 0xB2);
+  }
+  EXPECT_EQ(m_.In(0x305), 0xFF);
+}
+
+TEST_F(MachineTest, DevicesResetTwiceKeepTheirPorts) {
+  const uint8_t status = m_.In(0x64);
+  m_.keyboard().Reset();
+  m_.keyboard().Reset();
+  EXPECT_EQ(m_.In(0x64), status);
+  EXPECT_NE(status, 0xFF);
 }
 
 TEST_F(MachineTest, ExitChainRunsLastInstalledFirstAndSurvivesHaltInside) {

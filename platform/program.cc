@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/bios/bios_data.h"
-#include "platform/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/harness/harness.h"
+#include "platform/host/cp437.h"
 #include "platform/host/display.h"
-#include "platform/host/harness.h"
 #include "platform/host/notice.h"
 
 #if __has_include("platform/host/tty_display.h")
@@ -98,7 +98,7 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
   Machine machine(*settings);
   if (inheritFd >= 0 && !LoadInheritedState(machine, inheritFd)) inheritFd = -1;
   machine.dos().SetCommandTail(CommandTail(argc, argv));
-  host::Harness harness(machine, std::move(script));
+  Harness harness(machine, std::move(script));
   machine.SetHarness(&harness);
   InstallTerminationSignals();
 

@@ -8,30 +8,25 @@
 #include <map>
 #include <utility>
 
+#include "platform/host/event_loop.h"
+
 namespace pc {
 
-using Nanos = int64_t;
-inline constexpr Nanos kNsPerMs = 1'000'000;
-inline constexpr Nanos kNsPerSecond = 1'000'000'000;
-
-class Scheduler {
+class Scheduler final : public EventQueue {
  public:
-  using EventId = uint64_t;
-  static constexpr Nanos kNever = INT64_MAX;
-
-  Nanos Now() const { return now_; }
+  Nanos Now() const override { return now_; }
   // Moves machine time forward (never back).
   void AdvanceTo(Nanos t) {
     if (t > now_) now_ = t;
   }
 
   // Runs the callback at machine time `at` (at once at the next service point when in the past).
-  EventId At(Nanos at, std::function<void()> callback);
+  EventId At(Nanos at, std::function<void()> callback) override;
   // A delay past the end of machine time means never (the sum saturates instead of wrapping).
-  EventId After(Nanos delay, std::function<void()> callback) {
+  EventId After(Nanos delay, std::function<void()> callback) override {
     return At(delay >= kNever - now_ ? kNever : now_ + delay, std::move(callback));
   }
-  void Cancel(EventId id);
+  void Cancel(EventId id) override;
   bool IsPending(EventId id) const;
 
   Nanos NextDue() const { return events_.empty() ? kNever : events_.begin()->first.first; }

@@ -62,13 +62,14 @@ class ScriptedLine : public pc::host::SerialLine {
 // A UART on the machine's bus with a scripted far end.
 struct TestPort {
   TestPort(pc::Machine& m, pc::UartType type, uint16_t base, int irq)
-      : machine(m), line(m), uart(std::make_unique<pc::Uart>(m, type, base, irq, &line)) {
-    m.ClaimPorts(base, 8, uart.get());
-  }
-  ~TestPort() { machine.ReleasePorts(uart->base(), 8, uart.get()); }
+      : machine(m),
+        line(m),
+        uart(std::make_unique<pc::Uart>(m, type, base, irq, &line)),
+        claim(m.ClaimPorts(base, 8, uart.get())) {}
   pc::Machine& machine;
   ScriptedLine line;
   std::unique_ptr<pc::Uart> uart;
+  pc::PortClaim claim;  // after the UART: released before it goes
 };
 
 }  // namespace serial::testing

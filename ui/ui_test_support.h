@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "platform/bios/bios.h"
-#include "platform/cp437.h"
 #include "platform/devices/console.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/speaker.h"
 #include "platform/dos/dos.h"
-#include "platform/host/harness.h"
+#include "platform/host/cp437.h"
+#include "platform/host/key_script.h"
 #include "platform/machine.h"
 #include "platform/scheduler.h"
 #include "tests/support/temp_dir.h"

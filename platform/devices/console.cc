@@ -136,6 +136,11 @@ void Console::ClrEol() {
   }
 }
 
+void Console::Reset() {
+  textAttr = 0x07;
+  ResetWindow();
+}
+
 void Console::ResetWindow() {
   left_ = 1;
   top_ = 1;

@@ -38,6 +38,8 @@ class Console {
   int windowBottom() const { return bottom_; }
   // After a mode change: the window becomes the whole screen.
   void ResetWindow();
+  // The run-time library's start: light grey on black, the whole screen.
+  void Reset();
 
  private:
   struct Box {

@@ -6,20 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace pc::kbd {
+#include "platform/host/scan_codes.h"
 
-// Scan codes of the keys the BIOS handles itself rather than through the tables.
-inline constexpr uint8_t kScanEsc = 0x01;
-inline constexpr uint8_t kScanCtrl = 0x1D;
-inline constexpr uint8_t kScanLeftShift = 0x2A;
-inline constexpr uint8_t kScanRightShift = 0x36;
-inline constexpr uint8_t kScanKeypadStar = 0x37;  // E0-prefixed: PrtSc
-inline constexpr uint8_t kScanAlt = 0x38;
-inline constexpr uint8_t kScanCapsLock = 0x3A;
-inline constexpr uint8_t kScanNumLock = 0x45;
-inline constexpr uint8_t kScanScrollLock = 0x46;  // E0-prefixed: Break (with Ctrl)
-inline constexpr uint8_t kScanInsert = 0x52;
-inline constexpr uint8_t kScanDelete = 0x53;
+namespace pc::kbd {
 
 // The enhanced BIOS marks the Alt combinations an 84-key keyboard could not type with F0h in
 // the character byte ("fill-ins"): functions 10h/11h show them with 00h, 00h/01h drop them.

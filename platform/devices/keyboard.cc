@@ -1,6 +1,7 @@
 #include "platform/devices/keyboard.h"
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/key_translation.h"
 #include "platform/devices/video.h"
 #include "platform/host/notice.h"
@@ -84,8 +85,7 @@ Keyboard::Keyboard(Machine& machine) : machine_(machine), ports_(std::make_uniqu
 Keyboard::~Keyboard() = default;
 
 void Keyboard::Reset() {
-  machine_.scheduler().Cancel(loadEvent_);
-  loadEvent_ = 0;
+  loadEvent_.Cancel();
   pending_.clear();
   outputFull_ = false;
   enabled_ = true;
@@ -102,17 +102,18 @@ void Keyboard::Reset() {
   memory.Poke(bda::kSegment, bda::kKeyboardFlags3, kEnhancedKeyboard);
   memory.Poke(bda::kSegment, bda::kKeyboardLeds, 0);
 
-  machine_.ClaimPorts(0x60, 1, ports_.get());
-  machine_.ClaimPorts(0x64, 1, ports_.get());
-  machine_.SetVector(0x09, machine_.InstallRoutine([this](Regs& r) { Int09(r); }, true));
-  machine_.SetVector(0x16, machine_.InstallRoutine([this](Regs& r) { Int16(r); }, true));
+  dataPort_ = machine_.ClaimPorts(0x60, 1, ports_.get());
+  statusPort_ = machine_.ClaimPorts(0x64, 1, ports_.get());
+  machine_.SetVector(ivt::kKeyboardIrq,
+                     machine_.InstallRoutine([this](Regs& r) { Int09(r); }, true));
+  machine_.SetVector(ivt::kKeyboard, machine_.InstallRoutine([this](Regs& r) { Int16(r); }, true));
 }
 
 // --- The controller -----------------------------------------------------------------------------
 
 void Keyboard::Queue(uint16_t value) {
   pending_.push_back(value);
-  if (!outputFull_ && !machine_.scheduler().IsPending(loadEvent_)) LoadNext();
+  if (!outputFull_ && !machine_.scheduler().IsPending(loadEvent_.id())) LoadNext();
 }
 
 void Keyboard::HostKey(const host::KeyEvent& event) {
@@ -129,10 +130,10 @@ void Keyboard::HostChar(uint8_t cp437) {
 }
 
 void Keyboard::CtrlBreak() {
-  HostKey({kbd::kScanCtrl, false, true});
-  HostKey({kbd::kScanScrollLock, true, true});
-  HostKey({kbd::kScanScrollLock, true, false});
-  HostKey({kbd::kScanCtrl, false, false});
+  HostKey({kScanCtrl, false, true});
+  HostKey({kScanScrollLock, true, true});
+  HostKey({kScanScrollLock, true, false});
+  HostKey({kScanCtrl, false, false});
 }
 
 void Keyboard::LoadNext() {
@@ -144,8 +145,8 @@ void Keyboard::LoadNext() {
 }
 
 void Keyboard::ScheduleLoad() {
-  if (pending_.empty() || machine_.scheduler().IsPending(loadEvent_)) return;
-  loadEvent_ = machine_.scheduler().After(kByteGapNs, [this] { LoadNext(); });
+  if (pending_.empty() || machine_.scheduler().IsPending(loadEvent_.id())) return;
+  loadEvent_ = machine_.scheduler().ScheduleAfter(kByteGapNs, [this] { LoadNext(); });
 }
 
 uint8_t Keyboard::ReadData() {
@@ -241,7 +242,7 @@ void Keyboard::Int09(Regs&) {
       Regs intercept;
       intercept.ax = uint16_t(0x4F00 | byte);
       intercept.carry = true;
-      machine_.Int(0x15, intercept);
+      machine_.Int(ivt::kSystem, intercept);
       take = intercept.carry;
       byte = intercept.AL();
     }
@@ -294,7 +295,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
   const bool shift = flags & (bda::kLeftShift | bda::kRightShift);
 
   switch (scan) {
-    case kbd::kScanCtrl:
+    case kScanCtrl:
       if (extended) {
         change(bda::kKeyboardFlags3, kRightCtrlHeld, pressed);
       } else {
@@ -302,7 +303,7 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
       }
       UpdateModifierFlags();
       return false;
-    case kbd::kScanAlt:
+    case kScanAlt:
       if (extended) {
         change(bda::kKeyboardFlags3, kRightAltHeld, pressed);
       } else {
@@ -316,21 +317,21 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
         if (code != 0) StoreKey(code, true);
       }
       return false;
-    case kbd::kScanLeftShift:
-    case kbd::kScanRightShift:
+    case kScanLeftShift:
+    case kScanRightShift:
       // E0 2A and E0 36 are the keyboard's fake shifts around grey keys: not real keys.
       if (!extended) {
-        change(bda::kKeyboardFlags,
-               scan == kbd::kScanLeftShift ? bda::kLeftShift : bda::kRightShift, pressed);
+        change(bda::kKeyboardFlags, scan == kScanLeftShift ? bda::kLeftShift : bda::kRightShift,
+               pressed);
       }
       return false;
-    case kbd::kScanCapsLock:
+    case kScanCapsLock:
       lockKey(bda::kCapsLock, kCapsHeld);
       return false;
-    case kbd::kScanNumLock:
+    case kScanNumLock:
       lockKey(bda::kNumLock, kNumHeld);
       return false;
-    case kbd::kScanScrollLock:
+    case kScanScrollLock:
       // Ctrl with Pause/Break (E0 46) or with Scroll Lock (84-key keyboards) is Break.
       if (ctrl) {
         if (pressed) Break();
@@ -342,8 +343,8 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
       break;
   }
 
-  if (extended && scan == kbd::kScanKeypadStar) {  // PrtSc
-    if (!pressed || alt) return false;             // Alt-PrtSc is SysRq
+  if (extended && scan == kScanKeypadStar) {  // PrtSc
+    if (!pressed || alt) return false;        // Alt-PrtSc is SysRq
     if (ctrl) {
       StoreKey(0x7200, true);
       return false;
@@ -351,11 +352,11 @@ bool Keyboard::HandleScan(uint8_t scan, bool extended, bool pressed) {
     // The BIOS ends the keyboard interrupt before printing, which takes long.
     machine_.Out(0x20, 0x20);
     Regs print;
-    machine_.Int(0x05, print);
+    machine_.Int(ivt::kPrintScreen, print);
     return true;
   }
 
-  if (scan == kbd::kScanInsert) {
+  if (scan == kScanInsert) {
     const bool digit = !extended && (shift != bool(flags & bda::kNumLock));
     if (!pressed) {
       change(bda::kKeyboardFlags2, kInsertHeld, false);
@@ -384,7 +385,7 @@ void Keyboard::Break() {
   memory.PokeW(bda::kSegment, bda::kKbdTail, bounds.start);
   memory.Poke(bda::kSegment, bda::kBreakFlag, 0x80);
   Regs regs;
-  machine_.Int(0x1B, regs);
+  machine_.Int(ivt::kCtrlBreak, regs);
   StoreKey(0x0000, true);
 }
 

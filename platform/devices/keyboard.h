@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/host/display.h"
+#include "platform/io_ports.h"
 #include "platform/scheduler.h"
 
 namespace pc {
@@ -75,11 +76,12 @@ class Keyboard {
 
   Machine& machine_;
   std::unique_ptr<Ports> ports_;
-  std::deque<uint16_t> pending_;  // bytes the keyboard has yet to send (kCharMarker | cp437)
-  uint16_t output_ = 0;           // the controller's output buffer
+  PortClaim dataPort_, statusPort_;  // 60h and 64h; after ports_, released before it goes
+  std::deque<uint16_t> pending_;     // bytes the keyboard has yet to send (kCharMarker | cp437)
+  uint16_t output_ = 0;              // the controller's output buffer
   bool outputFull_ = false;
   bool enabled_ = true;
-  Scheduler::EventId loadEvent_ = 0;
+  ScheduledEvent loadEvent_;
 };
 
 }  // namespace pc

@@ -9,7 +9,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/key_translation.h"
 #include "platform/devices/speaker.h"
-#include "platform/host/harness.h"
+#include "platform/host/key_script.h"
 #include "platform/machine.h"
 
 namespace pc {

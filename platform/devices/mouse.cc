@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <string_view>
 
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -58,30 +60,13 @@ struct Mouse::State {
   std::deque<Event> events;
 };
 
-Mouse::Mouse(Machine& machine) : machine_(machine), state_(std::make_unique<State>()) {}
+namespace {
 
-Mouse::~Mouse() = default;
+using State = Mouse::State;
 
-int Mouse::CellWidth() const {
-  return machine_.ScreenColumns() == 40 ? 16 : 8;
-}
-
-void Mouse::Reset() {
-  *state_ = State{};
-  if (!machine_.settings().mouse) return;
-  state_->installed = true;
-  DriverReset();
-  machine_.SetVector(0x33, machine_.InstallRoutine([this](Regs& r) { Int33(r); }, true));
-  machine_.SetVector(uint8_t(machine_.pic().slaveBase() + (kIrq - 8)),
-                     machine_.InstallRoutine([this](Regs&) { Irq12(); }, true));
-  // A driver unmasks its own line (and the cascade it comes through).
-  Pic& pic = machine_.pic();
-  pic.Out(0xA1, uint8_t(pic.In(0xA1) & ~(1 << (kIrq - 8))));
-  pic.Out(0x21, uint8_t(pic.In(0x21) & ~0x04));
-}
-
-void Mouse::DriverReset() {
-  State& s = *state_;
+// Function 00h and 21h, and the driver's own start: the pointer hidden in the middle of the
+// whole virtual screen, counters and handler cleared.
+void ResetDriver(State& s, Machine& machine) {
   s.x = kVirtualWidth / 2;
   s.y = kVirtualHeight / 2;
   s.shown = -1;
@@ -96,7 +81,193 @@ void Mouse::DriverReset() {
   s.handler = {};
   s.mask = 0;
   s.events.clear();
-  machine_.pic().SetLine(kIrq, false);
+  machine.pic().SetLine(kIrq, false);
+}
+
+// One INT 33h call: the driver's state, the caller's registers.
+struct Int33Call {
+  State& s;
+  Regs& r;
+  Machine& machine;
+  int cellWidth;
+
+  // In text modes the driver reports positions on the character grid.
+  uint16_t GridX(int x) const { return uint16_t(x - x % cellWidth); }
+  uint16_t GridY(int y) const { return uint16_t(y - y % kRowHeight); }
+  State::ButtonCounts* Button(uint16_t index) const {
+    return index < kButtons ? &s.counts[index] : nullptr;
+  }
+};
+
+void Reset(Int33Call& c) {
+  ResetDriver(c.s, c.machine);
+  c.r.ax = 0xFFFF;
+  c.r.bx = 2;
+}
+
+void Show(Int33Call& c) {
+  if (c.s.shown < 0) ++c.s.shown;
+}
+
+void Hide(Int33Call& c) {
+  if (c.s.shown > -32768) --c.s.shown;
+}
+
+void GetPosition(Int33Call& c) {
+  c.r.bx = c.s.buttons;
+  c.r.cx = c.GridX(c.s.x);
+  c.r.dx = c.GridY(c.s.y);
+}
+
+void SetPosition(Int33Call& c) {
+  c.s.x = std::clamp(int(int16_t(c.r.cx)), c.s.minX, c.s.maxX);
+  c.s.y = std::clamp(int(int16_t(c.r.dx)), c.s.minY, c.s.maxY);
+}
+
+void ButtonInfo(Int33Call& c, bool press) {
+  State::ButtonCounts* counts = c.Button(c.r.bx);
+  c.r.ax = c.s.buttons;
+  if (!counts) {
+    c.r.bx = c.r.cx = c.r.dx = 0;
+    return;
+  }
+  c.r.bx = press ? counts->presses : counts->releases;
+  c.r.cx = c.GridX(press ? counts->pressX : counts->releaseX);
+  c.r.dx = c.GridY(press ? counts->pressY : counts->releaseY);
+  (press ? counts->presses : counts->releases) = 0;
+}
+
+void PressInfo(Int33Call& c) {
+  ButtonInfo(c, true);
+}
+
+void ReleaseInfo(Int33Call& c) {
+  ButtonInfo(c, false);
+}
+
+// The range is taken in either order.
+void Limit(int low, int high, int* min, int* max, int* position) {
+  if (low > high) std::swap(low, high);
+  *min = low;
+  *max = high;
+  *position = std::clamp(*position, low, high);
+}
+
+void HorizontalLimits(Int33Call& c) {
+  Limit(int16_t(c.r.cx), int16_t(c.r.dx), &c.s.minX, &c.s.maxX, &c.s.x);
+}
+
+void VerticalLimits(Int33Call& c) {
+  Limit(int16_t(c.r.cx), int16_t(c.r.dx), &c.s.minY, &c.s.maxY, &c.s.y);
+}
+
+void MotionCounters(Int33Call& c) {
+  c.r.cx = uint16_t(c.s.motionX);
+  c.r.dx = uint16_t(c.s.motionY);
+  c.s.motionX = c.s.motionY = 0;
+}
+
+void SetHandler(Int33Call& c) {
+  c.s.mask = c.r.cx;
+  c.s.handler = {c.r.es, c.r.dx};
+}
+
+void SetMickeyRatio(Int33Call& c) {
+  if (c.r.cx) c.s.mickeysPer8X = c.r.cx;
+  if (c.r.dx) c.s.mickeysPer8Y = c.r.dx;
+}
+
+void SetDoubleSpeed(Int33Call& c) {
+  c.s.doubleSpeed = c.r.dx;
+}
+
+void SwapHandler(Int33Call& c) {
+  const FarPtr old = c.s.handler;
+  const uint16_t oldMask = c.s.mask;
+  c.s.mask = c.r.cx;
+  c.s.handler = {c.r.es, c.r.dx};
+  c.r.cx = oldMask;
+  c.r.es = old.seg;
+  c.r.dx = old.off;
+}
+
+void SetSensitivity(Int33Call& c) {
+  c.s.sensitivityX = c.r.bx;
+  c.s.sensitivityY = c.r.cx;
+  c.s.doubleSpeed = c.r.dx;
+}
+
+void GetSensitivity(Int33Call& c) {
+  c.r.bx = c.s.sensitivityX;
+  c.r.cx = c.s.sensitivityY;
+  c.r.dx = c.s.doubleSpeed;
+}
+
+void SetPage(Int33Call& c) {
+  c.s.page = c.r.bx;
+}
+
+void GetPage(Int33Call& c) {
+  c.r.bx = c.s.page;
+}
+
+void GetVersion(Int33Call& c) {
+  c.r.bx = 0x0626;  // driver version 6.26
+  c.r.cx = 0x0400;  // a PS/2 mouse
+}
+
+struct Int33Function {
+  uint16_t number;  // AX
+  std::string_view name;
+  void (*handler)(Int33Call& call);
+};
+
+constexpr std::array<Int33Function, 20> kInt33Functions = {{
+    {0x00, "reset and status", Reset},
+    {0x01, "show the pointer", Show},
+    {0x02, "hide the pointer", Hide},
+    {0x03, "position and buttons", GetPosition},
+    {0x04, "move the pointer", SetPosition},
+    {0x05, "button press data", PressInfo},
+    {0x06, "button release data", ReleaseInfo},
+    {0x07, "horizontal range", HorizontalLimits},
+    {0x08, "vertical range", VerticalLimits},
+    {0x0B, "motion counters", MotionCounters},
+    {0x0C, "event handler", SetHandler},
+    {0x0F, "mickeys per 8 pixels", SetMickeyRatio},
+    {0x13, "double-speed threshold", SetDoubleSpeed},
+    {0x14, "exchange event handlers", SwapHandler},
+    {0x1A, "set sensitivity", SetSensitivity},
+    {0x1B, "get sensitivity", GetSensitivity},
+    {0x1D, "set display page", SetPage},
+    {0x1E, "get display page", GetPage},
+    {0x21, "software reset", Reset},
+    {0x24, "driver version and type", GetVersion},
+}};
+static_assert(kInt33Functions.size() == 20);
+
+}  // namespace
+
+Mouse::Mouse(Machine& machine) : machine_(machine), state_(std::make_unique<State>()) {}
+
+Mouse::~Mouse() = default;
+
+int Mouse::CellWidth() const {
+  return machine_.ScreenColumns() == 40 ? 16 : 8;
+}
+
+void Mouse::Reset() {
+  *state_ = State{};
+  if (!machine_.settings().mouse) return;
+  state_->installed = true;
+  ResetDriver(*state_, machine_);
+  machine_.SetVector(ivt::kMouse, machine_.InstallRoutine([this](Regs& r) { Int33(r); }, true));
+  machine_.SetVector(uint8_t(machine_.pic().slaveBase() + (kIrq - 8)),
+                     machine_.InstallRoutine([this](Regs&) { Irq12(); }, true));
+  // A driver unmasks its own line (and the cascade it comes through).
+  Pic& pic = machine_.pic();
+  pic.Out(0xA1, uint8_t(pic.In(0xA1) & ~(1 << (kIrq - 8))));
+  pic.Out(0x21, uint8_t(pic.In(0x21) & ~0x04));
 }
 
 void Mouse::HostMouse(const host::MouseEvent& event) {
@@ -176,114 +347,13 @@ void Mouse::Irq12() {
 }
 
 void Mouse::Int33(Regs& r) {
-  State& s = *state_;
-  const int cellWidth = CellWidth();
-  auto gridX = [&](int x) { return uint16_t(x - x % cellWidth); };
-  auto gridY = [&](int y) { return uint16_t(y - y % kRowHeight); };
-  auto button = [&](uint16_t index) -> State::ButtonCounts* {
-    return index < kButtons ? &s.counts[index] : nullptr;
-  };
-  switch (r.ax) {
-    case 0x00:
-    case 0x21:
-      DriverReset();
-      r.ax = 0xFFFF;
-      r.bx = 2;
-      return;
-    case 0x01:
-      if (s.shown < 0) ++s.shown;
-      return;
-    case 0x02:
-      if (s.shown > -32768) --s.shown;
-      return;
-    case 0x03:
-      r.bx = s.buttons;
-      r.cx = gridX(s.x);
-      r.dx = gridY(s.y);
-      return;
-    case 0x04:
-      s.x = std::clamp(int(int16_t(r.cx)), s.minX, s.maxX);
-      s.y = std::clamp(int(int16_t(r.dx)), s.minY, s.maxY);
-      return;
-    case 0x05:
-    case 0x06: {
-      State::ButtonCounts* c = button(r.bx);
-      const bool press = r.ax == 0x05;
-      r.ax = s.buttons;
-      if (!c) {
-        r.bx = r.cx = r.dx = 0;
-        return;
-      }
-      r.bx = press ? c->presses : c->releases;
-      r.cx = gridX(press ? c->pressX : c->releaseX);
-      r.dx = gridY(press ? c->pressY : c->releaseY);
-      (press ? c->presses : c->releases) = 0;
-      return;
-    }
-    case 0x07:
-    case 0x08: {
-      int low = int16_t(r.cx), high = int16_t(r.dx);
-      if (low > high) std::swap(low, high);
-      if (r.ax == 0x07) {
-        s.minX = low;
-        s.maxX = high;
-        s.x = std::clamp(s.x, low, high);
-      } else {
-        s.minY = low;
-        s.maxY = high;
-        s.y = std::clamp(s.y, low, high);
-      }
-      return;
-    }
-    case 0x0B:
-      r.cx = uint16_t(s.motionX);
-      r.dx = uint16_t(s.motionY);
-      s.motionX = s.motionY = 0;
-      return;
-    case 0x0C:
-      s.mask = r.cx;
-      s.handler = {r.es, r.dx};
-      return;
-    case 0x0F:
-      if (r.cx) s.mickeysPer8X = r.cx;
-      if (r.dx) s.mickeysPer8Y = r.dx;
-      return;
-    case 0x13:
-      s.doubleSpeed = r.dx;
-      return;
-    case 0x14: {
-      const FarPtr old = s.handler;
-      const uint16_t oldMask = s.mask;
-      s.mask = r.cx;
-      s.handler = {r.es, r.dx};
-      r.cx = oldMask;
-      r.es = old.seg;
-      r.dx = old.off;
-      return;
-    }
-    case 0x1A:
-      s.sensitivityX = r.bx;
-      s.sensitivityY = r.cx;
-      s.doubleSpeed = r.dx;
-      return;
-    case 0x1B:
-      r.bx = s.sensitivityX;
-      r.cx = s.sensitivityY;
-      r.dx = s.doubleSpeed;
-      return;
-    case 0x1D:
-      s.page = r.bx;
-      return;
-    case 0x1E:
-      r.bx = s.page;
-      return;
-    case 0x24:
-      r.bx = 0x0626;  // driver version 6.26
-      r.cx = 0x0400;  // a PS/2 mouse
-      return;
-    default:
-      return;  // graphics cursor, exclusion area, light pen: nothing to do in text modes
+  for (const Int33Function& function : kInt33Functions) {
+    if (function.number != r.ax) continue;
+    Int33Call call{*state_, r, machine_, CellWidth()};
+    function.handler(call);
+    return;
   }
+  // Anything else (graphics cursor, exclusion area, light pen) has nothing to do in text modes.
 }
 
 bool Mouse::PointerVisible() const {

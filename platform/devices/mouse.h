@@ -30,10 +30,10 @@ class Mouse {
   int PointerColumn() const;
   int PointerRow() const;
 
+  struct State;  // the driver's state, known only to the driver
+
  private:
-  struct State;
   int CellWidth() const;
-  void DriverReset();
   void Int33(Regs& regs);
   void Irq12();
 

@@ -86,6 +86,23 @@ uint8_t Pic::In(uint16_t port) {
   return uint8_t((readIsr_[chip] ? isr_ : irr_) >> shift);
 }
 
+void Pic::Reset() {
+  irr_ = 0;
+  isr_ = 0;
+  // The POST leaves both 8259s programmed at 08h and 70h with the timer, keyboard, cascade and
+  // floppy unmasked; drivers unmask their own lines.
+  Out(0x20, 0x11);
+  Out(0x21, 0x08);
+  Out(0x21, 0x04);
+  Out(0x21, 0x01);
+  Out(0x21, 0xB8);
+  Out(0xA0, 0x11);
+  Out(0xA1, 0x70);
+  Out(0xA1, 0x02);
+  Out(0xA1, 0x01);
+  Out(0xA1, 0xFF);
+}
+
 void Pic::Out(uint16_t port, uint8_t value) {
   const int chip = (port & 0x80) ? 1 : 0;
   const int shift = chip * 8;

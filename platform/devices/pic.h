@@ -20,6 +20,8 @@ class Machine;
 class Pic {
  public:
   explicit Pic(Machine& machine) : machine_(machine) {}
+  // Power-on, then the POST's programming. The input lines stay as the devices drive them.
+  void Reset();
 
   // The level of an IRQ line 0..15 as a device drives it.
   void SetLine(int irq, bool high);

@@ -97,5 +97,22 @@ TEST_F(PicTest, RequestWithdrawnBeforeAcknowledgeIsLost) {
   EXPECT_EQ(pic_.PendingIrq(), 0);
 }
 
+TEST_F(PicTest, ResetReturnsToThePostProgrammingWithTheLinesStillDriven) {
+  pic_.Out(0x21, 0xFF);
+  pic_.SetLine(1, true);
+  pic_.Out(0x21, 0x00);
+  ASSERT_EQ(pic_.PendingIrq(), 1);
+  pic_.Acknowledge(1);  // in service, never ended
+  pic_.Out(0xA1, 0x00);
+  pic_.Reset();
+  EXPECT_EQ(pic_.imr(), 0xFFB8);
+  EXPECT_EQ(pic_.isr(), 0);
+  EXPECT_EQ(pic_.masterBase(), 0x08);
+  EXPECT_EQ(pic_.slaveBase(), 0x70);
+  // The keyboard still holds its line high, but the request it latched went with the reset.
+  EXPECT_TRUE(pic_.LineHigh(1));
+  EXPECT_EQ(pic_.PendingIrq(), -1);
+}
+
 }  // namespace
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/host/printer_sink.h"
 #include "platform/machine.h"
 
@@ -109,15 +110,11 @@ class Printer::Port : public PortHandler, public HostSource {
 
 Printer::Printer(Machine& machine) : machine_(machine) {}
 
-Printer::~Printer() {
-  for (int i = 0; i < installed_; ++i) {
-    if (ports_[i]) machine_.ReleasePorts(kPortBases[i], 3, ports_[i].get());
-  }
-}
+Printer::~Printer() = default;
 
 void Printer::Reset() {
   for (int i = 0; i < installed_; ++i) {
-    if (ports_[i]) machine_.ReleasePorts(kPortBases[i], 3, ports_[i].get());
+    claims_[i].Release();
     ports_[i].reset();
   }
   const Settings& settings = machine_.settings();
@@ -130,9 +127,9 @@ void Printer::Reset() {
     if (!present) continue;
     ports_[i] =
         std::make_unique<Port>(machine_, kPortBases[i], host::MakePrinterSink(settings.lpt[i]));
-    machine_.ClaimPorts(kPortBases[i], 3, ports_[i].get());
+    claims_[i] = machine_.ClaimPorts(kPortBases[i], 3, ports_[i].get());
   }
-  machine_.SetVector(0x17, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));
+  machine_.SetVector(ivt::kPrinter, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));
 }
 
 void Printer::Int17(Regs& r) {

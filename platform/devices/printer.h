@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/io_ports.h"
+
 namespace pc {
 
 class Machine;
@@ -40,6 +42,7 @@ class Printer {
 
   Machine& machine_;
   std::array<std::unique_ptr<Port>, 3> ports_;
+  std::array<PortClaim, 3> claims_;  // after the ports: released before they go
   int installed_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/uart.h"
 #include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
@@ -69,7 +70,7 @@ host::SerialLine* SerialPorts::farEnd(int index) {
 
 void SerialPorts::Release() {
   for (size_t i = 0; i < 4; ++i) {
-    if (uarts_[i]) machine_.ReleasePorts(uarts_[i]->base(), Uart::kPortCount, uarts_[i].get());
+    claims_[i].Release();
     uarts_[i].reset();
     lines_[i].reset();
     if (logFds_[i] >= 0) close(logFds_[i]);
@@ -125,7 +126,7 @@ void SerialPorts::Reset() {
         });
       }
     }
-    machine_.ClaimPorts(base, Uart::kPortCount, uart.get());
+    claims_[size_t(i)] = machine_.ClaimPorts(base, Uart::kPortCount, uart.get());
     uarts_[size_t(i)] = std::move(uart);
     table[size_t(present++)] = base;
   }
@@ -140,7 +141,7 @@ void SerialPorts::Reset() {
                uint16_t((equipment & ~kEquipmentSerialMask) | (present << 9)));
 
   if (int14_.IsNull()) int14_ = machine_.InstallRoutine([this](Regs& r) { Int14(r); }, true);
-  machine_.SetVector(0x14, int14_);
+  machine_.SetVector(ivt::kSerial, int14_);
 }
 
 void SerialPorts::DriveIrq(int index, int irq, bool level) {

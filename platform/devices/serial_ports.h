@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/cpu.h"
+#include "platform/io_ports.h"
 #include "platform/settings.h"
 
 namespace pc {
@@ -61,6 +62,7 @@ class SerialPorts {
   // Far ends are declared first so that the UARTs, which point at them, go first.
   std::array<std::unique_ptr<host::SerialLine>, 4> lines_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;
+  std::array<PortClaim, 4> claims_;  // after the UARTs: released before they go
   std::array<int, 4> logFds_ = {-1, -1, -1, -1};
   std::array<uint8_t, 16> irqHigh_ = {};  // per IRQ line, the ports driving it high
   FarPtr int14_;

@@ -9,8 +9,8 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/devices/uart.h"
-#include "platform/host/serial_test_support.h"
 #include "platform/machine.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc {
 namespace {

@@ -4,6 +4,13 @@
 
 namespace pc {
 
+void Speaker::Reset() {
+  port61_ = 0;
+  divisor_ = 0;
+  bell_ = false;
+  tones_.clear();
+}
+
 void Speaker::SetGate(uint8_t port61) {
   port61_ = port61;
   Update();

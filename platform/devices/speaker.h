@@ -20,6 +20,8 @@ class Speaker {
   };
 
   explicit Speaker(Machine& machine) : machine_(machine) {}
+  // Silent, gate closed, no tone recorded.
+  void Reset();
   // Port 61h and the channel 2 divisor, written by the PIT.
   void SetGate(uint8_t port61);
   void SetDivisor(uint16_t divisor);

@@ -1,6 +1,7 @@
 #include "platform/devices/timer.h"
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/speaker.h"
 #include "platform/machine.h"
 
@@ -41,70 +42,71 @@ void Timer::Reset() {
 
   // INT 08h in the IBM order: count, then the user's INT 1Ch, then the end of interrupt, so that
   // a 1Ch handler runs with IRQ 0 still in service.
-  machine_.SetVector(0x08, machine_.InstallRoutine(
-                               [this](Regs&) {
-                                 Memory& m = machine_.memory();
-                                 const uint32_t at = Memory::Linear(bda::kSegment, bda::kTickCount);
-                                 uint32_t ticks = m.Read32(at) + 1;
-                                 if (ticks >= bda::kTicksPerDay) {
-                                   ticks = 0;
-                                   m.Poke(bda::kSegment, bda::kMidnight, 1);
-                                 }
-                                 m.Write32(at, ticks);
-                                 Regs user;
-                                 machine_.Int(0x1C, user);
-                                 machine_.Out(0x20, 0x20);
-                               },
-                               true));
+  machine_.SetVector(ivt::kTimerIrq, machine_.InstallRoutine(
+                                         [this](Regs&) {
+                                           Memory& m = machine_.memory();
+                                           const uint32_t at =
+                                               Memory::Linear(bda::kSegment, bda::kTickCount);
+                                           uint32_t ticks = m.Read32(at) + 1;
+                                           if (ticks >= bda::kTicksPerDay) {
+                                             ticks = 0;
+                                             m.Poke(bda::kSegment, bda::kMidnight, 1);
+                                           }
+                                           m.Write32(at, ticks);
+                                           Regs user;
+                                           machine_.Int(ivt::kUserTick, user);
+                                           machine_.Out(0x20, 0x20);
+                                         },
+                                         true));
 
-  machine_.SetVector(0x1A, machine_.InstallRoutine(
-                               [this](Regs& r) {
-                                 Memory& m = machine_.memory();
-                                 const uint32_t at = Memory::Linear(bda::kSegment, bda::kTickCount);
-                                 const MachineClass cls = machine_.settings().machine.machineClass;
-                                 const bool rtc =
-                                     cls == MachineClass::kAt || cls == MachineClass::kPs2;
-                                 r.carry = false;
-                                 switch (r.AH()) {
-                                   case 0x00: {
-                                     const uint32_t ticks = m.Read32(at);
-                                     r.cx = uint16_t(ticks >> 16);
-                                     r.dx = uint16_t(ticks & 0xFFFF);
-                                     r.SetAL(m.Peek(bda::kSegment, bda::kMidnight));
-                                     m.Poke(bda::kSegment, bda::kMidnight, 0);
-                                     return;
-                                   }
-                                   case 0x01:
-                                     m.Write32(at, (uint32_t{r.cx} << 16) | r.dx);
-                                     m.Poke(bda::kSegment, bda::kMidnight, 0);
-                                     return;
-                                   case 0x02:
-                                     if (rtc) {
-                                       const std::tm t = machine_.LocalTime();
-                                       r.SetCH(ToBcd(t.tm_hour));
-                                       r.SetCL(ToBcd(t.tm_min));
-                                       r.SetDH(ToBcd(t.tm_sec));
-                                       r.SetDL(0);
-                                       return;
-                                     }
-                                     break;
-                                   case 0x04:
-                                     if (rtc) {
-                                       const std::tm t = machine_.LocalTime();
-                                       const int year = t.tm_year + 1900;
-                                       r.SetCH(ToBcd(year / 100));
-                                       r.SetCL(ToBcd(year % 100));
-                                       r.SetDH(ToBcd(t.tm_mon + 1));
-                                       r.SetDL(ToBcd(t.tm_mday));
-                                       return;
-                                     }
-                                     break;
-                                   default:
-                                     break;
-                                 }
-                                 r.carry = true;
-                               },
-                               true));
+  machine_.SetVector(ivt::kClock,
+                     machine_.InstallRoutine(
+                         [this](Regs& r) {
+                           Memory& m = machine_.memory();
+                           const uint32_t at = Memory::Linear(bda::kSegment, bda::kTickCount);
+                           const MachineClass cls = machine_.settings().machine.machineClass;
+                           const bool rtc = cls == MachineClass::kAt || cls == MachineClass::kPs2;
+                           r.carry = false;
+                           switch (r.AH()) {
+                             case 0x00: {
+                               const uint32_t ticks = m.Read32(at);
+                               r.cx = uint16_t(ticks >> 16);
+                               r.dx = uint16_t(ticks & 0xFFFF);
+                               r.SetAL(m.Peek(bda::kSegment, bda::kMidnight));
+                               m.Poke(bda::kSegment, bda::kMidnight, 0);
+                               return;
+                             }
+                             case 0x01:
+                               m.Write32(at, (uint32_t{r.cx} << 16) | r.dx);
+                               m.Poke(bda::kSegment, bda::kMidnight, 0);
+                               return;
+                             case 0x02:
+                               if (rtc) {
+                                 const std::tm t = machine_.LocalTime();
+                                 r.SetCH(ToBcd(t.tm_hour));
+                                 r.SetCL(ToBcd(t.tm_min));
+                                 r.SetDH(ToBcd(t.tm_sec));
+                                 r.SetDL(0);
+                                 return;
+                               }
+                               break;
+                             case 0x04:
+                               if (rtc) {
+                                 const std::tm t = machine_.LocalTime();
+                                 const int year = t.tm_year + 1900;
+                                 r.SetCH(ToBcd(year / 100));
+                                 r.SetCL(ToBcd(year % 100));
+                                 r.SetDH(ToBcd(t.tm_mon + 1));
+                                 r.SetDL(ToBcd(t.tm_mday));
+                                 return;
+                               }
+                               break;
+                             default:
+                               break;
+                           }
+                           r.carry = true;
+                         },
+                         true));
 
   periodStart_ = machine_.Now();
   ticksSinceStart_ = 0;
@@ -121,7 +123,7 @@ void Timer::ScheduleNext() {
   // however long the machine runs.
   const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
   const Nanos at = periodStart_ + PitCountsToNs((ticksSinceStart_ + 1) * reload);
-  tickEvent_ = machine_.scheduler().At(at, [this] { Tick(); });
+  tickEvent_ = machine_.scheduler().ScheduleAt(at, [this] { Tick(); });
 }
 
 void Timer::Tick() {
@@ -186,7 +188,7 @@ void Timer::Out(uint16_t port, uint8_t value) {
     lowByteNext_[channel] = true;
   }
   if (channel == 0) {
-    machine_.scheduler().Cancel(tickEvent_);
+    tickEvent_.Cancel();
     periodStart_ = machine_.Now();
     ticksSinceStart_ = 0;
     ScheduleNext();

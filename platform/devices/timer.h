@@ -39,7 +39,7 @@ class Timer {
   Machine& machine_;
   Nanos periodStart_ = 0;
   uint64_t ticksSinceStart_ = 0;
-  Scheduler::EventId tickEvent_ = 0;
+  ScheduledEvent tickEvent_;
   uint8_t control_[3] = {0x36, 0x74, 0xB6};
   uint16_t reload_[3] = {0, 0x12, 0};
   bool lowByteNext_[3] = {true, true, true};

@@ -52,10 +52,6 @@ Uart::Uart(Machine& machine, UartType type, uint16_t base, int irq, host::Serial
 }
 
 Uart::~Uart() {
-  Scheduler& s = machine_.scheduler();
-  for (Scheduler::EventId id : {rxEvent_, txEvent_, timeoutEvent_}) {
-    if (id) s.Cancel(id);
-  }
   if (line_) line_->Attach(nullptr);
   if (irqLevel_ && !irqSink_) machine_.pic().SetLine(irq_, false);
 }
@@ -66,11 +62,7 @@ void Uart::SetIrqSink(std::function<void(bool)> sink) {
 }
 
 void Uart::Reset() {
-  Scheduler& s = machine_.scheduler();
-  for (Scheduler::EventId* id : {&rxEvent_, &txEvent_, &timeoutEvent_}) {
-    if (*id) s.Cancel(*id);
-    *id = 0;
-  }
+  for (ScheduledEvent* event : {&rxEvent_, &txEvent_, &timeoutEvent_}) event->Cancel();
   rxFreeAtNs_ = txFreeAtNs_ = 0;
   ier_ = lcr_ = mcr_ = 0;
   fifoEnabled_ = false;
@@ -221,7 +213,7 @@ uint8_t Uart::ReadLsr() {
   uint8_t v = lsrErrors_;
   if (rx_.count > 0) v |= kLsrDataReady;
   if (tx_.count == 0) v |= kLsrThrEmpty;
-  if (tx_.count == 0 && txEvent_ == 0) v |= kLsrTxEmpty;
+  if (tx_.count == 0 && !txEvent_) v |= kLsrTxEmpty;
   if (FifoWorking()) {
     for (int i = 0; i < rx_.count; ++i) {
       if (rx_.At(i).errors & (kLsrParity | kLsrFraming | kLsrBreak)) {
@@ -312,8 +304,7 @@ void Uart::WriteMcr(uint8_t value) {
   mcr_ = value & 0x1F;
   if (LoopBack() && !wasLoop && rxEvent_) {
     // The serial input is cut off: a character the far end was sending waits there, whole.
-    machine_.scheduler().Cancel(rxEvent_);
-    rxEvent_ = 0;
+    rxEvent_.Cancel();
     rxFreeAtNs_ = machine_.Now();
     lineCharDone_ = false;
   }
@@ -345,8 +336,8 @@ void Uart::PumpReceiver() {
     lineCharDone_ = false;
   }
   if (!lineCharDone_) {
-    rxEvent_ =
-        machine_.scheduler().At(ShiftEnd(&rxFreeAtNs_, rxChained_), [this] { ReceiverDone(); });
+    rxEvent_ = machine_.scheduler().ScheduleAt(ShiftEnd(&rxFreeAtNs_, rxChained_),
+                                               [this] { ReceiverDone(); });
     return;
   }
   if (rx_.count >= RxCapacity()) return;  // shifted in while something else filled the receiver
@@ -366,7 +357,7 @@ Nanos Uart::ShiftEnd(Nanos* freeAtNs, bool chained) const {
 }
 
 void Uart::ReceiverDone() {
-  rxEvent_ = 0;
+  rxEvent_.Release();
   lineCharDone_ = true;
   rxChained_ = true;
   PumpReceiver();
@@ -396,16 +387,16 @@ void Uart::ClearReceiveFifo() {
 }
 
 void Uart::RestartTimeout() {
-  if (timeoutEvent_) machine_.scheduler().Cancel(timeoutEvent_);
-  timeoutEvent_ = 0;
+  timeoutEvent_.Cancel();
   if (!FifoWorking() || rx_.count == 0) return;
-  timeoutEvent_ = machine_.scheduler().After(kTimeoutCharacters * CharacterTimeNs(), [this] {
-    timeoutEvent_ = 0;
-    if (FifoWorking() && rx_.count > 0) {
-      timeoutPending_ = true;
-      UpdateIrq();
-    }
-  });
+  timeoutEvent_ =
+      machine_.scheduler().ScheduleAfter(kTimeoutCharacters * CharacterTimeNs(), [this] {
+        timeoutEvent_.Release();
+        if (FifoWorking() && rx_.count > 0) {
+          timeoutPending_ = true;
+          UpdateIrq();
+        }
+      });
 }
 
 void Uart::InjectReceived(uint8_t byte, uint8_t errors) {
@@ -428,12 +419,12 @@ void Uart::StartTransmitter(bool chained) {
   if (txEvent_ || tx_.count == 0) return;
   tsr_ = tx_.Pop();
   if (tx_.count == 0) thrInterrupt_ = true;
-  txEvent_ =
-      machine_.scheduler().At(ShiftEnd(&txFreeAtNs_, chained), [this] { TransmitterDone(); });
+  txEvent_ = machine_.scheduler().ScheduleAt(ShiftEnd(&txFreeAtNs_, chained),
+                                             [this] { TransmitterDone(); });
 }
 
 void Uart::TransmitterDone() {
-  txEvent_ = 0;
+  txEvent_.Release();
   const uint8_t byte = tsr_ & DataMask();
   if (LoopBack()) {
     // The shift register's output is wired to the receiver's input inside the chip.

@@ -167,19 +167,19 @@ class Uart final : public PortHandler, public host::SerialLineClient {
   uint8_t rbrLast_ = 0;    // what RBR reads when nothing is waiting
   uint8_t lsrErrors_ = 0;  // OE, PE, FE, BI reported until LSR is read
   bool timeoutPending_ = false;
-  Scheduler::EventId timeoutEvent_ = 0;
+  ScheduledEvent timeoutEvent_;
   // The far end's character being shifted in (or shifted in and waiting for room).
   bool lineCharHeld_ = false;
   bool lineCharDone_ = false;
   host::ReceivedChar lineChar_;
-  Scheduler::EventId rxEvent_ = 0;
+  ScheduledEvent rxEvent_;
   Nanos rxFreeAtNs_ = 0;    // when the character being (or last) shifted in ends
   bool rxChained_ = false;  // the next character follows the one just shifted in
 
   // Transmitter.
   Fifo<uint8_t> tx_;
   uint8_t tsr_ = 0;
-  Scheduler::EventId txEvent_ = 0;  // non-zero while the shift register is busy
+  ScheduledEvent txEvent_;  // non-zero while the shift register is busy
   Nanos txFreeAtNs_ = 0;
   bool thrInterrupt_ = false;
 

@@ -58,15 +58,12 @@ class FakeLine : public host::SerialLine {
 class UartTest : public ::testing::Test {
  protected:
   UartTest() : m(Settings::ForTest()), line(m) {}
-  ~UartTest() override {
-    if (uart) m.ReleasePorts(kBase, Uart::kPortCount, uart.get());
-  }
 
   void Build(UartType type) {
-    if (uart) m.ReleasePorts(kBase, Uart::kPortCount, uart.get());
+    claim.Release();
     uart.reset();  // the old UART lets go of the line before the new one takes it
     uart = std::make_unique<Uart>(m, type, kBase, kIrq, &line);
-    m.ClaimPorts(kBase, Uart::kPortCount, uart.get());
+    claim = m.ClaimPorts(kBase, Uart::kPortCount, uart.get());
   }
   // Divisor and line control, as a driver programs them.
   void Program(uint16_t divisor, uint8_t lcr) {
@@ -84,6 +81,7 @@ class UartTest : public ::testing::Test {
   Machine m;
   FakeLine line;
   std::unique_ptr<Uart> uart;
+  PortClaim claim;  // after the UART: released before it goes
 };
 
 TEST_F(UartTest, PowerOnRegisters) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/devices/speaker.h"
 #include "platform/machine.h"
@@ -66,7 +67,7 @@ bool IsEgaClass(Adapter adapter) {
 Video::Video(Machine& machine) : machine_(machine) {}
 
 void Video::Reset() {
-  machine_.SetVector(0x10, machine_.InstallRoutine([this](Regs& r) { Int10(r); }, true));
+  machine_.SetVector(ivt::kVideo, machine_.InstallRoutine([this](Regs& r) { Int10(r); }, true));
   SetMode(machine_.settings().machine.adapter == Adapter::kMda ? 7 : 3);
 }
 
@@ -146,16 +147,15 @@ void Video::Beep(uint16_t hertz, uint32_t ms) {
   machine_.Out(0x42, uint8_t(divisor >> 8));
   machine_.Out(0x61, uint8_t(machine_.In(0x61) | 0x03));
   // The end is an event of its own, so neither the BIOS caller nor an interrupt handler waits.
-  beepEnd_ = machine_.scheduler().After(Nanos{ms} * kNsPerMs, [this] {
-    beepEnd_ = 0;
+  beepEnd_ = machine_.scheduler().ScheduleAfter(Nanos{ms} * kNsPerMs, [this] {
+    beepEnd_.Release();
     Speaker& speaker = machine_.speaker();
     speaker.SetGate(uint8_t(speaker.port61() & 0xFC));
   });
 }
 
 void Video::CancelBeep() {
-  if (beepEnd_) machine_.scheduler().Cancel(beepEnd_);
-  beepEnd_ = 0;
+  beepEnd_.Cancel();
 }
 
 // --- INT 10h -------------------------------------------------------------------------------------

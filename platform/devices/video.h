@@ -50,7 +50,7 @@ class Video {
   void Teletype(uint8_t ch);
 
   Machine& machine_;
-  Scheduler::EventId beepEnd_ = 0;
+  ScheduledEvent beepEnd_;
 };
 
 }  // namespace pc

@@ -2,12 +2,10 @@
 // path, date and time.
 #include "platform/dos/dos.h"
 
-#include <unistd.h>
-
 #include <ctime>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -20,8 +18,8 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
   for (int i = 0; i < kDriveCount; ++i) {
     if (settings.drives[i].empty()) continue;
     const std::string root = host::RealPath(settings.drives[i]);
-    struct stat st;
-    if (!root.empty() && stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) drives[i].root = root;
+    host::EntryStatus st;
+    if (!root.empty() && host::StatusOf(root, &st) && st.IsDirectory()) drives[i].root = root;
   }
   if (!HasDrive(2)) {
     for (int i = 0; i < kDriveCount; ++i) {
@@ -35,8 +33,7 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
   // A program started in a directory of a mapped drive begins there, as one started from the
   // DOS prompt begins in the prompt's directory. That is also how a child started through EXEC
   // finds the directory its parent was in.
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd) != nullptr) {
+  if (const std::string cwd = host::CurrentDirectory(); !cwd.empty()) {
     dos_internal::Location location;
     const std::string dosPath = DosPathOfHost(cwd);
     if (!dosPath.empty() && Locate(dosPath, &location) == dos::kOk &&

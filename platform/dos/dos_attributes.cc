@@ -15,14 +15,14 @@ constexpr uint8_t kStoredBits = dos::kReadOnly | dos::kHidden | dos::kSystem | d
 constexpr uint8_t kInterpreterAttributes = dos::kReadOnly | dos::kHidden | dos::kSystem;
 }  // namespace
 
-uint8_t Dos::Impl::AttributesOf(const std::string& hostPath, const struct stat& st) const {
-  const bool directory = S_ISDIR(st.st_mode);
+uint8_t Dos::Impl::AttributesOf(const std::string& hostPath, const host::EntryStatus& st) const {
+  const bool directory = st.IsDirectory();
   // A file nobody marked is taken as changed since the last backup, as DOS marks every file it
   // writes; a directory carries no archive bit.
   uint8_t attributes = directory ? 0 : dos::kArchive;
   if (const auto stored = this->attributes.Get(hostPath)) attributes = *stored & kStoredBits;
   if (directory) attributes |= dos::kDirectory;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= dos::kReadOnly;
+  if (!st.Writable()) attributes |= dos::kReadOnly;
   return attributes;
 }
 
@@ -70,9 +70,8 @@ uint16_t Dos::SetAttributes(std::string_view path, uint8_t attributes) {
   }
   // Clearing read-only on a file the host marked unwritable makes it writable for its owner, so
   // that what DOS then allows, the host allows too.
-  if ((attributes & dos::kReadOnly) == 0 &&
-      (location.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    if (chmod(location.hostPath.c_str(), (location.st.st_mode & 07777) | S_IWUSR) != 0) {
+  if ((attributes & dos::kReadOnly) == 0 && !location.st.Writable()) {
+    if (host::SetPermissions(location.hostPath, location.st.permissions | 0200) != 0) {
       return dos::kAccessDenied;
     }
   }

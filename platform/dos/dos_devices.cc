@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/bios/bios.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos_internal.h"
 #include "platform/machine.h"
@@ -113,7 +114,7 @@ uint16_t Dos::Impl::DeviceRead(dos::Device device, uint8_t* buffer, uint16_t cou
         Regs regs;
         regs.SetAH(0x02);
         regs.dx = static_cast<uint16_t>(SerialIndex(device));
-        machine.Int(0x14, regs);
+        machine.Int(ivt::kSerial, regs);
         if ((regs.AH() & kSerialTimeOut) != 0) break;
         buffer[(*done)++] = regs.AL();
       }
@@ -162,7 +163,7 @@ uint16_t Dos::Impl::DeviceWrite(dos::Device device, const uint8_t* data, uint16_
     regs.SetAH(0x01);
     regs.SetAL(data[*done]);
     regs.dx = static_cast<uint16_t>(SerialIndex(device));
-    machine.Int(0x14, regs);
+    machine.Int(ivt::kSerial, regs);
     if ((regs.AH() & kSerialTimeOut) != 0) return dos::kWriteFault;
   }
   return dos::kOk;

@@ -1,8 +1,5 @@
 // Directories and drives: make, remove and change directory, the current drive and directory,
 // free space.
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,8 +65,8 @@ uint16_t Dos::MakeDirectory(std::string_view path) {
   }
   // A directory deeper than DOS can name as a current directory could never be entered.
   if (PathLength(location) > dos_internal::kMaxDirectoryLength) return dos::kPathNotFound;
-  if (mkdir(location.hostPath.c_str(), 0777) != 0) {
-    return errno == EROFS ? dos::kWriteProtected : dos::kAccessDenied;
+  if (const int error = host::MakeDirectory(location.hostPath)) {
+    return error == EROFS ? dos::kWriteProtected : dos::kAccessDenied;
   }
   return dos::kOk;
 }
@@ -95,9 +92,9 @@ uint16_t Dos::RemoveDirectory(std::string_view path) {
   for (const std::string& name : host::ListNames(location.hostPath)) {
     if (name != host::AttributeStore::kSidecarName) return dos::kAccessDenied;
   }
-  unlink(host::JoinPath(location.hostPath, host::AttributeStore::kSidecarName).c_str());
-  if (rmdir(location.hostPath.c_str()) != 0) {
-    return errno == EBUSY ? dos::kRemoveCurrentDirectory : dos::kAccessDenied;
+  host::RemoveEntry(host::JoinPath(location.hostPath, host::AttributeStore::kSidecarName));
+  if (const int error = host::RemoveDirectory(location.hostPath)) {
+    return error == EBUSY ? dos::kRemoveCurrentDirectory : dos::kAccessDenied;
   }
   impl_->attributes.Remove(location.hostPath);
   return dos::kOk;
@@ -151,10 +148,9 @@ uint16_t Dos::GetDiskFree(uint8_t drive, dos::DiskFree* free) {
   impl_->machine.Service();
   const int index = drive == 0 ? impl_->currentDrive : drive - 1;
   if (!impl_->HasDrive(index)) return dos::kInvalidDrive;
-  struct statvfs vfs;
-  if (statvfs(impl_->drives[index].root.c_str(), &vfs) != 0) return dos::kDriveNotReady;
-  const unsigned long long total = static_cast<unsigned long long>(vfs.f_blocks) * vfs.f_frsize;
-  const unsigned long long available = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  unsigned long long total = 0;
+  unsigned long long available = 0;
+  if (!host::DiskSpace(impl_->drives[index].root, &total, &available)) return dos::kDriveNotReady;
   *free = dos_internal::DiskFreeOf(total, available);
   return dos::kOk;
 }

@@ -1,11 +1,8 @@
 // The DOS environment: the host's environment as DOS programs see it (names upper case, values
 // in CP437), with COMSPEC present; and what a child started through EXEC receives.
-#include <unistd.h>
-
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
-
-extern char** environ;
+#include "platform/host/cp437.h"
+#include "platform/host/process.h"
 
 namespace pc {
 namespace {
@@ -18,8 +15,8 @@ std::string_view NameOf(std::string_view entry) {
 
 void Dos::Impl::LoadHostEnvironment() {
   environment.clear();
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text = *entry;
+  for (const std::string& entry : host::ProcessEnvironment()) {
+    const std::string_view text = entry;
     const size_t equals = text.find('=');
     if (equals == 0 || equals == std::string_view::npos) continue;
     // DOS's SET stores names in upper case; the first of two host names that differ only by

@@ -1,19 +1,13 @@
 // EXEC: a DOS program path becomes a host executable started directly (never through a shell
 // string), with the terminal handed over and the parent's machine kept running, its timer and
 // serial interrupts going on, until the child ends.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
+#include "platform/host/process.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -25,11 +19,6 @@ namespace {
 
 // DOS gives a program at most 32 KB of environment.
 constexpr size_t kMaxEnvironmentBytes = 32767;
-// A descriptor that turns readable when the process ends (Linux 5.3 and later).
-int OpenPidfd(pid_t pid) {
-  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-}
-
 // Without pidfds (kernels before 5.3) the end of the child is looked for this often.
 constexpr Nanos kChildPollNs = 20 * kNsPerMs;
 
@@ -80,53 +69,21 @@ std::vector<std::string> SplitTail(std::string_view tail) {
   return words;
 }
 
-std::string HostShell() {
-  const char* shell = std::getenv("SHELL");
-  if (shell != nullptr && shell[0] == '/' && access(shell, X_OK) == 0) return shell;
-  return "/bin/sh";
-}
-
 // Everything that has to be undone however the wait ends (also when the program is halted
-// from an interrupt handler while its child runs).
+// from an interrupt handler while its child runs), in this order: the child first, then the
+// state record, the signals and the display.
 struct ExecScope {
   Machine& machine;
-  pid_t pid = -1;
-  int pidfd = -1;
+  host::ChildProcess child;
   int stateFd = -1;
   bool displaySuspended = false;
-  bool signalsSaved = false;
-  struct sigaction oldInterrupt {
-  }, oldQuit{};
+  std::optional<host::InterruptSignalsIgnored> signalsIgnored;
 
   ~ExecScope() {
-    if (pid > 0) {
-      // The program ends while its child still runs: the child cannot outlive its parent's
-      // machine on a PC either.
-      kill(pid, SIGTERM);
-      int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-    if (pidfd >= 0) close(pidfd);
-    if (stateFd >= 0) close(stateFd);
-    RestoreSignals();
+    child.Terminate();
+    host::CloseFile(stateFd);
+    signalsIgnored.reset();
     if (displaySuspended) machine.ResumeDisplay();
-  }
-
-  // The terminal's Ctrl-C and Ctrl-\ belong to the child while it runs, as system() does it.
-  void IgnoreSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    signalsSaved = true;
-  }
-  void RestoreSignals() {
-    if (!signalsSaved) return;
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    signalsSaved = false;
   }
 };
 
@@ -147,7 +104,7 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
     case EntryKind::kDirectory:
       return dos::kAccessDenied;
     case EntryKind::kFile:
-      if (access(location.hostPath.c_str(), X_OK) != 0) return dos::kInvalidFormat;
+      if (!host::IsExecutable(location.hostPath)) return dos::kInvalidFormat;
       break;
     case EntryKind::kInterpreter:
       break;
@@ -156,7 +113,7 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   for (const std::string& entry : dos.environmentView) environmentBytes += entry.size() + 1;
   if (environmentBytes > kMaxEnvironmentBytes) return dos::kInvalidEnvironment;
 
-  const std::string executable = interpreter ? HostShell() : location.hostPath;
+  const std::string executable = interpreter ? host::UserShell() : location.hostPath;
   const bool suiteProgram = !interpreter && !dos.suiteDirectory.empty() &&
                             host::DirectoryOf(location.hostPath) == dos.suiteDirectory;
 
@@ -202,54 +159,26 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
     environment.push_back("PC_PROGRAM=" + Cp437StringToUtf8(dos.DosPathOfLocation(location)));
   }
   if (suiteProgram) {
-    scope.stateFd = memfd_create("pc-inherited-state", MFD_CLOEXEC);
+    scope.stateFd = host::MakeMemoryFile("pc-inherited-state");
     if (scope.stateFd < 0 || !dos_internal::SaveState(dos.machine, scope.stateFd, false)) {
       return dos::kInsufficientMemory;
     }
     environment.push_back("PC_INHERIT_FD=" + std::to_string(scope.stateFd));
   }
 
-  std::vector<char*> argv, envp;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, mask;
-  sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGALRM, SIGTSTP, SIGTTIN,
-                     SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2}) {
-    sigaddset(&defaults, signal);
-  }
-  sigemptyset(&mask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &mask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
   dos.machine.SuspendDisplay();
   scope.displaySuspended = true;
-  scope.IgnoreSignals();
-  // The state descriptor is inherited by this child only: it loses close-on-exec just for the
-  // spawn (this machine has a single thread, so no other spawn can catch it).
-  if (scope.stateFd >= 0) fcntl(scope.stateFd, F_SETFD, 0);
-  pid_t pid = -1;
-  const int spawnError =
-      posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv.data(), envp.data());
-  if (scope.stateFd >= 0) fcntl(scope.stateFd, F_SETFD, FD_CLOEXEC);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  scope.signalsIgnored.emplace();
+  const int spawnError = scope.child.Spawn({.executable = executable,
+                                            .arguments = std::move(arguments),
+                                            .environment = std::move(environment),
+                                            .workingDirectory = workingDirectory,
+                                            .inheritedFd = scope.stateFd});
   if (spawnError != 0) return SpawnErrorOf(spawnError);
-  scope.pid = pid;
 
-  int status = 0;
-  scope.pidfd = OpenPidfd(pid);
-  if (scope.pidfd >= 0) {
-    ChildWatch watch(scope.pidfd);
+  const bool endSignalled = scope.child.EndFd() >= 0;
+  if (endSignalled) {
+    ChildWatch watch(scope.child.EndFd());
     dos.machine.AddSource(&watch);
     struct SourceGuard {
       Machine& machine;
@@ -259,16 +188,11 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
     while (!watch.ended()) dos.machine.Idle();
   }
   for (;;) {
-    const pid_t done = waitpid(pid, &status, scope.pidfd >= 0 ? 0 : WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) break;
-    if (done == 0) dos.machine.IdleUntil(dos.machine.Now() + kChildPollNs);
-  }
-  scope.pid = -1;
-  if (WIFEXITED(status)) {
-    *exitCode = static_cast<uint8_t>(WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    *exitCode = static_cast<uint8_t>(128 + WTERMSIG(status));
+    if (const std::optional<uint8_t> code = scope.child.Reap(endSignalled)) {
+      *exitCode = *code;
+      break;
+    }
+    dos.machine.IdleUntil(dos.machine.Now() + kChildPollNs);
   }
   if (scope.stateFd >= 0 && dos_internal::StateGivenBack(scope.stateFd)) {
     LoadInheritedState(dos.machine, scope.stateFd);

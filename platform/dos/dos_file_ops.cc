@@ -1,9 +1,6 @@
 // Operations on names: delete, rename, and the safe save (a temporary file that takes the place
 // of the old one in a single rename).
-#include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,17 +28,6 @@ bool SameOrBelow(const std::vector<std::string>& ancestor, const std::vector<std
   return true;
 }
 
-// Renames without ever replacing an existing entry; EEXIST when one is there.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: the window between the test and the rename is the
-  // program's own, since this machine has one thread.
-  struct stat st;
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 uint16_t RenameErrorOf(int error) {
   switch (error) {
     case EXDEV:
@@ -55,20 +41,13 @@ uint16_t RenameErrorOf(int error) {
   }
 }
 
-void SyncPath(const std::string& path, int flags) {
-  const int fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 uint16_t Dos::Delete(std::string_view path) {
   impl_->machine.Service();
   const auto temporary = impl_->temporaries.find(Impl::TemporaryKey(path));
   if (temporary != impl_->temporaries.end()) {
-    unlink(temporary->second.c_str());
+    host::RemoveEntry(temporary->second);
     impl_->attributes.Remove(temporary->second);
     impl_->temporaries.erase(temporary);
     return dos::kOk;
@@ -90,7 +69,7 @@ uint16_t Dos::Delete(std::string_view path) {
     return dos::kAccessDenied;
   }
   // Deleting a name removes that directory entry: a link goes, the file it leads to stays.
-  if (unlink(location.entryPath.c_str()) != 0) return RenameErrorOf(errno);
+  if (const int error = host::RemoveEntry(location.entryPath)) return RenameErrorOf(error);
   if (!IsLink(location)) impl_->attributes.Remove(location.hostPath);
   return dos::kOk;
 }
@@ -121,7 +100,7 @@ uint16_t Dos::Rename(std::string_view from, std::string_view to) {
     if (SameOrBelow(moved, destination)) return dos::kAccessDenied;
     if (SameOrBelow(moved, impl_->drives[source.drive].current)) return dos::kAccessDenied;
   }
-  if (const int error = RenameNoReplace(source.entryPath, target.hostPath)) {
+  if (const int error = host::RenameNoReplace(source.entryPath, target.hostPath)) {
     return RenameErrorOf(error);
   }
   if (!IsLink(source)) impl_->attributes.Move(source.hostPath, target.hostPath);
@@ -138,7 +117,7 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
     source.kind = EntryKind::kFile;
     source.hostPath = temporary->second;
     source.entryPath = temporary->second;
-    if (stat(source.hostPath.c_str(), &source.st) != 0) return dos::kFileNotFound;
+    if (!host::StatusOf(source.hostPath, &source.st)) return dos::kFileNotFound;
   } else {
     if (const uint16_t error = impl_->Locate(replacement, &source)) return error;
     if (source.device != dos::Device::kNone) return dos::kAccessDenied;
@@ -171,19 +150,19 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
   if (source.hostPath == destination.hostPath) return dos::kOk;
 
   // The data first, then the name: after a crash the target is either the old file or the new.
-  SyncPath(source.hostPath, O_RDONLY);
+  host::SyncFile(source.hostPath);
   if (!impl_->StoreAttributes(source.hostPath, attributes)) return dos::kAccessDenied;
   // Through a link, the file it leads to is replaced, so the link keeps working.
   std::string into = destination.hostPath;
-  if (rename(source.entryPath.c_str(), into.c_str()) != 0) {
-    if (errno != EXDEV || destination.entryPath == destination.hostPath) {
-      return RenameErrorOf(errno);
+  if (const int error = host::RenameEntry(source.entryPath, into)) {
+    if (error != EXDEV || destination.entryPath == destination.hostPath) {
+      return RenameErrorOf(error);
     }
     into = destination.entryPath;
-    if (rename(source.entryPath.c_str(), into.c_str()) != 0) return RenameErrorOf(errno);
+    if (const int again = host::RenameEntry(source.entryPath, into)) return RenameErrorOf(again);
   }
   impl_->attributes.Move(source.hostPath, into);
-  SyncPath(host::DirectoryOf(into), O_RDONLY | O_DIRECTORY);
+  host::SyncDirectory(host::DirectoryOf(into));
   if (temporary != impl_->temporaries.end()) impl_->temporaries.erase(temporary);
   return dos::kOk;
 }
@@ -200,15 +179,15 @@ uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std:
   uint16_t slot;
   if (const uint16_t error = impl_->AllocateHandle(&slot)) return error;
   static std::random_device seed;
-  std::mt19937 random(seed() ^ static_cast<uint32_t>(getpid()));
+  std::mt19937 random(seed() ^ static_cast<uint32_t>(host::ProcessId()));
   for (int attempt = 0; attempt < 64; ++attempt) {
     // 13 characters before the dot: no 8.3 name, so DOS never shows it.
     char hostName[32];
     std::snprintf(hostName, sizeof hostName, "~QSAVE-%06X.TMP",
                   static_cast<unsigned>((random() + impl_->temporarySerial++) & 0xFFFFFF));
     const std::string hostPath = host::JoinPath(location.hostPath, hostName);
-    const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
+    const int fd = host::OpenFile(hostPath, host::FileAccess::kReadWrite, host::FileCreation::kNew);
+    if (fd == -EEXIST) continue;
     if (fd < 0) return dos::kAccessDenied;
     dos_internal::OpenHandle& opened = impl_->handles[slot];
     opened = dos_internal::OpenHandle{};

@@ -1,9 +1,5 @@
 // File handles: open, create, read, write, seek, close, and the date and time of an open file.
 // A program has 20 handles, 0 to 4 already open on the standard devices.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 
@@ -34,14 +30,14 @@ uint16_t OpenErrorOf(int error) {
   }
 }
 
-int HostAccessFlags(uint8_t access) {
+host::FileAccess HostAccess(uint8_t access) {
   switch (access) {
     case dos::kOpenRead:
-      return O_RDONLY;
+      return host::FileAccess::kRead;
     case dos::kOpenWrite:
-      return O_WRONLY;
+      return host::FileAccess::kWrite;
     default:
-      return O_RDWR;
+      return host::FileAccess::kReadWrite;
   }
 }
 
@@ -62,8 +58,8 @@ OpenHandle* Dos::Impl::HandleOf(uint16_t handle) {
   return &handles[handle];
 }
 
-uint16_t Dos::Impl::OpenHost(const Location& location, int flags, uint8_t access,
-                             uint16_t* handle) {
+uint16_t Dos::Impl::OpenHost(const Location& location, host::FileAccess hostAccess,
+                             host::FileCreation creation, uint8_t access, uint16_t* handle) {
   uint16_t slot;
   if (const uint16_t error = AllocateHandle(&slot)) return error;
   OpenHandle opened;
@@ -71,11 +67,12 @@ uint16_t Dos::Impl::OpenHost(const Location& location, int flags, uint8_t access
   opened.access = access;
   opened.device = location.device;
   if (location.device == dos::Device::kNone) {
-    // The path is a real path, so O_NOFOLLOW only refuses a link put there since the lookup.
+    // The path is a real path, so refusing a link as the last name only refuses one put there
+    // since the lookup.
     const std::string& path =
         location.kind == EntryKind::kInterpreter ? std::string("/dev/null") : location.hostPath;
-    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return OpenErrorOf(errno);
+    const int fd = host::OpenFile(path, hostAccess, creation);
+    if (fd < 0) return OpenErrorOf(-fd);
     opened.fd = fd;
     // The interpreter's handle stands for no host file: nothing is ever stamped through it.
     if (location.kind != EntryKind::kInterpreter) opened.hostPath = location.hostPath;
@@ -89,23 +86,24 @@ uint16_t Dos::Impl::CreateAt(Location& location, uint8_t attributes, bool mustBe
                              uint16_t* handle) {
   if ((attributes & (dos::kDirectory | dos::kVolumeLabel)) != 0) return dos::kAccessDenied;
   if (location.device != dos::Device::kNone) {
-    return OpenHost(location, 0, dos::kOpenReadWrite, handle);
+    return OpenHost(location, host::FileAccess::kReadWrite, host::FileCreation::kExisting,
+                    dos::kOpenReadWrite, handle);
   }
   const uint8_t wanted =
       (attributes & (dos::kReadOnly | dos::kHidden | dos::kSystem)) | dos::kArchive;
-  int flags = O_RDWR;
+  host::FileCreation creation = host::FileCreation::kExisting;
   switch (location.kind) {
     case EntryKind::kFile:
       if (mustBeNew) return dos::kFileExists;
       if ((AttributesOf(location.hostPath, location.st) & dos::kReadOnly) != 0) {
         return dos::kAccessDenied;
       }
-      flags |= O_TRUNC;
+      creation = host::FileCreation::kTruncate;
       break;
     case EntryKind::kMissing:
     case EntryKind::kInterpreter:
       location.kind = EntryKind::kMissing;
-      flags |= O_CREAT | O_EXCL;
+      creation = host::FileCreation::kNew;
       break;
     case EntryKind::kBlocked:
       return mustBeNew ? dos::kFileExists : dos::kAccessDenied;
@@ -113,7 +111,8 @@ uint16_t Dos::Impl::CreateAt(Location& location, uint8_t attributes, bool mustBe
       return dos::kAccessDenied;
   }
   const bool created = location.kind == EntryKind::kMissing;
-  if (const uint16_t error = OpenHost(location, flags, dos::kOpenReadWrite, handle)) {
+  if (const uint16_t error =
+          OpenHost(location, host::FileAccess::kReadWrite, creation, dos::kOpenReadWrite, handle)) {
     return error == dos::kFileNotFound ? dos::kPathNotFound : error;
   }
   OpenHandle& opened = handles[*handle];
@@ -134,7 +133,8 @@ uint16_t Dos::Open(std::string_view path, uint8_t mode, uint16_t* handle) {
   Location location;
   if (const uint16_t error = impl_->Locate(path, &location)) return error;
   if (location.device != dos::Device::kNone) {
-    return impl_->OpenHost(location, 0, access, handle);
+    return impl_->OpenHost(location, HostAccess(access), host::FileCreation::kExisting, access,
+                           handle);
   }
   switch (location.kind) {
     case EntryKind::kMissing:
@@ -144,7 +144,8 @@ uint16_t Dos::Open(std::string_view path, uint8_t mode, uint16_t* handle) {
       return dos::kAccessDenied;
     case EntryKind::kInterpreter:
       if (access != dos::kOpenRead) return dos::kAccessDenied;
-      return impl_->OpenHost(location, O_RDONLY, access, handle);
+      return impl_->OpenHost(location, host::FileAccess::kRead, host::FileCreation::kExisting,
+                             access, handle);
     case EntryKind::kFile:
       break;
   }
@@ -152,7 +153,8 @@ uint16_t Dos::Open(std::string_view path, uint8_t mode, uint16_t* handle) {
       (impl_->AttributesOf(location.hostPath, location.st) & dos::kReadOnly) != 0) {
     return dos::kAccessDenied;
   }
-  return impl_->OpenHost(location, HostAccessFlags(access), access, handle);
+  return impl_->OpenHost(location, HostAccess(access), host::FileCreation::kExisting, access,
+                         handle);
 }
 
 uint16_t Dos::Create(std::string_view path, uint8_t attributes, uint16_t* handle) {
@@ -182,10 +184,9 @@ uint16_t Dos::Impl::CloseHandle(uint16_t handle) {
     // set a time of its own, which then holds even over later writes.
     if (opened->written || opened->timeSet) {
       const time_t when = opened->timeSet ? opened->setTime : LocalTimeNow();
-      const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
-      futimens(opened->fd, times);
+      host::SetModifiedTime(opened->fd, when);
     }
-    close(opened->fd);
+    host::CloseFile(opened->fd);
   }
   *opened = OpenHandle{};
   return dos::kOk;
@@ -206,14 +207,10 @@ uint16_t Dos::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t* done
   if (opened->device != dos::Device::kNone) {
     return impl_->DeviceRead(opened->device, bytes, count, done);
   }
-  while (*done < count) {
-    const ssize_t n = read(opened->fd, bytes + *done, count - *done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return dos::kReadFault;
-    if (n == 0) break;
-    *done = static_cast<uint16_t>(*done + n);
-  }
-  return dos::kOk;
+  size_t read = 0;
+  const int error = host::ReadFile(opened->fd, bytes, count, &read);
+  *done = static_cast<uint16_t>(read);
+  return error != 0 ? dos::kReadFault : dos::kOk;
 }
 
 uint16_t Dos::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_t* done) {
@@ -227,8 +224,8 @@ uint16_t Dos::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_
     return impl_->DeviceWrite(opened->device, bytes, count, done);
   }
   if (!opened->archiveDone) {
-    struct stat st;
-    if (fstat(opened->fd, &st) == 0) {
+    host::EntryStatus st;
+    if (host::StatusOfOpen(opened->fd, &st)) {
       const uint8_t attributes = impl_->AttributesOf(opened->hostPath, st);
       if ((attributes & dos::kArchive) == 0) {
         impl_->StoreAttributes(opened->hostPath, attributes | dos::kArchive);
@@ -238,19 +235,14 @@ uint16_t Dos::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_
   }
   opened->written = true;
   if (count == 0) {
-    const off_t position = lseek(opened->fd, 0, SEEK_CUR);
-    if (position < 0 || ftruncate(opened->fd, position) != 0) return dos::kWriteFault;
-    return dos::kOk;
+    return host::TruncateAtPointer(opened->fd) != 0 ? dos::kWriteFault : dos::kOk;
   }
-  while (*done < count) {
-    const ssize_t n = write(opened->fd, bytes + *done, count - *done);
-    if (n < 0 && errno == EINTR) continue;
-    // A full disk is no error on DOS: the count written tells the program.
-    if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) break;
-    if (n < 0) return dos::kWriteFault;
-    *done = static_cast<uint16_t>(*done + n);
-  }
-  return dos::kOk;
+  size_t written = 0;
+  const int error = host::WriteFile(opened->fd, bytes, count, &written);
+  *done = static_cast<uint16_t>(written);
+  // A full disk is no error on DOS: the count written tells the program.
+  if (error == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT) return dos::kOk;
+  return dos::kWriteFault;
 }
 
 uint16_t Dos::Seek(uint16_t handle, int32_t offset, dos::SeekFrom from, uint32_t* position) {
@@ -261,16 +253,16 @@ uint16_t Dos::Seek(uint16_t handle, int32_t offset, dos::SeekFrom from, uint32_t
     *position = 0;
     return dos::kOk;
   }
-  int whence;
+  host::SeekOrigin origin;
   switch (from) {
     case dos::SeekFrom::kStart:
-      whence = SEEK_SET;
+      origin = host::SeekOrigin::kStart;
       break;
     case dos::SeekFrom::kCurrent:
-      whence = SEEK_CUR;
+      origin = host::SeekOrigin::kCurrent;
       break;
     case dos::SeekFrom::kEnd:
-      whence = SEEK_END;
+      origin = host::SeekOrigin::kEnd;
       break;
     default:
       return dos::kInvalidFunction;
@@ -278,11 +270,16 @@ uint16_t Dos::Seek(uint16_t handle, int32_t offset, dos::SeekFrom from, uint32_t
   // DOS would take a position before the start (or past 4 GiB) and fail on the next read or
   // write; refusing the seek itself keeps the file pointer where it was, so nothing is written
   // at a wrong place.
-  const off_t base = whence == SEEK_SET ? 0 : lseek(opened->fd, 0, whence);
-  if (base < 0) return dos::kSeekError;
-  const long long target = static_cast<long long>(base) + offset;
+  int64_t base = 0;
+  if (origin != host::SeekOrigin::kStart && host::SeekFile(opened->fd, 0, origin, &base) != 0) {
+    return dos::kSeekError;
+  }
+  const int64_t target = base + offset;
   if (target < 0 || target > 0xFFFFFFFFLL) return dos::kSeekError;
-  if (lseek(opened->fd, static_cast<off_t>(target), SEEK_SET) < 0) return dos::kSeekError;
+  int64_t reached = 0;
+  if (host::SeekFile(opened->fd, target, host::SeekOrigin::kStart, &reached) != 0) {
+    return dos::kSeekError;
+  }
   *position = static_cast<uint32_t>(target);
   return dos::kOk;
 }
@@ -297,8 +294,8 @@ uint16_t Dos::GetFileTime(uint16_t handle, uint16_t* time, uint16_t* date) {
   OpenHandle* opened = impl_->HandleOf(handle);
   if (opened == nullptr) return dos::kInvalidHandle;
   time_t when = impl_->LocalTimeNow();
-  struct stat st;
-  if (opened->fd >= 0 && fstat(opened->fd, &st) == 0) when = st.st_mtime;
+  host::EntryStatus st;
+  if (opened->fd >= 0 && host::StatusOfOpen(opened->fd, &st)) when = st.modified;
   std::tm local{};
   localtime_r(&when, &local);
   *time = dos::PackTime(local);
@@ -313,8 +310,7 @@ uint16_t Dos::SetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
   if (opened->fd < 0 || opened->hostPath.empty()) return dos::kOk;
   std::tm local = dos::UnpackDateTime(time, date);
   const time_t when = mktime(&local);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
-  if (futimens(opened->fd, times) != 0) return dos::kAccessDenied;
+  if (host::SetModifiedTime(opened->fd, when) != 0) return dos::kAccessDenied;
   opened->timeSet = true;
   opened->setTime = when;
   return dos::kOk;

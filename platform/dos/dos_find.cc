@@ -59,15 +59,15 @@ Search MakeSearch(const Dos::Impl& dos, uint8_t drive, const std::vector<std::st
   return search;
 }
 
-void Fill(const std::string& name, uint8_t attributes, const struct stat& st, dos::FindData* data) {
+void Fill(const std::string& name, uint8_t attributes, const host::EntryStatus& st,
+          dos::FindData* data) {
   std::tm local{};
-  localtime_r(&st.st_mtime, &local);
+  localtime_r(&st.modified, &local);
   data->attributes = attributes;
   data->time = dos::PackTime(local);
   data->date = dos::PackDate(local);
-  data->size = S_ISDIR(st.st_mode)
-                   ? 0
-                   : static_cast<uint32_t>(std::min<long long>(st.st_size, 0xFFFFFFFFLL));
+  data->size =
+      st.IsDirectory() ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.sizeBytes, 0xFFFFFFFFULL));
   data->name = name;
 }
 
@@ -84,11 +84,11 @@ void SkipThrough(Search& search, const std::string& name) {
 bool NextMatch(const Dos::Impl& dos, Search& search, uint8_t allowed, dos::FindData* data) {
   while (search.next < search.entries.size()) {
     const DirectoryEntry& entry = search.entries[search.next++];
-    struct stat st;
+    host::EntryStatus st;
     if (Rank(entry.dosName) < 2) {
       const std::string& path =
           entry.dosName == "." ? search.hostDirectory : search.parentHostDirectory;
-      if (stat(path.c_str(), &st) != 0) continue;
+      if (!host::StatusOf(path, &st)) continue;
       Fill(entry.dosName, dos::kDirectory, st, data);
       search.lastName = entry.dosName;
       return true;

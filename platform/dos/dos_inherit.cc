@@ -2,7 +2,6 @@
 // both would simply share the BIOS data area, the screen and DOS's current directories; here
 // each is its own process, so the parent writes them down before the start and the child writes
 // them back at its end.
-#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/process.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -71,17 +71,14 @@ bool SaveState(Machine& machine, int fd, bool byChild) {
     slot[0] = static_cast<uint8_t>(directory.size());
     std::memcpy(slot + 1, directory.data(), directory.size());
   }
-  if (ftruncate(fd, 0) != 0) return false;
-  return pwrite(fd, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size());
+  return host::ReplaceContents(fd, record.data(), record.size());
 }
 
 namespace {
 
 // Reads a record; false when there is none (or it is not whole).
 bool ReadState(int fd, std::array<uint8_t, kStateSize>* record) {
-  if (pread(fd, record->data(), record->size(), 0) != static_cast<ssize_t>(record->size())) {
-    return false;
-  }
+  if (!host::ReadFromStart(fd, record->data(), record->size())) return false;
   return std::memcmp(record->data(), kStateMagic.data(), kStateMagic.size()) == 0;
 }
 

@@ -2,6 +2,7 @@
 // calls: the version, vectors, date and time, and the list of lists with the memory arena chain
 // behind it, laid out in low memory as DOS 3.30 leaves it for a program it has just loaded.
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/dos/dos_internal.h"
 #include "platform/machine.h"
 
@@ -91,7 +92,7 @@ void Dos::Impl::InstallInt21() {
         }
       },
       true);
-  machine.SetVector(0x21, routine);
+  machine.SetVector(ivt::kDos, routine);
 }
 
 }  // namespace pc

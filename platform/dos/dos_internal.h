@@ -2,8 +2,6 @@
 // Only platform/dos*.cc include this.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -14,6 +12,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
+#include "platform/host/file_system.h"
 #include "platform/host/host_files.h"
 
 namespace pc {
@@ -48,7 +47,7 @@ struct Location {
   EntryKind kind = EntryKind::kMissing;
   std::string hostPath;   // the entry's real host path, or where it would be created
   std::string entryPath;  // the host directory entry itself (a symbolic link stays a link)
-  struct stat st {};      // of the entry when it exists
+  host::EntryStatus st;   // of the entry when it exists
   bool IsRoot() const { return name.empty(); }
 };
 
@@ -122,12 +121,12 @@ struct Dos::Impl {
   std::vector<dos_internal::DirectoryEntry> VisibleEntries(const std::string& hostDirectory) const;
   // The entry a visible host name leads to, inside the drive: kFile, kDirectory or kBlocked.
   dos_internal::EntryKind Classify(int drive, const std::string& hostPath, std::string* realPath,
-                                   struct stat* st) const;
+                                   host::EntryStatus* st) const;
   std::string DosPathOfLocation(const dos_internal::Location& location) const;
   std::string DosPathOfHost(std::string_view hostPath) const;
 
   // --- Attributes (dos_attributes.cc) ---
-  uint8_t AttributesOf(const std::string& hostPath, const struct stat& st) const;
+  uint8_t AttributesOf(const std::string& hostPath, const host::EntryStatus& st) const;
   bool StoreAttributes(const std::string& hostPath, uint8_t attributes);
 
   // --- Handles (dos_files.cc) ---
@@ -136,8 +135,8 @@ struct Dos::Impl {
   // Closes a handle without being a service point (also from the destructor, when the machine's
   // other devices may already be gone).
   uint16_t CloseHandle(uint16_t handle);
-  uint16_t OpenHost(const dos_internal::Location& location, int flags, uint8_t access,
-                    uint16_t* handle);
+  uint16_t OpenHost(const dos_internal::Location& location, host::FileAccess hostAccess,
+                    host::FileCreation creation, uint8_t access, uint16_t* handle);
   uint16_t CreateAt(dos_internal::Location& location, uint8_t attributes, bool mustBeNew,
                     uint16_t* handle);
 

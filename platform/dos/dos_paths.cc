@@ -5,8 +5,8 @@
 // it stays there, as on DOS.
 #include <algorithm>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/host/cp437.h"
 
 namespace pc {
 
@@ -86,19 +86,19 @@ uint16_t SplitPath(const Dos::Impl& dos, std::string_view path, SplitPathResult*
 }  // namespace
 
 EntryKind Dos::Impl::Classify(int drive, const std::string& hostPath, std::string* realPath,
-                              struct stat* st) const {
-  if (lstat(hostPath.c_str(), st) != 0) return EntryKind::kMissing;
+                              host::EntryStatus* st) const {
+  if (!host::LinkStatusOf(hostPath, st)) return EntryKind::kMissing;
   *realPath = hostPath;
-  if (S_ISLNK(st->st_mode)) {
+  if (st->IsLink()) {
     // A link counts only when it leads to something that exists inside the same drive;
     // anything else (outside, dangling, a loop) is neither found nor replaced.
     *realPath = host::RealPath(hostPath);
     if (realPath->empty() || !host::IsInside(drives[drive].root, *realPath))
       return EntryKind::kBlocked;
-    if (stat(realPath->c_str(), st) != 0) return EntryKind::kBlocked;
+    if (!host::StatusOf(*realPath, st)) return EntryKind::kBlocked;
   }
-  if (S_ISREG(st->st_mode)) return EntryKind::kFile;
-  if (S_ISDIR(st->st_mode)) return EntryKind::kDirectory;
+  if (st->IsRegular()) return EntryKind::kFile;
+  if (st->IsDirectory()) return EntryKind::kDirectory;
   return EntryKind::kBlocked;  // FIFOs, sockets and device nodes would hang or harm a DOS program
 }
 
@@ -182,7 +182,7 @@ uint16_t Dos::Impl::Locate(std::string_view path, Location* out) const {
     out->kind = EntryKind::kDirectory;
     out->hostPath = out->hostDirectory;
     out->entryPath = out->hostDirectory;
-    stat(out->hostPath.c_str(), &out->st);
+    host::StatusOf(out->hostPath, &out->st);
     return dos::kOk;
   }
   out->device = dos::DeviceOfName(last);

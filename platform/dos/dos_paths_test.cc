@@ -1,8 +1,8 @@
 // Drives, paths and their confinement to each drive's host directory.
 #include <unistd.h>
 
-#include "platform/cp437.h"
 #include "platform/dos/dos_testing.h"
+#include "platform/host/cp437.h"
 
 namespace pc::testing {
 namespace {

@@ -107,7 +107,6 @@ class Page {
   Page& DoubleHeight() { return Esc(0x4D); }
   Page& DoubleSize() { return Esc(0x4F); }
   Page& Inverse(bool on) { return Esc(on ? 0x5D : 0x5C); }
-  Page& Blink(bool on) { return Esc(on ? 0x48 : 0x49); }
   Page& Mosaic() { return Raw(kSo); }
   Page& Letters() { return Raw(kSi); }
   Page& CursorOn() { return Raw(kCon); }
@@ -437,17 +436,14 @@ std::string DemoKeyReader::Feed(uint8_t byte, DemoState* state) {
   return std::string(1, char(byte));
 }
 
-DemoService::DemoService(Machine& machine, RemoteClient* client)
-    : machine_(machine), client_(client) {}
+DemoService::DemoService(EventLoop& loop, RemoteClient* client) : loop_(loop), client_(client) {}
 
-DemoService::~DemoService() {
-  if (event_) machine_.scheduler().Cancel(event_);
-}
+DemoService::~DemoService() = default;
 
 void DemoService::Open() {
   if (event_) return;
-  event_ = machine_.scheduler().After(0, [this] {
-    event_ = 0;
+  event_ = loop_.ScheduleAfter(0, [this] {
+    event_.Release();
     connected_ = true;
     client_->RemoteConnected();
     Queue(DemoPageBytes(DemoPage::kTitle));
@@ -466,8 +462,8 @@ void DemoService::Write(uint8_t byte) {
   const std::string reply = reader_.Feed(byte, &state_);
   if (state_.ended) {
     // Told from the event queue: the client may destroy the service when it hears of it.
-    event_ = machine_.scheduler().After(0, [this] {
-      event_ = 0;
+    event_ = loop_.ScheduleAfter(0, [this] {
+      event_.Release();
       client_->RemoteEnded();
     });
     return;
@@ -481,9 +477,9 @@ void DemoService::Queue(const std::string& bytes) {
   client_->RemoteReadable();
 }
 
-RemoteFactory DemoServiceFactory(Machine& machine) {
-  return [&machine](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<DemoService>(machine, client);
+RemoteFactory DemoServiceFactory(EventLoop& loop) {
+  return [&loop](RemoteClient* client) -> std::unique_ptr<Remote> {
+    return std::make_unique<DemoService>(loop, client);
   };
 }
 

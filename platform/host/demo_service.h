@@ -10,9 +10,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_remote.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -42,7 +41,7 @@ class DemoKeyReader {
 
 class DemoService final : public Remote {
  public:
-  DemoService(Machine& machine, RemoteClient* client);
+  DemoService(EventLoop& loop, RemoteClient* client);
   ~DemoService() override;
 
   void Open() override;
@@ -55,15 +54,15 @@ class DemoService final : public Remote {
  private:
   void Queue(const std::string& bytes);
 
-  Machine& machine_;
+  EventLoop& loop_;
   RemoteClient* client_;
   DemoState state_;
   DemoKeyReader reader_;
   bool connected_ = false;
   std::deque<uint8_t> out_;
-  Scheduler::EventId event_ = 0;
+  ScheduledEvent event_;
 };
 
-RemoteFactory DemoServiceFactory(Machine& machine);
+RemoteFactory DemoServiceFactory(EventLoop& loop);
 
 }  // namespace pc::host

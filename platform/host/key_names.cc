@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/harness.h"
+#include "platform/host/key_script.h"
+#include "platform/host/scan_codes.h"
 
 namespace pc::host {
 
 namespace {
-
-constexpr uint8_t kLeftShift = 0x2A;
-constexpr uint8_t kLeftCtrl = 0x1D;
-constexpr uint8_t kLeftAlt = 0x38;
 
 struct NamedKey {
   std::string_view name;
@@ -25,19 +22,44 @@ struct NamedKey {
 // The cursor and editing keys are the grey keys of the enhanced keyboard, which Num Lock does not
 // turn into digits.
 constexpr std::array<NamedKey, 38> kNamedKeys = {{
-    {"Enter", 0x1C, false},      {"Esc", 0x01, false},      {"Tab", 0x0F, false},
-    {"Backspace", 0x0E, false},  {"Del", 0x53, true},       {"Ins", 0x52, true},
-    {"Home", 0x47, true},        {"End", 0x4F, true},       {"PgUp", 0x49, true},
-    {"PgDn", 0x51, true},        {"Up", 0x48, true},        {"Down", 0x50, true},
-    {"Left", 0x4B, true},        {"Right", 0x4D, true},     {"F1", 0x3B, false},
-    {"F2", 0x3C, false},         {"F3", 0x3D, false},       {"F4", 0x3E, false},
-    {"F5", 0x3F, false},         {"F6", 0x40, false},       {"F7", 0x41, false},
-    {"F8", 0x42, false},         {"F9", 0x43, false},       {"F10", 0x44, false},
-    {"F11", 0x57, false},        {"F12", 0x58, false},      {"Space", 0x39, false},
-    {"PrtSc", 0x37, true},       {"CapsLock", 0x3A, false}, {"NumLock", 0x45, false},
-    {"ScrollLock", 0x46, false}, {"Break", 0x46, true},     {"Shift", kLeftShift, false},
-    {"Ctrl", kLeftCtrl, false},  {"Alt", kLeftAlt, false},  {"Escape", 0x01, false},
-    {"Delete", 0x53, true},      {"Insert", 0x52, true},
+    {"Enter", kScanEnter, false},
+    {"Esc", kScanEsc, false},
+    {"Tab", kScanTab, false},
+    {"Backspace", kScanBackspace, false},
+    {"Del", kScanDelete, true},
+    {"Ins", kScanInsert, true},
+    {"Home", kScanHome, true},
+    {"End", kScanEnd, true},
+    {"PgUp", kScanPageUp, true},
+    {"PgDn", kScanPageDown, true},
+    {"Up", kScanUp, true},
+    {"Down", kScanDown, true},
+    {"Left", kScanLeft, true},
+    {"Right", kScanRight, true},
+    {"F1", kScanF1, false},
+    {"F2", kScanF1 + 1, false},
+    {"F3", kScanF1 + 2, false},
+    {"F4", kScanF1 + 3, false},
+    {"F5", kScanF1 + 4, false},
+    {"F6", kScanF1 + 5, false},
+    {"F7", kScanF1 + 6, false},
+    {"F8", kScanF1 + 7, false},
+    {"F9", kScanF1 + 8, false},
+    {"F10", kScanF10, false},
+    {"F11", kScanF11, false},
+    {"F12", kScanF12, false},
+    {"Space", kScanSpace, false},
+    {"PrtSc", kScanKeypadStar, true},
+    {"CapsLock", kScanCapsLock, false},
+    {"NumLock", kScanNumLock, false},
+    {"ScrollLock", kScanScrollLock, false},
+    {"Break", kScanScrollLock, true},
+    {"Shift", kScanLeftShift, false},
+    {"Ctrl", kScanCtrl, false},
+    {"Alt", kScanAlt, false},
+    {"Escape", kScanEsc, false},
+    {"Delete", kScanDelete, true},
+    {"Insert", kScanInsert, true},
 }};
 static_assert(kNamedKeys.size() == 38);
 
@@ -139,16 +161,16 @@ bool KeyStrokesForChar(uint8_t ch, std::vector<KeyEvent>* strokes) {
     default: {
       if (ch >= 0x20 && ch < 0x7F) {
         const CharKey key = kPrintable[ch - 0x20];
-        if (key.shift) out.push_back({kLeftShift, false, true});
+        if (key.shift) out.push_back({kScanLeftShift, false, true});
         Tap(key.scan, false, &out);
-        if (key.shift) out.push_back({kLeftShift, false, false});
+        if (key.shift) out.push_back({kScanLeftShift, false, false});
         break;
       }
       uint8_t scan = 0;
       if (!ControlKey(ch, &scan)) return false;  // no key of a US keyboard types it
-      out.push_back({kLeftCtrl, false, true});
+      out.push_back({kScanCtrl, false, true});
       Tap(scan, false, &out);
-      out.push_back({kLeftCtrl, false, false});
+      out.push_back({kScanCtrl, false, false});
       break;
     }
   }
@@ -158,9 +180,9 @@ bool KeyStrokesForChar(uint8_t ch, std::vector<KeyEvent>* strokes) {
 
 bool KeyStrokesForName(std::string_view name, std::vector<KeyEvent>* strokes) {
   constexpr std::array<std::pair<std::string_view, uint8_t>, 3> kPrefixes = {{
-      {"Shift-", kLeftShift},
-      {"Ctrl-", kLeftCtrl},
-      {"Alt-", kLeftAlt},
+      {"Shift-", kScanLeftShift},
+      {"Ctrl-", kScanCtrl},
+      {"Alt-", kScanAlt},
   }};
   std::vector<uint8_t> modifiers;
   for (bool found = true; found;) {

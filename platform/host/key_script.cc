@@ -1,11 +1,12 @@
 // The key script of PC_KEYS: one command a line, checked whole before the program starts.
+#include "platform/host/key_script.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/host/harness.h"
+#include "platform/host/cp437.h"
 
 namespace pc::host {
 

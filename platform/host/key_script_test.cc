@@ -1,10 +1,10 @@
+#include "platform/host/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "platform/host/harness.h"
 
 namespace pc::host {
 namespace {

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/devices/timer.h"
 #include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
 
@@ -20,6 +19,9 @@ namespace pc::host {
 namespace {
 
 constexpr Nanos kRetryNs = kNsPerSecond;
+// The modem inputs are polled at the rate of the BIOS clock tick (65 536 / 1 193 180 s), about
+// what a program watching them through the BIOS would see.
+constexpr Nanos kInputPollNs = 54'925'493;
 // Characters from the device waiting for the UART. Past this the device is no longer read; only
 // a program that stops reading its port for minutes gets there.
 constexpr size_t kMaxReceiveQueue = 1024 * 1024;
@@ -63,16 +65,15 @@ bool ParmrkDecoder::Feed(uint8_t byte, ReceivedChar* out) {
   }
 }
 
-DeviceLine::DeviceLine(Machine& machine, std::string path, bool noCts, int comIndex)
-    : machine_(machine), path_(std::move(path)), noCts_(noCts), comIndex_(comIndex) {
-  machine_.AddSource(this);
-  if (!Open()) nextRetry_ = machine_.Now() + kRetryNs;
+DeviceLine::DeviceLine(EventLoop& loop, std::string path, bool noCts, int comIndex)
+    : loop_(loop), path_(std::move(path)), noCts_(noCts), comIndex_(comIndex) {
+  loop_.AddSource(this);
+  if (!Open()) nextRetry_ = loop_.Now() + kRetryNs;
   ScheduleTick();
 }
 
 DeviceLine::~DeviceLine() {
-  if (tickEvent_) machine_.scheduler().Cancel(tickEvent_);
-  machine_.RemoveSource(this);
+  loop_.RemoveSource(this);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -112,7 +113,7 @@ void DeviceLine::Lost() {
   close(fd_);
   fd_ = -1;
   tx_.clear();
-  nextRetry_ = machine_.Now() + kRetryNs;
+  nextRetry_ = loop_.Now() + kRetryNs;
   if (inputs_ != ModemInputs{}) {
     inputs_ = {};
     NotifyInputsChanged();
@@ -120,12 +121,12 @@ void DeviceLine::Lost() {
 }
 
 void DeviceLine::ScheduleTick() {
-  tickEvent_ = machine_.scheduler().After(Timer::kTickNs, [this] {
-    tickEvent_ = 0;
+  tickEvent_ = loop_.ScheduleAfter(kInputPollNs, [this] {
+    tickEvent_.Release();
     if (fd_ >= 0) {
       PollInputs();
-    } else if (machine_.Now() >= nextRetry_) {
-      if (!Open()) nextRetry_ = machine_.Now() + kRetryNs;
+    } else if (loop_.Now() >= nextRetry_) {
+      if (!Open()) nextRetry_ = loop_.Now() + kRetryNs;
     }
     ScheduleTick();
   });

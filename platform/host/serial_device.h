@@ -12,9 +12,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_line.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -36,7 +35,7 @@ class ParmrkDecoder {
 
 class DeviceLine final : public SerialLine, public HostSource {
  public:
-  DeviceLine(Machine& machine, std::string path, bool noCts, int comIndex);
+  DeviceLine(EventLoop& loop, std::string path, bool noCts, int comIndex);
   ~DeviceLine() override;
   DeviceLine(const DeviceLine&) = delete;
   DeviceLine& operator=(const DeviceLine&) = delete;
@@ -64,7 +63,7 @@ class DeviceLine final : public SerialLine, public HostSource {
   void Flush();
   void ScheduleTick();
 
-  Machine& machine_;
+  EventLoop& loop_;
   std::string path_;
   bool noCts_;
   int comIndex_;
@@ -76,7 +75,7 @@ class DeviceLine final : public SerialLine, public HostSource {
   ParmrkDecoder decoder_;
   std::deque<ReceivedChar> rx_;
   std::deque<uint8_t> tx_;
-  Scheduler::EventId tickEvent_ = 0;
+  ScheduledEvent tickEvent_;
   Nanos nextRetry_ = 0;
 };
 

@@ -184,25 +184,25 @@ void WarnPort(int comIndex, const std::string& text) {
   Notice("COM" + std::to_string(comIndex + 1) + ": " + text);
 }
 
-std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
+std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& setting,
                                        const FarEndOptions& options) {
   switch (setting.kind) {
     case FarEndKind::kNone:
       return nullptr;
     case FarEndKind::kDevice:
-      return std::make_unique<DeviceLine>(machine, setting.path, setting.noCts, options.comIndex);
+      return std::make_unique<DeviceLine>(loop, setting.path, setting.noCts, options.comIndex);
     case FarEndKind::kTcp:
-      return std::make_unique<TcpLine>(machine, setting.address, options.comIndex);
+      return std::make_unique<TcpLine>(loop, setting.address, options.comIndex);
     case FarEndKind::kPty:
-      return std::make_unique<PtyLine>(machine, options.comIndex, options.ptyPath);
+      return std::make_unique<PtyLine>(loop, options.comIndex, options.ptyPath);
     case FarEndKind::kFile:
-      return std::make_unique<FileLine>(machine, setting.path, options.comIndex);
+      return std::make_unique<FileLine>(loop, setting.path, options.comIndex);
     case FarEndKind::kSimMinitel:
-      return std::make_unique<MinitelSim>(machine, DemoServiceFactory(machine));
+      return std::make_unique<MinitelSim>(loop, DemoServiceFactory(loop));
     case FarEndKind::kSimMinitelTcp:
-      return std::make_unique<MinitelSim>(machine, TcpRemoteFactory(machine, setting.address));
+      return std::make_unique<MinitelSim>(loop, TcpRemoteFactory(loop, setting.address));
     case FarEndKind::kSimHayes:
-      return std::make_unique<HayesSim>(machine, options.dialPlan);
+      return std::make_unique<HayesSim>(loop, options.dialPlan);
   }
   return nullptr;
 }

@@ -24,7 +24,7 @@
 #include "platform/host/serial_line.h"
 
 namespace pc {
-class Machine;
+class EventLoop;
 }
 
 namespace pc::host {
@@ -70,7 +70,7 @@ struct FarEndOptions {
 
 // Builds the far end of a port (null for kNone). Failures to open a host resource are told on
 // standard error and give a far end that stays silent (or retries, for a device).
-std::unique_ptr<SerialLine> MakeFarEnd(Machine& machine, const FarEndSetting& setting,
+std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& setting,
                                        const FarEndOptions& options);
 
 // Tells the user something about a port, as "COM1: text" (a host notice).

@@ -16,14 +16,13 @@ namespace {
 constexpr size_t kChunkBytes = 4096;
 }  // namespace
 
-FileLine::FileLine(Machine& machine, const std::string& path, int comIndex) : machine_(machine) {
+FileLine::FileLine(EventLoop& loop, const std::string& path, int comIndex) : loop_(loop) {
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0)
     WarnPort(comIndex, "impossible de lire " + path + " (" + SystemErrorText(errno) + ")");
 }
 
 FileLine::~FileLine() {
-  if (startEvent_) machine_.scheduler().Cancel(startEvent_);
   if (fd_ >= 0) close(fd_);
 }
 
@@ -31,8 +30,8 @@ void FileLine::SetOutputs(const ModemOutputs& outputs) {
   // The UART shows DTR inactive during loop-back, so a driver's loop-back test does not start it.
   if (!outputs.dtr || armed_) return;
   armed_ = true;
-  startEvent_ = machine_.scheduler().After(kStartDelayNs, [this] {
-    startEvent_ = 0;
+  startEvent_ = loop_.ScheduleAfter(kStartDelayNs, [this] {
+    startEvent_.Release();
     started_ = true;
     NotifyReadable();
   });

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_line.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -18,7 +17,7 @@ class FileLine final : public SerialLine {
  public:
   static constexpr Nanos kStartDelayNs = kNsPerSecond;
 
-  FileLine(Machine& machine, const std::string& path, int comIndex);
+  FileLine(EventLoop& loop, const std::string& path, int comIndex);
   ~FileLine() override;
   FileLine(const FileLine&) = delete;
   FileLine& operator=(const FileLine&) = delete;
@@ -31,11 +30,11 @@ class FileLine final : public SerialLine {
  private:
   bool Refill();
 
-  Machine& machine_;
+  EventLoop& loop_;
   int fd_ = -1;
   bool armed_ = false;    // DTR has been raised: the start is scheduled or past
   bool started_ = false;  // the bytes are flowing
-  Scheduler::EventId startEvent_ = 0;
+  ScheduledEvent startEvent_;
   std::vector<uint8_t> buffer_;
   size_t next_ = 0;
 };

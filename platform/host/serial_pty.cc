@@ -26,7 +26,7 @@ constexpr size_t kMaxTransmitQueue = 1024 * 1024;
 
 }  // namespace
 
-PtyLine::PtyLine(Machine& machine, int comIndex, const std::string& pathFile) : machine_(machine) {
+PtyLine::PtyLine(EventLoop& loop, int comIndex, const std::string& pathFile) : loop_(loop) {
   char name[256] = {};
   if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
     WarnPort(comIndex, "pas de pseudo-terminal (" + SystemErrorText(errno) + ")");
@@ -53,11 +53,11 @@ PtyLine::PtyLine(Machine& machine, int comIndex, const std::string& pathFile) : 
       }
     }
   }
-  machine_.AddSource(this);
+  loop_.AddSource(this);
 }
 
 PtyLine::~PtyLine() {
-  machine_.RemoveSource(this);
+  loop_.RemoveSource(this);
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
 }

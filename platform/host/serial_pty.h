@@ -7,15 +7,15 @@
 #include <deque>
 #include <string>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_line.h"
-#include "platform/machine.h"
 
 namespace pc::host {
 
 class PtyLine final : public SerialLine, public HostSource {
  public:
   // pathFile: where to write the slave's path (PC_COMn_PTY), empty for none.
-  PtyLine(Machine& machine, int comIndex, const std::string& pathFile);
+  PtyLine(EventLoop& loop, int comIndex, const std::string& pathFile);
   ~PtyLine() override;
   PtyLine(const PtyLine&) = delete;
   PtyLine& operator=(const PtyLine&) = delete;
@@ -34,7 +34,7 @@ class PtyLine final : public SerialLine, public HostSource {
  private:
   void Flush();
 
-  Machine& machine_;
+  EventLoop& loop_;
   int master_ = -1;
   // Held open so that the master never sees a hang-up while no other program has the slave open,
   // and so that the raw mode set here stays.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/host/event_loop.h"
+
 namespace pc::host {
 
 class RemoteClient {
@@ -30,5 +32,20 @@ class Remote {
 };
 
 using RemoteFactory = std::function<std::unique_ptr<Remote>(RemoteClient* client)>;
+
+// Hanging up on a remote that may be the one calling: the remote is taken at once and destroyed
+// from the event queue, once that call has returned.
+class RemoteDropper {
+ public:
+  explicit RemoteDropper(EventQueue& queue) : queue_(queue) {}
+  // Takes the remote (nothing when it is null); a remote dropped before and not yet destroyed
+  // goes now.
+  void Drop(std::unique_ptr<Remote>& remote);
+
+ private:
+  EventQueue& queue_;
+  std::unique_ptr<Remote> dropped_;
+  ScheduledEvent event_;  // after the remote: cancelled before it goes
+};
 
 }  // namespace pc::host

@@ -61,14 +61,14 @@ std::string LookupFailure(int status, const std::string& host) {
 
 // --- TcpStream ----------------------------------------------------------------------------------
 
-TcpStream::TcpStream(Machine& machine, TcpAddress address, Listener* listener)
-    : machine_(machine), address_(std::move(address)), listener_(listener) {
-  machine_.AddSource(this);
+TcpStream::TcpStream(EventLoop& loop, TcpAddress address, Listener* listener)
+    : loop_(loop), address_(std::move(address)), listener_(listener) {
+  loop_.AddSource(this);
 }
 
 TcpStream::~TcpStream() {
   Close();
-  machine_.RemoveSource(this);
+  loop_.RemoveSource(this);
 }
 
 void TcpStream::Connect() {
@@ -223,16 +223,15 @@ void TcpStream::Fail(std::string reason) {
   failure_ = std::move(reason);
   Notice(Label() + failure_);
   state_ = State::kEnded;
-  if (notifyEvent_) machine_.scheduler().Cancel(notifyEvent_);
-  notifyEvent_ = machine_.scheduler().After(0, [this] {
-    notifyEvent_ = 0;
+  notifyEvent_.Cancel();
+  notifyEvent_ = loop_.ScheduleAfter(0, [this] {
+    notifyEvent_.Release();
     if (listener_) listener_->TcpStateChanged();
   });
 }
 
 void TcpStream::Close() {
-  if (notifyEvent_) machine_.scheduler().Cancel(notifyEvent_);
-  notifyEvent_ = 0;
+  notifyEvent_.Cancel();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   StopResolver();
@@ -349,19 +348,15 @@ void TcpStream::Flush() {
 
 // --- TcpLine ------------------------------------------------------------------------------------
 
-TcpLine::TcpLine(Machine& machine, TcpAddress address, int comIndex)
-    : machine_(machine), stream_(machine, address, this) {
+TcpLine::TcpLine(EventLoop& loop, TcpAddress address, int comIndex)
+    : loop_(loop), stream_(loop, address, this) {
   if (comIndex >= 0) {
     stream_.SetLabel("COM" + std::to_string(comIndex + 1) + ": tcp:" + address.host + ":" +
                      std::to_string(address.port));
   }
 }
 
-TcpLine::~TcpLine() {
-  for (Scheduler::EventId id : {dropEvent_, carrierEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
-  }
-}
+TcpLine::~TcpLine() = default;
 
 void TcpLine::Transmit(uint8_t byte) {
   stream_.Write(byte);
@@ -385,13 +380,12 @@ ModemInputs TcpLine::Inputs() const {
 
 void TcpLine::SetOutputs(const ModemOutputs& outputs) {
   if (outputs.dtr && !dtr_) {
-    if (dropEvent_) machine_.scheduler().Cancel(dropEvent_);
-    dropEvent_ = 0;
+    dropEvent_.Cancel();
     const TcpStream::State s = stream_.state();
     if (s == TcpStream::State::kClosed || s == TcpStream::State::kEnded) stream_.Connect();
   } else if (!outputs.dtr && dtr_ && !dropEvent_) {
-    dropEvent_ = machine_.scheduler().After(kDtrDetectNs, [this] {
-      dropEvent_ = 0;
+    dropEvent_ = loop_.ScheduleAfter(kDtrDetectNs, [this] {
+      dropEvent_.Release();
       stream_.Close();
       CheckCarrier();
     });
@@ -407,8 +401,8 @@ void TcpLine::TcpStateChanged() {
 void TcpLine::CheckCarrier() {
   // The change is told from the event queue: it may be found in the middle of a UART's receive.
   if (carrierEvent_) return;
-  carrierEvent_ = machine_.scheduler().After(0, [this] {
-    carrierEvent_ = 0;
+  carrierEvent_ = loop_.ScheduleAfter(0, [this] {
+    carrierEvent_.Release();
     const TcpStream::State s = stream_.state();
     const bool carrier =
         s == TcpStream::State::kOpen || (s == TcpStream::State::kEnded && stream_.HasData());
@@ -424,8 +418,8 @@ namespace {
 
 class TcpRemote final : public Remote, private TcpStream::Listener {
  public:
-  TcpRemote(Machine& machine, TcpAddress address, RemoteClient* client)
-      : stream_(machine, std::move(address), this), client_(client) {}
+  TcpRemote(EventLoop& loop, TcpAddress address, RemoteClient* client)
+      : stream_(loop, std::move(address), this), client_(client) {}
 
   void Open() override { stream_.Connect(); }
   bool Read(uint8_t* byte) override { return stream_.Read(byte); }
@@ -448,9 +442,9 @@ class TcpRemote final : public Remote, private TcpStream::Listener {
 
 }  // namespace
 
-RemoteFactory TcpRemoteFactory(Machine& machine, TcpAddress address) {
-  return [&machine, address](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<TcpRemote>(machine, address, client);
+RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address) {
+  return [&loop, address](RemoteClient* client) -> std::unique_ptr<Remote> {
+    return std::make_unique<TcpRemote>(loop, address, client);
   };
 }
 

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_far_end.h"
 #include "platform/host/serial_line.h"
 #include "platform/host/serial_remote.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -36,7 +35,7 @@ class TcpStream final : public HostSource {
     virtual void TcpReadable() = 0;
   };
 
-  TcpStream(Machine& machine, TcpAddress address, Listener* listener);
+  TcpStream(EventLoop& loop, TcpAddress address, Listener* listener);
   ~TcpStream() override;
   TcpStream(const TcpStream&) = delete;
   TcpStream& operator=(const TcpStream&) = delete;
@@ -73,7 +72,7 @@ class TcpStream final : public HostSource {
   void Flush();
   void ChangeState(State next);
 
-  Machine& machine_;
+  EventLoop& loop_;
   TcpAddress address_;
   Listener* listener_;
   State state_ = State::kClosed;
@@ -89,7 +88,7 @@ class TcpStream final : public HostSource {
   size_t nextAddress_ = 0;
   std::deque<uint8_t> rx_;
   std::deque<uint8_t> tx_;
-  Scheduler::EventId notifyEvent_ = 0;
+  ScheduledEvent notifyEvent_;
 };
 
 // tcp:HOST:PORT. Connects when the program raises DTR, hangs up when DTR has stayed low for a
@@ -100,7 +99,7 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   // A DTR drop shorter than this is a glitch (a driver's loop-back test), not a hang-up.
   static constexpr Nanos kDtrDetectNs = 100 * kNsPerMs;
 
-  TcpLine(Machine& machine, TcpAddress address, int comIndex = -1);
+  TcpLine(EventLoop& loop, TcpAddress address, int comIndex = -1);
   ~TcpLine() override;
 
   void Transmit(uint8_t byte) override;
@@ -115,15 +114,15 @@ class TcpLine final : public SerialLine, private TcpStream::Listener {
   void TcpReadable() override { NotifyReadable(); }
   void CheckCarrier();
 
-  Machine& machine_;
+  EventLoop& loop_;
   TcpStream stream_;
   bool dtr_ = false;
   bool carrierReported_ = false;
-  Scheduler::EventId dropEvent_ = 0;
-  Scheduler::EventId carrierEvent_ = 0;
+  ScheduledEvent dropEvent_;
+  ScheduledEvent carrierEvent_;
 };
 
 // The remote of a simulated modem that dials a Videotex server over TCP.
-RemoteFactory TcpRemoteFactory(Machine& machine, TcpAddress address);
+RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address);
 
 }  // namespace pc::host

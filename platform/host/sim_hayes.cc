@@ -251,25 +251,18 @@ Nanos DialDurationNs(std::string_view dialString, const HayesProfile& profile) {
 
 // --- HayesSim -----------------------------------------------------------------------------------
 
-HayesSim::HayesSim(Machine& machine, DialPlan plan, RemoteFactory demoService)
-    : machine_(machine),
+HayesSim::HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService)
+    : loop_(loop),
       plan_(std::move(plan)),
-      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(machine)) {
+      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(loop)) {
   reported_ = CurrentInputs();
 }
 
-HayesSim::~HayesSim() {
-  CancelEvents();
-  for (Scheduler::EventId id : {inputsEvent_, retireEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
-  }
-}
+HayesSim::~HayesSim() = default;
 
 void HayesSim::CancelEvents() {
-  for (Scheduler::EventId* id :
-       {&dialEvent_, &carrierWaitEvent_, &handshakeEvent_, &escapeEvent_}) {
-    if (*id) machine_.scheduler().Cancel(*id);
-    *id = 0;
+  for (ScheduledEvent* event : {&dialEvent_, &carrierWaitEvent_, &handshakeEvent_, &escapeEvent_}) {
+    event->Cancel();
   }
 }
 
@@ -361,22 +354,21 @@ void HayesSim::RunLine(const std::string& line) {
 void HayesSim::StartDial(const std::string& dialString) {
   state_ = State::kDialing;
   dialString_ = dialString;
-  dialEvent_ = machine_.scheduler().After(DialDurationNs(dialString, profile_), [this] {
-    dialEvent_ = 0;
+  dialEvent_ = loop_.ScheduleAfter(DialDurationNs(dialString, profile_), [this] {
+    dialEvent_.Release();
     WaitForCarrier(FindDialRoute(plan_, dialString_));
   });
 }
 
 void HayesSim::WaitForCarrier(const DialRoute* route) {
   // The far line rings; it answers only if the number leads somewhere.
-  carrierWaitEvent_ = machine_.scheduler().After(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
-    carrierWaitEvent_ = 0;
+  carrierWaitEvent_ = loop_.ScheduleAfter(Nanos{profile_.s[7]} * kNsPerSecond, [this] {
+    carrierWaitEvent_.Release();
     HangUp(HayesResult::kNoCarrier);
   });
   if (!route) return;
   remoteEnded_ = false;
-  remote_ =
-      route->demoService ? demoService_(this) : TcpRemoteFactory(machine_, route->address)(this);
+  remote_ = route->demoService ? demoService_(this) : TcpRemoteFactory(loop_, route->address)(this);
   remote_->Open();
 }
 
@@ -388,10 +380,9 @@ void HayesSim::StartAnswer() {
 
 void HayesSim::RemoteConnected() {
   if (state_ != State::kDialing) return;
-  handshakeEvent_ = machine_.scheduler().After(kHandshakeNs, [this] {
-    handshakeEvent_ = 0;
-    if (carrierWaitEvent_) machine_.scheduler().Cancel(carrierWaitEvent_);
-    carrierWaitEvent_ = 0;
+  handshakeEvent_ = loop_.ScheduleAfter(kHandshakeNs, [this] {
+    handshakeEvent_.Release();
+    carrierWaitEvent_.Cancel();
     GoOnline();
   });
 }
@@ -414,7 +405,7 @@ void HayesSim::RemoteEnded() {
 void HayesSim::GoOnline() {
   state_ = State::kOnline;
   escapeCount_ = 0;
-  lastDataNs_ = machine_.Now();
+  lastDataNs_ = loop_.Now();
   Result(HayesResult::kConnect);
   carrier_ = true;
   UpdateInputsLater();
@@ -432,19 +423,18 @@ void HayesSim::OnlineByte(uint8_t byte) {
   if (remote_ && !remoteEnded_) remote_->Write(byte);
   // The escape: guard time of silence, three escape characters each within the guard time of
   // the one before, guard time of silence again.
-  const Nanos now = machine_.Now();
+  const Nanos now = loop_.Now();
   const Nanos guardNs = Nanos{profile_.s[12]} * 20 * kNsPerMs;
   const uint8_t escape = profile_.s[2];
-  if (escapeEvent_) machine_.scheduler().Cancel(escapeEvent_);
-  escapeEvent_ = 0;
+  escapeEvent_.Cancel();
   const bool isEscape = escape <= 127 && byte == escape && escapeCount_ < 3;
   const bool inTime =
       escapeCount_ == 0 ? now - lastDataNs_ >= guardNs : now - lastDataNs_ < guardNs;
   if (isEscape && inTime) {
     ++escapeCount_;
     if (escapeCount_ == 3) {
-      escapeEvent_ = machine_.scheduler().After(guardNs, [this] {
-        escapeEvent_ = 0;
+      escapeEvent_ = loop_.ScheduleAfter(guardNs, [this] {
+        escapeEvent_.Release();
         EnterOnlineCommand();
       });
     }
@@ -502,7 +492,7 @@ bool HayesSim::Receive(ReceivedChar* out) {
 
 void HayesSim::HangUp(HayesResult result) {
   CancelEvents();
-  DropRemoteLater();
+  dropper_.Drop(remote_);
   state_ = State::kCommand;
   escapeCount_ = 0;
   carrier_ = false;
@@ -523,22 +513,12 @@ void HayesSim::Queue(std::string_view bytes) {
 void HayesSim::UpdateInputsLater() {
   // Told from the event queue: a hang-up may be found in the middle of a UART's receive.
   if (inputsEvent_) return;
-  inputsEvent_ = machine_.scheduler().After(0, [this] {
-    inputsEvent_ = 0;
+  inputsEvent_ = loop_.ScheduleAfter(0, [this] {
+    inputsEvent_.Release();
     const ModemInputs now = CurrentInputs();
     if (now == reported_) return;
     reported_ = now;
     NotifyInputsChanged();
-  });
-}
-
-void HayesSim::DropRemoteLater() {
-  if (!remote_) return;
-  if (retireEvent_) machine_.scheduler().Cancel(retireEvent_);
-  retired_ = std::move(remote_);
-  retireEvent_ = machine_.scheduler().After(0, [this] {
-    retireEvent_ = 0;
-    retired_.reset();
   });
 }
 

@@ -15,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_far_end.h"
 #include "platform/host/serial_line.h"
 #include "platform/host/serial_remote.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -101,7 +100,7 @@ class HayesSim final : public SerialLine, private RemoteClient {
   enum class State { kCommand, kDialing, kOnline, kOnlineCommand };
 
   // demoService: the remote of numbers routed to "sim" (the demonstration service by default).
-  HayesSim(Machine& machine, DialPlan plan, RemoteFactory demoService = nullptr);
+  HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService = nullptr);
   ~HayesSim() override;
 
   State state() const { return state_; }
@@ -131,10 +130,9 @@ class HayesSim final : public SerialLine, private RemoteClient {
   void Queue(std::string_view bytes);
   ModemInputs CurrentInputs() const;
   void UpdateInputsLater();
-  void DropRemoteLater();
   void CancelEvents();
 
-  Machine& machine_;
+  EventLoop& loop_;
   DialPlan plan_;
   RemoteFactory demoService_;
   HayesProfile profile_;
@@ -149,7 +147,7 @@ class HayesSim final : public SerialLine, private RemoteClient {
 
   // Connection.
   std::unique_ptr<Remote> remote_;
-  std::unique_ptr<Remote> retired_;
+  RemoteDropper dropper_{loop_};  // a hung-up remote, destroyed from the event queue
   bool remoteEnded_ = false;
   bool carrier_ = false;
   ModemInputs reported_;
@@ -165,12 +163,11 @@ class HayesSim final : public SerialLine, private RemoteClient {
   bool rts_ = false;
 
   std::deque<uint8_t> out_;  // echo and result codes
-  Scheduler::EventId dialEvent_ = 0;
-  Scheduler::EventId carrierWaitEvent_ = 0;
-  Scheduler::EventId handshakeEvent_ = 0;
-  Scheduler::EventId escapeEvent_ = 0;
-  Scheduler::EventId inputsEvent_ = 0;
-  Scheduler::EventId retireEvent_ = 0;
+  ScheduledEvent dialEvent_;
+  ScheduledEvent carrierWaitEvent_;
+  ScheduledEvent handshakeEvent_;
+  ScheduledEvent escapeEvent_;
+  ScheduledEvent inputsEvent_;
 };
 
 }  // namespace pc::host

@@ -18,14 +18,10 @@ constexpr const char* kRefused = "\x13\x59\x13\x59";
 
 }  // namespace
 
-MinitelSim::MinitelSim(Machine& machine, RemoteFactory remoteFactory)
-    : machine_(machine), remoteFactory_(std::move(remoteFactory)) {}
+MinitelSim::MinitelSim(EventLoop& loop, RemoteFactory remoteFactory)
+    : loop_(loop), remoteFactory_(std::move(remoteFactory)) {}
 
-MinitelSim::~MinitelSim() {
-  for (Scheduler::EventId id : {connectEvent_, retireEvent_}) {
-    if (id) machine_.scheduler().Cancel(id);
-  }
-}
+MinitelSim::~MinitelSim() = default;
 
 ModemInputs MinitelSim::Inputs() const {
   ModemInputs in;
@@ -98,18 +94,17 @@ void MinitelSim::Forward(uint8_t byte) {
 void MinitelSim::Connect() {
   state_ = State::kConnecting;
   remoteEnded_ = false;
-  connectEvent_ = machine_.scheduler().After(kConnectDelayNs, [this] {
-    connectEvent_ = 0;
+  connectEvent_ = loop_.ScheduleAfter(kConnectDelayNs, [this] {
+    connectEvent_.Release();
     remote_ = remoteFactory_(this);
     remote_->Open();
   });
 }
 
 void MinitelSim::Disconnect() {
-  if (connectEvent_) machine_.scheduler().Cancel(connectEvent_);
-  connectEvent_ = 0;
+  connectEvent_.Cancel();
   const bool wasConnected = state_ == State::kConnected;
-  DropRemoteLater();
+  dropper_.Drop(remote_);
   state_ = State::kIdle;
   // What the remote had sent and the line had not yet carried is lost with the connection.
   if (wasConnected) Report(kConnectionChange);
@@ -123,7 +118,7 @@ void MinitelSim::RemoteConnected() {
 
 void MinitelSim::RemoteEnded() {
   if (state_ == State::kConnecting) {
-    DropRemoteLater();
+    dropper_.Drop(remote_);
     state_ = State::kIdle;
     Report(kRefused);
     return;
@@ -147,7 +142,7 @@ bool MinitelSim::Receive(ReceivedChar* out) {
       return true;
     }
     if (remoteEnded_) {
-      DropRemoteLater();
+      dropper_.Drop(remote_);
       state_ = State::kIdle;
       for (const char* p = kConnectionChange; *p; ++p) out_.push_back(uint8_t(*p));
     }
@@ -156,17 +151,6 @@ bool MinitelSim::Receive(ReceivedChar* out) {
   *out = ReceivedChar{out_.front(), 0};
   out_.pop_front();
   return true;
-}
-
-void MinitelSim::DropRemoteLater() {
-  if (!remote_) return;
-  // A remote may be the one calling: it is destroyed once its call has returned.
-  if (retireEvent_) machine_.scheduler().Cancel(retireEvent_);
-  retired_ = std::move(remote_);
-  retireEvent_ = machine_.scheduler().After(0, [this] {
-    retireEvent_ = 0;
-    retired_.reset();
-  });
 }
 
 }  // namespace pc::host

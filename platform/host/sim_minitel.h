@@ -22,10 +22,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/event_loop.h"
 #include "platform/host/serial_line.h"
 #include "platform/host/serial_remote.h"
-#include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace pc::host {
 
@@ -36,7 +35,7 @@ class MinitelSim final : public SerialLine, private RemoteClient {
 
   enum class State { kIdle, kConnecting, kConnected };
 
-  MinitelSim(Machine& machine, RemoteFactory remoteFactory);
+  MinitelSim(EventLoop& loop, RemoteFactory remoteFactory);
   ~MinitelSim() override;
 
   State state() const { return state_; }
@@ -55,18 +54,16 @@ class MinitelSim final : public SerialLine, private RemoteClient {
   void Connect();
   void Disconnect();
   void Report(const char* sequence);
-  void DropRemoteLater();
 
-  Machine& machine_;
+  EventLoop& loop_;
   RemoteFactory remoteFactory_;
   std::unique_ptr<Remote> remote_;
-  std::unique_ptr<Remote> retired_;  // a hung-up remote, destroyed from the event queue
+  RemoteDropper dropper_{loop_};  // a hung-up remote, destroyed from the event queue
   State state_ = State::kIdle;
   bool remoteEnded_ = false;
   std::string sequence_;     // an ESC or SEP sequence from the program, not yet complete
   std::deque<uint8_t> out_;  // the Minitel's own reports, sent before any remote byte
-  Scheduler::EventId connectEvent_ = 0;
-  Scheduler::EventId retireEvent_ = 0;
+  ScheduledEvent connectEvent_;
 };
 
 }  // namespace pc::host

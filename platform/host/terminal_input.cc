@@ -4,8 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/host/harness.h"
+#include "platform/host/cp437.h"
+#include "platform/host/key_script.h"
+#include "platform/host/scan_codes.h"
 
 namespace pc::host {
 
@@ -20,22 +21,6 @@ constexpr unsigned kCtrl = 4;
 constexpr unsigned kModifierMask = kShift | kAlt | kCtrl;
 constexpr unsigned kCapsLockBit = 64;
 
-// Scan codes of set 1 (IBM PC/AT technical reference, keyboard scan code table).
-constexpr uint8_t kScanEsc = 0x01;
-constexpr uint8_t kScanBackspace = 0x0E;
-constexpr uint8_t kScanTab = 0x0F;
-constexpr uint8_t kScanEnter = 0x1C;
-constexpr uint8_t kScanCtrl = 0x1D;
-constexpr uint8_t kScanLeftShift = 0x2A;
-constexpr uint8_t kScanRightShift = 0x36;
-constexpr uint8_t kScanAlt = 0x38;
-constexpr uint8_t kScanSpace = 0x39;
-constexpr uint8_t kScanCapsLock = 0x3A;
-constexpr uint8_t kScanF1 = 0x3B;
-constexpr uint8_t kScanNumLock = 0x45;
-constexpr uint8_t kScanScrollLock = 0x46;  // E0 46 with Ctrl is Ctrl-Break
-constexpr uint8_t kScanF11 = 0x57;
-constexpr uint8_t kScanF12 = 0x58;
 constexpr uint8_t kNumLockFlag = 0x20;  // 0040:0017 bit 5
 
 uint16_t HeldId(uint8_t scan, bool extended) {

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 
 namespace pc::host {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/host/serial_pty.h"
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {

@@ -1,5 +1,5 @@
 // The key script run on the virtual clock: when keys, holds, clicks, waits and untils happen.
-#include "platform/host/harness.h"
+#include "platform/harness/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@
 #include "platform/devices/console.h"
 #include "platform/machine.h"
 
-namespace pc::host {
+namespace pc {
+
+using host::KeyEvent;
+using host::ScriptCommand;
 namespace {
 
 constexpr uint8_t kAltFlag = 0x08;
@@ -25,6 +28,7 @@ class HarnessTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(ParseKeyScript(script, &commands, &error)) << error;
     if (machine_) machine_->SetHarness(nullptr);
+    harness_.reset();  // a harness never outlives its machine: its events live there
     machine_ = std::make_unique<Machine>(Settings::ForTest());
     harness_ = std::make_unique<Harness>(*machine_, std::move(commands));
     machine_->SetHarness(harness_.get());
@@ -182,4 +186,4 @@ TEST_F(HarnessTest, UntilWithNoTimeLooksOnceWhenTheTextIsThere) {
 }
 
 }  // namespace
-}  // namespace pc::host
+}  // namespace pc

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/demo_service.h"
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {

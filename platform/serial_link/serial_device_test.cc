@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host/notice.h"
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {

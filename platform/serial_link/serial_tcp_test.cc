@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/host/notice.h"
-#include "platform/host/serial_test_support.h"
+#include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {

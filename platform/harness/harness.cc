@@ -1,4 +1,4 @@
-#include "platform/host/harness.h"
+#include "platform/harness/harness.h"
 
 #include <unistd.h>
 
@@ -6,14 +6,18 @@
 #include <cstdlib>
 
 #include "platform/bios/bios_data.h"
-#include "platform/cp437.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/cp437.h"
 #include "platform/host/notice.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 
-namespace pc::host {
+namespace pc {
+
+using host::KeyEvent;
+using host::MouseEvent;
+using host::ScriptCommand;
 
 namespace {
 
@@ -64,7 +68,7 @@ std::string TextDump(const Machine& machine) {
       " cursor " + std::to_string(cursor.column) + "," + std::to_string(cursor.row) + "\n";
   for (int row = 0; row < machine.ScreenRows(); ++row) out += RowText(machine, row) + "\n";
   // The host's notice is not on the PC screen: a headless run shows it after the rows.
-  if (!CurrentNotice().empty()) out += "--- notice " + CurrentNotice() + "\n";
+  if (!host::CurrentNotice().empty()) out += "--- notice " + host::CurrentNotice() + "\n";
   return out;
 }
 
@@ -112,19 +116,19 @@ void Harness::Stop(int status, const std::string& why) {
   const std::string text = ExitScreenText(machine_);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  HoldNotices(false);
+  host::HoldNotices(false);
   std::fprintf(stderr, "%s\n", why.c_str());
   std::fflush(stderr);
   _exit(status);
 }
 
 void Harness::WakeAt(Nanos at) {
-  if (stepEvent_ && machine_.scheduler().IsPending(stepEvent_)) {
+  if (stepEvent_ && machine_.scheduler().IsPending(stepEvent_.id())) {
     if (wakeAt_ <= at) return;
-    machine_.scheduler().Cancel(stepEvent_);
+    stepEvent_.Cancel();
   }
   wakeAt_ = at;
-  stepEvent_ = machine_.scheduler().At(at, [] {});
+  stepEvent_ = machine_.scheduler().ScheduleAt(at, [] {});
 }
 
 bool Harness::ScreenContains(std::string_view utf8) const {
@@ -292,4 +296,4 @@ void Harness::Step() {
   }
 }
 
-}  // namespace pc::host
+}  // namespace pc
