@@ -1,7 +1,7 @@
 // The code page 437 table against the glyphs of the IBM PC character ROM at known code points:
 // box drawing, the accented letters of French, the blocks and shades the mosaics are drawn with,
 // and the two codes the screen dumps show as blanks.
-#include "platform/cp437.h"
+#include "platform/host/cp437.h"
 
 #include <gtest/gtest.h>
 
