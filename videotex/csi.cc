@@ -1,6 +1,7 @@
 // The ISO 6429 control sequences (ESC [ parameters final) shared by the Videotex and TeleInfo
 // decoders: cursor moves, erasing, row and character insertion and deletion, and the modes.
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/bios/bios.h"
@@ -42,39 +43,8 @@ CsiParameters ParseParameters(std::string_view held) {
   return p;
 }
 
-bool IsFinal(uint8_t c) {
-  switch (c) {
-    case 0x40:
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'J':
-    case 'K':
-    case 'L':
-    case 'M':
-    case 'P':
-    case 'h':
-    case 'l':
-    case 'i':
-    case 'm':
-    case 'z':
-    case '{':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The bytes that end a sequence without effect while the cursor is on the status row.
-bool EndsOnStatusRow(uint8_t c) {
-  return c == '2' || (c >= 0x40 && c <= 'D') || (c >= 'H' && c <= 'M') || (c >= 'h' && c <= 'm') ||
-         c == 'z' || c == '{';
-}
-
 int PageRight(Terminal& t) {
-  return std::min<int>(t.screen.lastColumn, ScreenWidth(t.machine));
+  return std::min<int>(t.screen.lastColumn, ScreenWidth(t));
 }
 
 void Erase(Terminal& t, int fromColumn, int fromRow, int toColumn, int toRow) {
@@ -124,134 +94,204 @@ void InsertBlanks(Terminal& t, CursorPosition at, int n) {
   s.attribute = attribute;
 }
 
-void Act(Terminal& t, uint8_t final, const CsiParameters& p) {
-  TerminalState& st = t.state;
-  const CursorPosition at = GetCursor(t);
-  const int n = p.FirstOr(1);
-  const int right = PageRight(t);
-  switch (final) {
-    case 0x40:
-      InsertBlanks(t, at, n);
-      break;
-    case 'A':
-      for (int i = 0; i < n && GetCursor(t).row > kFirstPageRow; ++i) CursorUp(t, at.column);
-      break;
-    case 'B':
-      for (int i = 0; i < n && GetCursor(t).row < kRows; ++i) CursorDown(t, at.column);
-      break;
-    case 'C':
-      for (int i = 0; i < n && GetCursor(t).column < t.screen.lastColumn; ++i) CursorRight(t);
-      break;
-    case 'D':
-      for (int i = 0; i < n && GetCursor(t).column > 1; ++i) CursorLeft(t);
-      break;
-    case 'H': {
-      // A 0 counts as 1: row and column 0 would be outside the page.
-      const int row = std::min(std::max(p.FirstOr(1), 1) + 1, kRows);
-      const int column = std::min<int>(std::max(p.SecondOr(1), 1), t.screen.lastColumn);
-      SetCursor(t, column, row);
-      break;
-    }
-    case 'J':
-      if (p.FirstOr(0) == 0) {
-        Erase(t, at.column, at.row, right, kRows);
-      } else if (p.first == 1) {
-        Erase(t, 1, kFirstPageRow, at.column, at.row);
-      } else if (p.first == 2) {
-        if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
-        ClearTerminalScreen(t);
-        t.hooks.capture->ArmCaptureAtBottom();
-      }
-      break;
-    case 'K':
-      if (p.FirstOr(0) == 0) {
-        Erase(t, at.column, at.row, right, at.row);
-      } else if (p.first == 1) {
-        Erase(t, 1, at.row, at.column, at.row);
-      } else if (p.first == 2) {
-        Erase(t, 1, at.row, right, at.row);
-      }
-      break;
-    case 'L':
-      MoveRows(t, at.row, n, true);
-      SetCursor(t, 1, at.row);
-      break;
-    case 'M':
-      MoveRows(t, at.row, n, false);
-      SetCursor(t, 1, at.row);
-      break;
-    case 'P':
-      DeleteCharacters(t, at, n);
-      break;
-    case 'h':
-      if (p.first == 4) st.insertMode = true;
-      break;
-    case 'l':
-      if (p.first == 4) st.insertMode = false;
-      break;
-    case 'i':
-      if ((st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80) && !Replaying(t)) {
-        PrintScreen(t);
-      }
-      break;
-    case 'z':
-      if (p.question) SetMode(t, state::kTeleInfo80);
-      break;
-    case '{':
-      if (p.question && (st.mode == state::kTeleInfo40 || st.mode == state::kTeleInfo80)) {
-        SetMode(t, state::kVideoTex);
-        // As after the stream's other ways back to VideoTex: the page is not left masked, or
-        // the local echo and the page would stay invisible until the next reset.
-        t.screen.masked = 0;
-      }
-      break;
-    default:
-      break;
+// What a final byte acts on: the cursor where the sequence ended, its parameters and the bytes
+// held after '['.
+struct CsiCall {
+  Terminal& t;
+  CursorPosition at;
+  const CsiParameters& p;
+  std::string_view held;
+  int Count() const { return p.FirstOr(1); }
+};
+
+void InsertCharacters(const CsiCall& c) {
+  InsertBlanks(c.t, c.at, c.Count());
+}
+
+void CursorUpBy(const CsiCall& c) {
+  for (int i = 0; i < c.Count() && GetCursor(c.t).row > kFirstPageRow; ++i) {
+    CursorUp(c.t, c.at.column);
   }
-  switch (final) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'L':
-    case 'M':
-      TakeBackground(t);
-      break;
-    default:
-      break;
+}
+
+void CursorDownBy(const CsiCall& c) {
+  for (int i = 0; i < c.Count() && GetCursor(c.t).row < kRows; ++i) CursorDown(c.t, c.at.column);
+}
+
+void CursorForwardBy(const CsiCall& c) {
+  for (int i = 0; i < c.Count() && GetCursor(c.t).column < c.t.screen.lastColumn; ++i) {
+    CursorRight(c.t);
   }
+}
+
+void CursorBackBy(const CsiCall& c) {
+  for (int i = 0; i < c.Count() && GetCursor(c.t).column > 1; ++i) CursorLeft(c.t);
+}
+
+void CursorPositionTo(const CsiCall& c) {
+  // A 0 counts as 1: row and column 0 would be outside the page.
+  const int row = std::min(std::max(c.p.FirstOr(1), 1) + 1, kRows);
+  const int column = std::min<int>(std::max(c.p.SecondOr(1), 1), c.t.screen.lastColumn);
+  SetCursor(c.t, column, row);
+}
+
+void EraseInPage(const CsiCall& c) {
+  Terminal& t = c.t;
+  if (c.p.FirstOr(0) == 0) {
+    Erase(t, c.at.column, c.at.row, PageRight(t), kRows);
+  } else if (c.p.first == 1) {
+    Erase(t, 1, kFirstPageRow, c.at.column, c.at.row);
+  } else if (c.p.first == 2) {
+    if (t.state.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
+    ClearTerminalScreen(t);
+    t.hooks.capture->ArmCaptureAtBottom();
+  }
+}
+
+void EraseInRow(const CsiCall& c) {
+  Terminal& t = c.t;
+  if (c.p.FirstOr(0) == 0) {
+    Erase(t, c.at.column, c.at.row, PageRight(t), c.at.row);
+  } else if (c.p.first == 1) {
+    Erase(t, 1, c.at.row, c.at.column, c.at.row);
+  } else if (c.p.first == 2) {
+    Erase(t, 1, c.at.row, PageRight(t), c.at.row);
+  }
+}
+
+void InsertRows(const CsiCall& c) {
+  MoveRows(c.t, c.at.row, c.Count(), true);
+  SetCursor(c.t, 1, c.at.row);
+}
+
+void DeleteRows(const CsiCall& c) {
+  MoveRows(c.t, c.at.row, c.Count(), false);
+  SetCursor(c.t, 1, c.at.row);
+}
+
+void DeleteCharactersBy(const CsiCall& c) {
+  DeleteCharacters(c.t, c.at, c.Count());
+}
+
+void SetInsertMode(const CsiCall& c) {
+  if (c.p.first == 4) c.t.state.insertMode = true;
+}
+
+void ResetInsertMode(const CsiCall& c) {
+  if (c.p.first == 4) c.t.state.insertMode = false;
+}
+
+bool TeleInfo(const Terminal& t) {
+  return t.state.mode == state::kTeleInfo40 || t.state.mode == state::kTeleInfo80;
+}
+
+void PrintPage(const CsiCall& c) {
+  if (TeleInfo(c.t) && !Replaying(c.t)) PrintScreen(c.t);
+}
+
+void SelectGraphicRendition(const CsiCall& c) {
+  const uint8_t mode = c.t.state.mode;
+  if (mode == state::kMixte || mode == state::kTeleInfo80) TeleInfoAttribute(c.t, c.held);
+}
+
+void ToTeleInfo80(const CsiCall& c) {
+  if (c.p.question) SetMode(c.t, state::kTeleInfo80);
+}
+
+void ToVideotex(const CsiCall& c) {
+  if (c.p.question && TeleInfo(c.t)) {
+    SetMode(c.t, state::kVideoTex);
+    // As after the stream's other ways back to VideoTex: the page is not left masked, or the
+    // local echo and the page would stay invisible until the next reset.
+    c.t.screen.masked = 0;
+  }
+}
+
+using CsiHandler = void (*)(const CsiCall&);
+
+// How a byte after ESC [ behaves beyond its handler.
+enum CsiFlags : uint8_t {
+  kTakesBackground = 1,  // a cursor move: the background under the cursor is taken afterwards
+  kEndsOnStatusRow = 2,  // on the status row it ends the sequence without effect
+  kHidesMouse = 4,       // it changes the screen: the mouse pointer is hidden meanwhile
+};
+
+struct CsiFinal {
+  uint8_t final;
+  const char* mnemonic;
+  CsiHandler handler;  // null: not a final byte off the status row (the byte is held)
+  uint8_t flags;
+};
+
+constexpr uint8_t kMove = kTakesBackground | kEndsOnStatusRow | kHidesMouse;
+constexpr uint8_t kStatus = kEndsOnStatusRow | kHidesMouse;
+
+constexpr std::array<CsiFinal, 21> kCsiFinals{{
+    {'2', "", nullptr, kEndsOnStatusRow},  // the '2' of ESC [ 2 J ends it there
+    {0x40, "ICH", InsertCharacters, kStatus},
+    {'A', "CUU", CursorUpBy, kMove},
+    {'B', "CUD", CursorDownBy, kMove},
+    {'C', "CUF", CursorForwardBy, kMove},
+    {'D', "CUB", CursorBackBy, kMove},
+    {'H', "CUP", CursorPositionTo, kMove},
+    {'I', "CHT", nullptr, kEndsOnStatusRow},
+    {'J', "ED", EraseInPage, kStatus},
+    {'K', "EL", EraseInRow, kStatus},
+    {'L', "IL", InsertRows, kMove},
+    {'M', "DL", DeleteRows, kMove},
+    {'P', "DCH", DeleteCharactersBy, kHidesMouse},
+    {'h', "SM", SetInsertMode, kStatus},
+    {'i', "MC", PrintPage, kStatus},
+    {'j', "HPB", nullptr, kEndsOnStatusRow},
+    {'k', "VPB", nullptr, kEndsOnStatusRow},
+    {'l', "RM", ResetInsertMode, kStatus},
+    {'m', "SGR", SelectGraphicRendition, kEndsOnStatusRow},
+    {'z', "?z", ToTeleInfo80, kStatus},  // private: TeleInfo 80 columns
+    {'{', "?{", ToVideotex, kStatus},    // private: back to VideoTex
+}};
+static_assert(kCsiFinals.size() == 21);
+
+// The table's entry of every byte, as an index (or -1), to find a final in one step.
+constexpr std::array<int8_t, 256> kCsiIndex = [] {
+  std::array<int8_t, 256> index{};
+  index.fill(-1);
+  for (size_t i = 0; i < kCsiFinals.size(); ++i) index[kCsiFinals[i].final] = int8_t(i);
+  return index;
+}();
+
+const CsiFinal* FindCsiFinal(uint8_t c) {
+  const int i = kCsiIndex[c];
+  return i < 0 ? nullptr : &kCsiFinals[size_t(i)];
 }
 
 }  // namespace
 
 void HandleCsi(Terminal& t, uint8_t c) {
   state::LenString<8>& seq = t.screen.pendingSequence;
-  if (GetCursor(t).row == kStatusRow) {
-    if (EndsOnStatusRow(c)) {
+  const CsiFinal* entry = FindCsiFinal(c);
+  const CursorPosition at = GetCursor(t);
+  if (at.row == kStatusRow) {
+    if (entry && (entry->flags & kEndsOnStatusRow)) {
       seq.clear();
     } else {
       seq.Append(char(c));
     }
     return;
   }
-  if (!IsFinal(c)) {
+  if (!entry || !entry->handler) {
     seq.Append(char(c));  // bytes past the buffer's eight are lost
     return;
   }
-  const std::string_view held = seq.view().substr(std::min<size_t>(2, seq.length));
-  const CsiParameters p = ParseParameters(held);
-  if (c == 'm') {
-    if (t.state.mode == state::kMixte || t.state.mode == state::kTeleInfo80) {
-      TeleInfoAttribute(t, held);
-    }
-    seq.clear();
-    return;
-  }
+  // The held bytes stay valid while the handler runs: the sequence is cleared only after.
+  state::LenString<8> sequence = seq;
   seq.clear();
-  t.hooks.ui->HideMouse();
-  Act(t, c, p);
-  t.hooks.ui->ShowMouse();
+  const std::string_view held = sequence.view().substr(std::min<size_t>(2, sequence.length));
+  const CsiParameters p = ParseParameters(held);
+  const bool hidesMouse = entry->flags & kHidesMouse;
+  if (hidesMouse) t.hooks.ui->HideMouse();
+  entry->handler(CsiCall{t, at, p, held});
+  if (entry->flags & kTakesBackground) TakeBackground(t);
+  if (hidesMouse) t.hooks.ui->ShowMouse();
 }
 
 }  // namespace videotex

@@ -164,6 +164,24 @@ TEST(Csi, OnTheStatusRowTheFinalsEndWithoutEffect) {
   EXPECT_EQ(tt.At(6, 1).ch, 'J');
 }
 
+TEST(Csi, OnTheStatusRowOnlyTheListedBytesEndTheSequence) {
+  // Some bytes end it there that are no final elsewhere ('2', 'I', 'j', 'k'), and 'P', a final
+  // elsewhere, is held there like any parameter byte.
+  const struct {
+    char byte;
+    bool ends;
+  } cases[] = {{'2', true},  {'@', true},  {'D', true},  {'I', true},  {'M', true},
+               {'j', true},  {'k', true},  {'m', true},  {'z', true},  {'{', true},
+               {'P', false}, {'E', false}, {'G', false}, {'N', false}, {'n', false},
+               {'1', false}, {';', false}, {'?', false}, {'g', false}, {'|', false}};
+  for (const auto& k : cases) {
+    TestTerminal tt;
+    tt.Feed(std::string("\x0c\x1f\x40\x41\x1b[") + k.byte + "q");
+    EXPECT_EQ(tt.At(1, 1).ch, k.ends ? 'q' : 255) << k.byte;
+    EXPECT_EQ(tt.screen().pendingSequence.empty(), k.ends) << k.byte;
+  }
+}
+
 TEST(Csi, ModeSequences) {
   TestTerminal tt;
   tt.Feed("\x1b[?z");

@@ -1,9 +1,20 @@
-// Decoding throughput of DispatchByte into video memory on a mix of pages such as the Teletel
-// services send: a title in double size, mosaic banners with repetitions, coloured text with
-// serial backgrounds and accents, cursor positioning, and a status-row message.
+// Decoding throughput of DispatchByte into video memory. A folder of page files (by default the
+// pages kept in videotex/bench_pages and the fuzz corpus; VIDEOTEX_BENCH_PAGES names other
+// folders, separated by ':') is decoded page after page: one figure for every page family (the
+// name of a .vtx file up to its first '_' or '.', else the folder) and one for all the .vtx pages
+// together, the mix that matters. The built-in page below is a mix such as the Teletel services
+// send: a title in double size, mosaic banners with repetitions, coloured text with serial
+// backgrounds and accents, cursor positioning, a status-row message.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "videotex/test_terminal.h"
 
@@ -116,6 +127,77 @@ void BM_DispatchPlainText(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_DispatchPlainText);
+
+using Pages = std::vector<std::string>;
+
+std::vector<std::filesystem::path> PageFolders() {
+  std::vector<std::filesystem::path> folders;
+  const char* named = std::getenv("VIDEOTEX_BENCH_PAGES");
+  if (!named || !*named) return {VIDEOTEX_BENCH_PAGES_DIR, VIDEOTEX_CORPUS_DIR};
+  std::string list = named;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(':', start), list.size());
+    if (end > start) folders.emplace_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+// The pages of every folder by family, read once before any timing.
+std::map<std::string, Pages> ReadPages() {
+  std::map<std::string, Pages> families;
+  for (const std::filesystem::path& folder : PageFolders()) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.is_regular_file() && entry.path().extension() != ".py") files.push_back(entry);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (bytes.empty()) continue;
+      const std::string name = file.filename().string();
+      // A page file (.vtx) belongs to the family its name begins with; any other file, such as
+      // a fuzz corpus entry, to its folder's.
+      std::string family =
+          (folder.has_filename() ? folder.filename() : folder.parent_path().filename()).string();
+      if (file.extension() == ".vtx") family = name.substr(0, name.find_first_of("_."));
+      families[family].push_back(std::move(bytes));
+      if (file.extension() == ".vtx") families["pages"].push_back(families[family].back());
+    }
+  }
+  return families;
+}
+
+void DecodePages(benchmark::State& state, const Pages& pages) {
+  testing::TestTerminal tt;
+  int64_t bytes = 0;
+  for (const std::string& page : pages) bytes += int64_t(page.size());
+  for (auto _ : state) {
+    for (const std::string& page : pages) {
+      // Every page starts on an unmasked VideoTex screen with no sequence open: a stream that
+      // switched modes would otherwise send the pages after it to the TeleInfo decoder.
+      Terminal& t = tt.terminal;
+      if (t.state.mode != state::kVideoTex) SetMode(t, state::kVideoTex);
+      t.screen.masked = 0;
+      t.screen.pendingSequence.clear();
+      for (char c : page) DispatchByte(t, uint8_t(c));
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+  state.counters["pages"] = double(pages.size());
+  if (tt.terminal.outsideAccesses != 0) state.SkipWithError("a write fell outside the screen");
+}
+
+const bool kPagesRegistered = [] {
+  static const std::map<std::string, Pages> families = ReadPages();
+  for (const auto& [family, pages] : families) {
+    benchmark::RegisterBenchmark(("BM_DecodePages/" + family).c_str(), DecodePages, pages);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace videotex

@@ -14,6 +14,27 @@ constexpr char kRefusedConnection[] =
     "Mise en CONNEXION refus\x82"
     "e";
 
+// The bytes of the protocol sequences. PRO2 and PRO3 take a start or stop byte and the function
+// it applies to; the screen sequence ESC # SP takes its final.
+constexpr uint8_t kDel = 0x7F;    // ESC 9 DEL: the PRO1 reset
+constexpr uint8_t kScreen = '#';  // ESC # SP X blanks, ESC # SP _ unblanks
+constexpr uint8_t kWholeScreen = ' ';
+constexpr uint8_t kBlank = 'X';
+constexpr uint8_t kUnblank = '_';
+constexpr uint8_t kStart = 'i';
+constexpr uint8_t kStop = 'j';
+constexpr uint8_t kScrolling = 'C';     // PRO2 start/stop: scrolling
+constexpr uint8_t kLowerCase = 'E';     // PRO2 start/stop: lower case letters
+constexpr uint8_t kTeleInfoMode = '1';  // PRO2 '1' '}': TeleInfo 80 columns
+constexpr uint8_t kMixteMode = '2';     // PRO2 '2' '}': Mixte; '2' '~': back to VideoTex
+constexpr uint8_t kToMode = '}';
+constexpr uint8_t kToVideotex = '~';
+constexpr uint8_t kAutoPrintOn = '|';
+constexpr uint8_t kAutoPrintOff = kDel;  // and the page is printed now
+constexpr uint8_t kKeyboard = 'Y';       // PRO3 start/stop keyboard: the code set that follows
+constexpr uint8_t kExtendedKeys = 'A';
+constexpr uint8_t kC0Keys = 'C';
+
 uint8_t Held(const Terminal& t, size_t i) {
   return uint8_t(t.screen.pendingSequence[i]);
 }
@@ -54,25 +75,25 @@ void Pro1Reset(Terminal& t) {
 // ESC : t c (PRO2).
 void Pro2(Terminal& t, uint8_t p, uint8_t c) {
   TerminalState& st = t.state;
-  if (p == '1' && c == '}') {
+  if (p == kTeleInfoMode && c == kToMode) {
     SetMode(t, state::kTeleInfo80);
-  } else if (p == '2' && c == '}') {
+  } else if (p == kMixteMode && c == kToMode) {
     SetMode(t, state::kMixte);
-  } else if (p == '2' && c == '~') {
+  } else if (p == kMixteMode && c == kToVideotex) {
     ResetToVideotex(t);
-  } else if (p == 'i' && c == 'C') {
+  } else if (p == kStart && c == kScrolling) {
     st.scrollMode = true;
     SetScrollLock(t, false);
-  } else if (p == 'j' && c == 'C') {
+  } else if (p == kStop && c == kScrolling) {
     st.scrollMode = false;
     SetScrollLock(t, true);
-  } else if (p == 'i' && c == 'E') {
+  } else if (p == kStart && c == kLowerCase) {
     SetCapsLock(t, false);
-  } else if (p == 'j' && c == 'E') {
+  } else if (p == kStop && c == kLowerCase) {
     SetCapsLock(t, true);
-  } else if (p == '|') {
+  } else if (p == kAutoPrintOn) {
     st.autoPrint = true;
-  } else if (p == 0x7F) {
+  } else if (p == kAutoPrintOff) {
     st.autoPrint = false;
     if (!Replaying(t)) PrintScreen(t);
   }
@@ -80,10 +101,10 @@ void Pro2(Terminal& t, uint8_t p, uint8_t c) {
 
 // ESC ; t u c (PRO3): the keyboard modes.
 void Pro3(Terminal& t, uint8_t p, uint8_t q, uint8_t c) {
-  if (q != 'Y' || (p != 'i' && p != 'j')) return;
-  const bool on = p == 'i';
-  if (c == 'A') t.state.keyboardExtended = on;
-  if (c == 'C') t.state.keyboardC0 = on;
+  if (q != kKeyboard || (p != kStart && p != kStop)) return;
+  const bool on = p == kStart;
+  if (c == kExtendedKeys) t.state.keyboardExtended = on;
+  if (c == kC0Keys) t.state.keyboardC0 = on;
 }
 
 }  // namespace
@@ -94,7 +115,7 @@ void HandleEscape(Terminal& t, uint8_t c) {
   const uint8_t mode = t.state.mode;
   if (mode == state::kTeleInfo40 || mode == state::kTeleInfo80) {
     // The TeleInfo screens act on the PRO1 reset alone; anything else waits for a control byte.
-    if (second == kPro1 && seq.length == 2 && c == 0x7F) {
+    if (second == kPro1 && seq.length == 2 && c == kDel) {
       seq.clear();
       Pro1Reset(t);
     } else {
@@ -103,18 +124,18 @@ void HandleEscape(Terminal& t, uint8_t c) {
     return;
   }
   switch (second) {
-    case '#':
+    case kScreen:
       if (seq.length < 3) {
         seq.Append(char(c));
         return;
       }
-      if (Held(t, 2) == ' ' && c == 'X') BlankScreen(t);
-      if (Held(t, 2) == ' ' && c == '_') UnblankScreen(t);
+      if (Held(t, 2) == kWholeScreen && c == kBlank) BlankScreen(t);
+      if (Held(t, 2) == kWholeScreen && c == kUnblank) UnblankScreen(t);
       seq.clear();
       return;
     case kPro1:
       seq.clear();
-      if (c == 0x7F) Pro1Reset(t);
+      if (c == kDel) Pro1Reset(t);
       return;
     case kPro2:
       if (seq.length < 3) {

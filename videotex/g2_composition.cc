@@ -30,8 +30,8 @@ constexpr std::array<Symbol, 13> kSymbols{{
     {'0', 248},
     {'1', 241},
     {'8', 246},  // degree, plus-minus, division
-    {'<', 171},
-    {'=', 172},  // one half, one quarter
+    {'<', 172},
+    {'=', 171},  // one quarter, one half
     {'j', 236},
     {'z', 236},  // the ligatures, shown as one glyph
     {'{', 225},  // sharp s
@@ -66,7 +66,9 @@ uint8_t Compose(uint8_t c, uint8_t accent) {
 
 G2Result ComposeG2(uint8_t c, uint8_t accent) {
   G2Result result;
-  if (IsAccent(c)) {
+  // The byte after an accent is its letter, even when it is itself an accent letter: storing a
+  // second accent would swallow the character that follows.
+  if (IsAccent(c) && accent == ' ') {
     result.accentStored = true;
     result.accent = c;
     return result;

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         G2Case{' ', '-', 24, ' ', true}, G2Case{' ', '.', 26, ' ', true},
         G2Case{' ', '/', 25, ' ', true}, G2Case{' ', '0', 248, ' ', true},
         G2Case{' ', '1', 241, ' ', true}, G2Case{' ', '8', 246, ' ', true},
-        G2Case{' ', '<', 171, ' ', true}, G2Case{' ', '=', 172, ' ', true},
+        G2Case{' ', '<', 172, ' ', true}, G2Case{' ', '=', 171, ' ', true},
         G2Case{' ', 'j', 236, ' ', true}, G2Case{' ', 'z', 236, ' ', true},
         G2Case{' ', '{', 225, ' ', true}, G2Case{'B', '#', 156, 'B', true},
         // Listed as normal-size symbols but without a glyph of their own: the unknown mark.
@@ -46,12 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A letter the accent does not go on, and a letter with no accent.
         G2Case{'B', 'x', '_', ' ', false}, G2Case{'A', 'E', '_', ' ', false},
         G2Case{' ', 'e', '_', ' ', false},
+        // An accent letter after an accent is that accent's letter, not a second accent.
+        G2Case{'A', 'A', '_', ' ', false}, G2Case{'B', 'C', '_', ' ', false},
+        G2Case{'K', 'H', 'H', ' ', false},
         // After a cedilla any other letter stands as itself.
         G2Case{'K', 'x', 'x', ' ', false}, G2Case{'K', 'e', 'e', ' ', false}));
 
 TEST(G2Composition, AccentsWaitForTheirLetter) {
   for (uint8_t accent : {'A', 'B', 'C', 'H', 'K'}) {
-    const G2Result r = ComposeG2(accent, 'B');
+    const G2Result r = ComposeG2(accent, ' ');
     EXPECT_TRUE(r.accentStored) << accent;
     EXPECT_EQ(r.accent, accent);
   }

@@ -6,6 +6,7 @@
 #include "state/terminal_state.h"
 #include "videotex/cell_rendering.h"
 #include "videotex/g2_composition.h"
+#include "videotex/put_in_place.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
 
@@ -31,7 +32,7 @@ void PropagateBackground(Terminal& t, uint8_t ch, CursorPosition at) {
     s.mosaicBackground = left;
   }
   if (s.masked) return;
-  const int right = std::min<int>(s.lastColumn, ScreenWidth(t.machine));
+  const int right = std::min<int>(s.lastColumn, ScreenWidth(t));
   int column = at.column;
   if (column < 40) ++column;
   while (column <= right && !s.inverse) {
@@ -76,7 +77,7 @@ void WriteCell(Terminal& t, uint8_t ch) {
   const VideotexScreen& s = t.screen;
   const TerminalState& st = t.state;
   const CursorPosition at = GetCursor(t);
-  const int right = std::min<int>(s.lastColumn, ScreenWidth(t.machine));
+  const int right = std::min<int>(s.lastColumn, ScreenWidth(t));
   if (st.insertMode) {
     for (int column = right; column > at.column; --column) {
       const uint16_t cell = ReadCell(t, column - 1, at.row);
@@ -99,6 +100,10 @@ void WriteCell(Terminal& t, uint8_t ch) {
 }
 
 void PutCharacter(Terminal& t, uint8_t ch) {
+  if (!PutCharacterInPlace(t, ch)) PutCharacterFully(t, ch);
+}
+
+void PutCharacterFully(Terminal& t, uint8_t ch) {
   VideotexScreen& s = t.screen;
   const TerminalState& st = t.state;
   const CursorPosition at = GetCursor(t);
@@ -145,6 +150,18 @@ void PutCharacter(Terminal& t, uint8_t ch) {
   }
   if (code != kFullBlock) s.attribute = SeparateEqualColours(code, s.attribute);
 
+  // The common case, a character of normal size written in place on a page row with the cursor
+  // staying on it: the cell and the cursor are written at once. Everything else (insertion,
+  // masking, the status row, sizes, the end of a row) takes the full path.
+  if (!st.insertMode && !s.masked && !statusRow && !s.doubleWidth && !s.doubleHeight &&
+      at.column < s.lastColumn && !Monochrome(t)) {
+    if (uint8_t* cell = CellPointer(t, at.column, at.row)) {
+      cell[0] = code;
+      cell[1] = s.attribute;
+      SetCursor(t, at.column + 1, at.row);
+      return;
+    }
+  }
   WriteCell(t, code);
   Advance(t, code);
 }

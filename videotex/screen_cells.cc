@@ -8,24 +8,6 @@ namespace videotex {
 
 namespace {
 
-uint8_t BiosMode(const pc::Machine& m) {
-  return m.memory().Peek(pc::bda::kSegment, pc::bda::kVideoMode);
-}
-
-// The cell's address in video memory, or null (and counted) outside the screen.
-uint8_t* CellPointer(Terminal& t, int column, int row) {
-  const int width = ScreenWidth(t.machine);
-  if (column < 1 || column > width || row < 1 || row > kRows) {
-    ++t.outsideAccesses;
-#ifdef VIDEOTEX_TRAP_OUTSIDE
-    __builtin_trap();
-#endif
-    return nullptr;
-  }
-  uint8_t* base = t.machine.VideoMemory();
-  return base + 2 * ((row - 1) * width + (column - 1));
-}
-
 void SetKeyboardFlag(Terminal& t, uint8_t bit, bool on) {
   pc::Memory& memory = t.machine.memory();
   uint8_t flags = memory.Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
@@ -35,63 +17,53 @@ void SetKeyboardFlag(Terminal& t, uint8_t bit, bool on) {
 
 }  // namespace
 
+static_assert(cells::kVideoMode == pc::bda::kVideoMode &&
+              cells::kCursorColumn == pc::bda::kCursorPos);
+
+ScreenMemory ScreenMemory::Of(pc::Machine& machine) {
+  pc::Memory& memory = machine.memory();
+  constexpr uint32_t kScreenBytes = 25 * 80 * 2;
+  ScreenMemory m;
+  m.biosData = memory.Span(pc::Memory::Linear(pc::bda::kSegment, 0), 0x100);
+  m.colourCells = memory.Span(pc::Memory::Linear(pc::kColourVideoSegment, 0), kScreenBytes);
+  m.monoCells = memory.Span(pc::Memory::Linear(pc::kMonoVideoSegment, 0), kScreenBytes);
+  return m;
+}
+
+void cells::Outside(Terminal& t) {
+  ++t.outsideAccesses;
+#ifdef VIDEOTEX_TRAP_OUTSIDE
+  __builtin_trap();
+#endif
+}
+
 int ScreenWidth(const pc::Machine& m) {
-  const uint8_t mode = BiosMode(m);
-  return mode == 2 || mode == 3 || mode == 7 ? 80 : 40;
+  return cells::WidthOfMode(m.memory().Peek(pc::bda::kSegment, pc::bda::kVideoMode));
 }
 
-uint16_t ReadCell(Terminal& t, int column, int row) {
-  const uint8_t* cell = CellPointer(t, column, row);
-  return cell ? uint16_t(cell[0] | (cell[1] << 8)) : uint16_t(0x0720);
-}
-
-void WriteCellAt(Terminal& t, int column, int row, uint8_t character, uint8_t attribute) {
-  if (uint8_t* cell = CellPointer(t, column, row)) {
+void FillRow(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t character,
+             uint8_t attribute) {
+  const int width = ScreenWidth(t);
+  if (firstColumn < 1) firstColumn = 1;
+  if (lastColumn > width) lastColumn = width;
+  if (firstColumn > lastColumn) return;
+  // Both ends are checked; the cells between them are then inside the row.
+  uint8_t* cell = CellPointer(t, firstColumn, row);
+  if (!cell || !CellPointer(t, lastColumn, row)) return;
+  for (int column = firstColumn; column <= lastColumn; ++column, cell += 2) {
     cell[0] = character;
     cell[1] = attribute;
   }
 }
 
-void WriteCharAt(Terminal& t, int column, int row, uint8_t character) {
-  if (uint8_t* cell = CellPointer(t, column, row)) cell[0] = character;
-}
-
-void WriteAttributeAt(Terminal& t, int column, int row, uint8_t attribute) {
-  if (uint8_t* cell = CellPointer(t, column, row)) cell[1] = attribute;
-}
-
-void FillRow(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t character,
-             uint8_t attribute) {
-  const int width = ScreenWidth(t.machine);
-  if (firstColumn < 1) firstColumn = 1;
-  if (lastColumn > width) lastColumn = width;
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    WriteCellAt(t, column, row, character, attribute);
-  }
-}
-
 void FillRowChars(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t character) {
-  const int width = ScreenWidth(t.machine);
+  const int width = ScreenWidth(t);
   if (firstColumn < 1) firstColumn = 1;
   if (lastColumn > width) lastColumn = width;
-  for (int column = firstColumn; column <= lastColumn; ++column) {
-    WriteCharAt(t, column, row, character);
-  }
-}
-
-CursorPosition GetCursor(const Terminal& t) {
-  const uint16_t word = t.machine.memory().PeekW(pc::bda::kSegment, pc::bda::kCursorPos);
-  return {(word & 0xFF) + 1, (word >> 8) + 1};
-}
-
-void SetCursor(Terminal& t, int column, int row) {
-  const int width = ScreenWidth(t.machine);
-  if (column < 1) column = 1;
-  if (column > width) column = width;
-  if (row < 1) row = 1;
-  if (row > kRows) row = kRows;
-  t.machine.memory().PokeW(pc::bda::kSegment, pc::bda::kCursorPos,
-                           uint16_t(((row - 1) << 8) | (column - 1)));
+  if (firstColumn > lastColumn) return;
+  uint8_t* cell = CellPointer(t, firstColumn, row);
+  if (!cell || !CellPointer(t, lastColumn, row)) return;
+  for (int column = firstColumn; column <= lastColumn; ++column, cell += 2) cell[0] = character;
 }
 
 void SetCapsLock(Terminal& t, bool on) {

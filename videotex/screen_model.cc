@@ -29,7 +29,7 @@ void SwitchTextMode(Terminal& t, int columns) {
 
 // The rightmost column of the page window that is on screen.
 int PageRight(Terminal& t) {
-  return std::min<int>(t.screen.lastColumn, ScreenWidth(t.machine));
+  return std::min<int>(t.screen.lastColumn, ScreenWidth(t));
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   switch (mode) {
     case state::kVideoTex:
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
-      st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
+      st.ColumnOffset = ScreenWidth(t) == 40 ? 0 : 40;
       SetCursorSize(t, 7);
       st.scrollMode = false;
       s.masked = 1;
@@ -95,7 +95,7 @@ void SetMode(Terminal& t, uint8_t mode) {
     case state::kTeleInfo40:
       t.hooks.capture->StopContinuousVtxAndAddresses();
       SwitchTextMode(t, st.ScreenColumns == 40 ? 40 : 80);
-      st.ColumnOffset = ScreenWidth(t.machine) == 40 ? 0 : 40;
+      st.ColumnOffset = ScreenWidth(t) == 40 ? 0 : 40;
       SetCursorSize(t, 5);
       st.scrollMode = true;
       s.statusIdle = 0x7000 | 'F';
@@ -206,7 +206,11 @@ void ScrollPageDown(Terminal& t) {
 }
 
 void ClearPage(Terminal& t) {
-  pc::bios::ScrollUp(t.machine, 0, kPlainAttribute, 1, 0, kRows - 1, uint8_t(PageRight(t) - 1));
+  // While the emulator is on screen, the blanking of every cell that follows covers the page
+  // window the BIOS would clear first; a form feed is common enough for that to count.
+  if (!t.state.emulatorActive) {
+    pc::bios::ScrollUp(t.machine, 0, kPlainAttribute, 1, 0, kRows - 1, uint8_t(PageRight(t) - 1));
+  }
   ClearTerminalScreen(t);
 }
 
@@ -243,7 +247,7 @@ void BlankScreen(Terminal& t) {
   save.cursorStart = shape.start;
   save.cursorEnd = shape.end;
   SetCursorSize(t, 7);
-  save.width = uint8_t(ScreenWidth(t.machine));
+  save.width = uint8_t(ScreenWidth(t));
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= save.width; ++column) {
       save.cells[(row - 1) * 80 + (column - 1)] = ReadCell(t, column, row);
@@ -261,7 +265,7 @@ void UnblankScreen(Terminal& t) {
   VideotexScreen& s = t.screen;
   if (!s.blanked) return;
   const BlankingSave& save = s.blankingSave;
-  const int width = std::min<int>(save.width, ScreenWidth(t.machine));
+  const int width = std::min<int>(save.width, ScreenWidth(t));
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= width; ++column) {
       const uint16_t cell = save.cells[(row - 1) * 80 + (column - 1)];

@@ -22,6 +22,9 @@ void ResetAttributes(Terminal& t);
 void WriteCell(Terminal& t, uint8_t ch);
 // Renders one received or echoed printable character with the current attributes and advances.
 void PutCharacter(Terminal& t, uint8_t ch);
+// The whole rendering of PutCharacter, which PutCharacterInPlace (put_in_place.h) spares the
+// common characters.
+void PutCharacterFully(Terminal& t, uint8_t ch);
 
 void CursorRight(Terminal& t);
 void CursorLeft(Terminal& t);

@@ -11,6 +11,7 @@
 
 #include "platform/scheduler.h"
 #include "state/terminal_state.h"
+#include "videotex/screen_memory.h"
 #include "videotex/videotex_screen.h"
 
 namespace pc {
@@ -123,6 +124,8 @@ struct Terminal {
   TerminalState& state;
   // Set once by whoever builds the terminal, before the first byte.
   TerminalHooks hooks;
+  // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
+  ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;
   PageReplayBuffer replay;
   // Bytes go to the page-replay buffer and the page capture. Whoever feeds bytes of its own (the

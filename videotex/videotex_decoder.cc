@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/machine.h"
+#include "videotex/put_in_place.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
 #include "videotex/teleinfo_decoder.h"
@@ -59,32 +60,32 @@ void SingleEscape(Terminal& t, uint8_t b) {
   VideotexScreen& s = t.screen;
   const bool mosaic = s.charSet == kG1;
   const int row = GetCursor(t).row;
-  if (b >= 0x40 && b <= 0x47) {
-    s.foreground = s.colourTable[b - 0x40];
-  } else if (b >= 0x50 && b <= 0x57) {
-    s.pendingBackground = s.colourTable[b - 0x50];
+  if (b >= kEscForeground && b < kEscForeground + 8) {
+    s.foreground = s.colourTable[b - kEscForeground];
+  } else if (b >= kEscBackground && b < kEscBackground + 8) {
+    s.pendingBackground = s.colourTable[b - kEscBackground];
     s.serialPending = 1;
   } else {
     switch (b) {
-      case 0x48:
+      case kEscBlink:
         s.blink = 0x80;
         break;
-      case 0x49:
+      case kEscSteady:
         s.blink = 0;
         break;
-      case 0x4C:
+      case kEscNormalSize:
         s.doubleWidth = 0;
         s.doubleHeight = 0;
         break;
-      case 0x4D:  // double height needs the row above inside the page
+      case kEscDoubleHeight:  // double height needs the row above inside the page
         s.doubleWidth = 0;
         if (!mosaic && row > kFirstPageRow) s.doubleHeight = 1;
         break;
-      case 0x4E:
+      case kEscDoubleWidth:
         if (!mosaic) s.doubleWidth = 1;
         s.doubleHeight = 0;
         break;
-      case 0x4F:
+      case kEscDoubleSize:
         if (mosaic) break;
         if (row <= kFirstPageRow) {
           s.doubleWidth = 0;
@@ -93,27 +94,27 @@ void SingleEscape(Terminal& t, uint8_t b) {
           s.doubleHeight = 1;
         }
         break;
-      case 0x58:
+      case kEscMask:
         s.pendingMask = 1;
         s.serialPending = 1;
         break;
-      case 0x59:
+      case kEscUnderlineOff:
         s.underline = 0;
         break;
-      case 0x5A:
+      case kEscUnderlineOn:
         s.underline = 8;
         break;
-      case 0x5C:
+      case kEscInverseOff:
         s.inverse = 0;
         break;
-      case 0x5D:
+      case kEscInverseOn:
         if (!mosaic) s.inverse = 1;
         break;
-      case 0x5F:
+      case kEscUnmask:
         s.pendingMask = 0;
         s.serialPending = 1;
         break;
-      case 0x61:
+      case kEscCursorRequest:
         if (t.state.mode == state::kVideoTex && !Replaying(t)) SendCursorPosition(t);
         break;
       default:
@@ -129,7 +130,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
   if (seq.empty()) {
     s.lastChar = b;
     s.lastCharSet = s.charSet;
-    PutCharacter(t, b);
+    if (!PutCharacterInPlace(t, b)) PutCharacterFully(t, b);
     return;
   }
   switch (Held(t, 0)) {
@@ -138,7 +139,13 @@ void PrintableByte(Terminal& t, uint8_t b) {
       s.charSet = s.lastCharSet;
       const int count = b >= 0x40 ? b - 0x40 : b;
       const uint8_t repeated = s.lastChar;
-      for (int i = 0; i < count; ++i) PutCharacter(t, repeated);
+      for (int i = 0; i < count; ++i) {
+        if (PutCharacterInPlace(t, repeated)) {
+          i += RepeatInPlace(t, repeated, count - i - 1);
+        } else {
+          PutCharacterFully(t, repeated);
+        }
+      }
       return;
     }
     case kSep:
@@ -158,7 +165,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
       return;
     case kEsc:
       if (seq.length < 2) {
-        if ((b >= 0x20 && b <= 0x3B) || b == '[') {
+        if ((b >= 0x20 && b <= kPro3) || b == kCsi) {
           seq.Append(char(b));
         } else {
           seq.clear();
@@ -166,7 +173,7 @@ void PrintableByte(Terminal& t, uint8_t b) {
         }
         return;
       }
-      if (Held(t, 1) == '[') {
+      if (Held(t, 1) == kCsi) {
         HandleCsi(t, b);
       } else {
         HandleEscape(t, b);
@@ -230,9 +237,14 @@ void ControlByte(Terminal& t, uint8_t b) {
       s.doubleHeight = 0;
       break;
     case kSi:
+      // The sizes and inverse end with SI as with SO: pages close a double-size title with SI
+      // and go on at normal size, as the terminals they were written for show them.
       s.charSet = kG0;
       s.background = s.mosaicBackground;
+      s.inverse = 0;
       s.underline = 0;
+      s.doubleWidth = 0;
+      s.doubleHeight = 0;
       break;
     case kCon:
       SetCursorSize(t, 0);
@@ -287,17 +299,8 @@ void ControlByte(Terminal& t, uint8_t b) {
   if ((b >= kBs && b <= kCr) || b == kRs) TakeBackground(t);
 }
 
-}  // namespace
-
-void DispatchByte(Terminal& t, uint8_t b) {
-  if (t.state.mode == state::kVideoTex || GetCursor(t).row == kStatusRow) {
-    DecodeVideotex(t, b);
-  } else {
-    DecodeTeleInfo(t, b);
-  }
-}
-
-void DecodeVideotex(Terminal& t, uint8_t b) {
+// Inlined into DispatchByte, which every byte of the line goes through.
+[[gnu::always_inline]] inline void Decode(Terminal& t, uint8_t b) {
   if (t.captureFeed) {
     t.replay.Append(b);
     t.hooks.capture->FeedPageByte(b);
@@ -307,6 +310,20 @@ void DecodeVideotex(Terminal& t, uint8_t b) {
   } else {
     ControlByte(t, b);
   }
+}
+
+}  // namespace
+
+void DispatchByte(Terminal& t, uint8_t b) {
+  if (t.state.mode == state::kVideoTex || GetCursor(t).row == kStatusRow) {
+    Decode(t, b);
+  } else {
+    DecodeTeleInfo(t, b);
+  }
+}
+
+void DecodeVideotex(Terminal& t, uint8_t b) {
+  Decode(t, b);
 }
 
 uint16_t ServiceIndexFor(uint8_t ch) {

@@ -32,6 +32,25 @@ inline constexpr uint8_t kUs = 0x1F;
 inline constexpr uint8_t kPro1 = '9';
 inline constexpr uint8_t kPro2 = ':';
 inline constexpr uint8_t kPro3 = ';';
+inline constexpr uint8_t kCsi = '[';  // ESC [: the ISO 6429 control sequences
+
+// The single escapes ESC b: the parallel attributes and the cursor request.
+inline constexpr uint8_t kEscForeground = 0x40;  // 0x40..0x47: foreground colour 0..7
+inline constexpr uint8_t kEscBlink = 0x48;
+inline constexpr uint8_t kEscSteady = 0x49;
+inline constexpr uint8_t kEscNormalSize = 0x4C;
+inline constexpr uint8_t kEscDoubleHeight = 0x4D;
+inline constexpr uint8_t kEscDoubleWidth = 0x4E;
+inline constexpr uint8_t kEscDoubleSize = 0x4F;
+inline constexpr uint8_t kEscBackground = 0x50;  // 0x50..0x57: background colour 0..7
+inline constexpr uint8_t kEscMask = 0x58;
+inline constexpr uint8_t kEscUnderlineOff = 0x59;
+inline constexpr uint8_t kEscUnderlineOn = 0x5A;
+inline constexpr uint8_t kEscInverseOff = 0x5C;
+inline constexpr uint8_t kEscInverseOn = 0x5D;
+inline constexpr uint8_t kEscTransparent = 0x5E;  // no effect here
+inline constexpr uint8_t kEscUnmask = 0x5F;
+inline constexpr uint8_t kEscCursorRequest = 0x61;
 
 // The single entry of every byte to display. VideoTex: the Videotex decoder. The other modes:
 // the Videotex decoder while the cursor is on the status row, else the TeleInfo decoder.
