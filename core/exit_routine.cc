@@ -3,6 +3,7 @@
 // prints the closing lines.
 #include "core/closing_lines.h"
 #include "core/quilmar.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 
 namespace core {
@@ -58,7 +59,7 @@ void Quilmar::ExitRoutine() {
   // The driver leaves the vector table even when no port could be opened.
   if (link.driverPresent) serial::ComShutdown(link);
   pc::Regs reset;
-  machine.Int(0x33, reset);
+  machine.Int(pc::ivt::kMouse, reset);
 
   modules.shell->GiveBackScreen(modules.keyboard->StartVideoMode());
 

@@ -4,6 +4,7 @@
 #include "core/help_text.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
@@ -20,7 +21,6 @@ namespace core {
 
 namespace {
 
-constexpr uint8_t kBreakVector = 0x1B;
 constexpr char kLastConfiguration[] = "LASTCONF.CNF";
 
 ui::ToolkitOptions QuilmarToolkitOptions(Quilmar& q) {
@@ -43,8 +43,8 @@ Quilmar::Quilmar(pc::Machine& m, const ModuleSetup& setup)
 Quilmar::~Quilmar() {
   // Nothing of this program may stay reachable through the vector table once it is gone.
   if (!breakRoutine_.IsNull()) {
-    if (machine.GetVector(kBreakVector) == breakRoutine_) {
-      machine.SetVector(kBreakVector, savedBreakVector_);
+    if (machine.GetVector(pc::ivt::kCtrlBreak) == breakRoutine_) {
+      machine.SetVector(pc::ivt::kCtrlBreak, savedBreakVector_);
     }
     machine.RemoveRoutine(breakRoutine_);
   }
@@ -68,13 +68,13 @@ void Quilmar::SyncLinkSettings() {
 int Quilmar::Run() {
   // Ctrl-Break is taken from the very start: it asks the program to end as Alt-X does, with a
   // low tone that does not hold up the handler.
-  savedBreakVector_ = machine.GetVector(kBreakVector);
+  savedBreakVector_ = machine.GetVector(pc::ivt::kCtrlBreak);
   breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
     state.QuitRequested = true;
     state.ctrlBreakEnded = true;
     videotex::ToneWithoutWaiting(terminal, 100, 400);
   });
-  machine.SetVector(kBreakVector, breakRoutine_);
+  machine.SetVector(pc::ivt::kCtrlBreak, breakRoutine_);
 
   options = ParseCommandLine(SplitCommandTail(machine.dos().CommandTail()));
   InitModules();

@@ -1,26 +1,20 @@
 #include "keyboard/keyboard_port.h"
 
 #include "platform/bios/bios.h"
+#include "platform/bios/vectors.h"
 #include "ui/keys.h"
 
 namespace keyboard {
 
-namespace {
-
-constexpr uint8_t kPrintScreenVector = 0x05;
-constexpr uint8_t kKeyboardVector = 0x09;
-
-}  // namespace
-
 void KeyboardPort::Start() {
   startVideoMode_ = pc::bios::GetVideoMode(machine_);
-  savedKeyboardVector_ = machine_.GetVector(kKeyboardVector);
-  savedPrintScreenVector_ = machine_.GetVector(kPrintScreenVector);
+  savedKeyboardVector_ = machine_.GetVector(pc::ivt::kKeyboardIrq);
+  savedPrintScreenVector_ = machine_.GetVector(pc::ivt::kPrintScreen);
 }
 
 void KeyboardPort::RemoveInterruptHooks() {
-  machine_.SetVector(kPrintScreenVector, savedPrintScreenVector_);
-  machine_.SetVector(kKeyboardVector, savedKeyboardVector_);
+  machine_.SetVector(pc::ivt::kPrintScreen, savedPrintScreenVector_);
+  machine_.SetVector(pc::ivt::kKeyboardIrq, savedKeyboardVector_);
 }
 
 bool KeyboardPort::ServeKeyboard() {

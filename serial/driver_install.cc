@@ -1,16 +1,12 @@
 // Installation and removal of the driver: the port survey, the vectors it takes over and gives
 // back, and the BIOS COM table.
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 #include "serial/interrupt_guard.h"
 
 namespace serial {
-
-namespace {
-constexpr uint8_t kTickVector = 0x1C;
-constexpr uint8_t kSerialVector = 0x14;
-}  // namespace
 
 Driver::Driver(pc::Machine& machine) : machine_(machine) {
   for (int i = 0; i < kPortCount; ++i) ports_[i] = DefaultPortRecord(i);
@@ -85,15 +81,15 @@ bool Driver::Install() {
   for (const PortRecord& p : ports_) {
     if (p.present) HookIrq(p.irq);
   }
-  savedTick_ = machine_.GetVector(kTickVector);
-  machine_.SetVector(kTickVector, tickRoutine_);
+  savedTick_ = machine_.GetVector(pc::ivt::kUserTick);
+  machine_.SetVector(pc::ivt::kUserTick, tickRoutine_);
   for (int i = 0; i < kPortCount; ++i) {
     const uint16_t offset = static_cast<uint16_t>(pc::bda::kComBase + 2 * i);
     savedBiosCom_[i] = machine_.memory().PeekW(pc::bda::kSegment, offset);
     if (ports_[i].present) machine_.memory().PokeW(pc::bda::kSegment, offset, ports_[i].base);
   }
-  savedInt14_ = machine_.GetVector(kSerialVector);
-  machine_.SetVector(kSerialVector, int14Routine_);
+  savedInt14_ = machine_.GetVector(pc::ivt::kSerial);
+  machine_.SetVector(pc::ivt::kSerial, int14Routine_);
   for (int i = 0; i < kPortCount; ++i) {
     PortRecord& p = ports_[i];
     if (!p.present) continue;
@@ -130,8 +126,8 @@ bool Driver::Uninstall() {
       machine_.SetVector(VectorOfIrq(p.irq), savedIrqVectors_[p.irq]);
     }
   }
-  machine_.SetVector(kTickVector, savedTick_);
-  machine_.SetVector(kSerialVector, savedInt14_);
+  machine_.SetVector(pc::ivt::kUserTick, savedTick_);
+  machine_.SetVector(pc::ivt::kSerial, savedInt14_);
   for (int i = 0; i < kPortCount; ++i) {
     machine_.memory().PokeW(pc::bda::kSegment, static_cast<uint16_t>(pc::bda::kComBase + 2 * i),
                             savedBiosCom_[i]);

@@ -6,14 +6,13 @@
 #include <array>
 #include <cstring>
 
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 #include "serial/driver.h"
 
 namespace serial {
 
 namespace {
-
-constexpr uint8_t kSerialVector = 0x14;
 
 pc::Regs Request(const ComLink& link, uint8_t function, uint8_t al = 0) {
   pc::Regs r;
@@ -185,7 +184,7 @@ bool DriverCall(ComLink& link, pc::Regs& regs) {
   if (link.settings.DirectCalls && link.driver) {
     if (!link.machine.CallFar(link.driver->directEntry(), regs)) return false;
   } else {
-    link.machine.Int(kSerialVector, regs);
+    link.machine.Int(pc::ivt::kSerial, regs);
   }
   return true;
 }

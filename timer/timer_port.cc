@@ -1,19 +1,15 @@
 #include "timer/timer_port.h"
 
+#include "platform/bios/vectors.h"
+
 namespace timer {
 
-namespace {
-
-constexpr uint8_t kTimerVector = 0x1C;
-
-}  // namespace
-
 void TimerPort::Start() {
-  savedTimerVector_ = machine_.GetVector(kTimerVector);
+  savedTimerVector_ = machine_.GetVector(pc::ivt::kUserTick);
 }
 
 void TimerPort::RemoveInterruptHooks() {
-  machine_.SetVector(kTimerVector, savedTimerVector_);
+  machine_.SetVector(pc::ivt::kUserTick, savedTimerVector_);
 }
 
 }  // namespace timer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
@@ -10,7 +11,6 @@ namespace ui {
 
 namespace {
 
-constexpr uint8_t kMouseVector = 0x33;
 constexpr int kRowHeight = 8;  // the driver's virtual screen is 200 pixels high in text modes
 constexpr int kDoubleClickTicks = 18;
 
@@ -21,7 +21,7 @@ pc::Regs Driver(Toolkit& tk, uint16_t function, uint16_t bx = 0, uint16_t cx = 0
   regs.bx = bx;
   regs.cx = cx;
   regs.dx = dx;
-  tk.machine.Int(kMouseVector, regs);
+  tk.machine.Int(pc::ivt::kMouse, regs);
   return regs;
 }
 
@@ -72,7 +72,7 @@ bool MouseInit(Toolkit& tk) {
   ClearDoubleClick(tk);
   tk.flags.MousePresent = false;
   m.ButtonCount = 0;
-  if (tk.machine.GetVector(kMouseVector).IsNull()) return false;
+  if (tk.machine.GetVector(pc::ivt::kMouse).IsNull()) return false;
   const pc::Regs reset = Driver(tk, 0);
   if (reset.ax == 0) return false;
   // A driver answering FFFFh in BX has two buttons.
@@ -208,7 +208,7 @@ void InstallEventHandler(Toolkit& tk, pc::FarPtr handler, uint16_t mask) {
   regs.cx = mask;
   regs.es = handler.seg;
   regs.dx = handler.off;
-  tk.machine.Int(kMouseVector, regs);
+  tk.machine.Int(pc::ivt::kMouse, regs);
 }
 
 void RemoveEventHandler(Toolkit& tk, pc::FarPtr handler) {

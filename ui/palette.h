@@ -50,7 +50,6 @@ struct Palette {
   std::array<ColourPair, kPanelCount> configured{};
   std::array<ColourPair, kPanelCount> inUse{};
 
-  ColourPair& Configured(Panel panel) { return configured[static_cast<int>(panel)]; }
   ColourPair InUse(Panel panel) const { return inUse[static_cast<int>(panel)]; }
 };
 
