@@ -49,7 +49,6 @@ Quilmar::~Quilmar() {
     machine.RemoveRoutine(breakRoutine_);
   }
   if (!callbackRoutine_.IsNull()) machine.RemoveRoutine(callbackRoutine_);
-  machine.scheduler().Cancel(terminal.toneEnd);
 }
 
 int QuilmarMain(pc::Machine& machine) {

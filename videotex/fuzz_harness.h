@@ -44,7 +44,6 @@ inline bool RunDecoderInput(pc::Machine& machine, const uint8_t* data, size_t si
     }
   }
   if (setup & 0x20) SetPalette(t, (setup >> 6) & 3);
-  machine.scheduler().Cancel(t.toneEnd);
   return sound && t.outsideAccesses == 0;
 }
 

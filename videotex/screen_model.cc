@@ -302,10 +302,12 @@ void PrintScreen(Terminal& t) {
 
 void ToneWithoutWaiting(Terminal& t, uint16_t hertz, uint32_t durationMs) {
   pc::Machine& m = t.machine;
-  m.scheduler().Cancel(t.toneEnd);
   pc::bios::Sound(m, hertz);
-  t.toneEnd =
-      m.scheduler().After(pc::Nanos(durationMs) * pc::kNsPerMs, [&m] { pc::bios::NoSound(m); });
+  // Replacing the handle cancels the end of a tone still sounding, so the new one lasts its time.
+  t.toneEnd = m.scheduler().ScheduleAfter(pc::Nanos(durationMs) * pc::kNsPerMs, [&t, &m] {
+    t.toneEnd.Release();
+    pc::bios::NoSound(m);
+  });
 }
 
 }  // namespace videotex

@@ -136,7 +136,8 @@ struct Terminal {
   // Cell accesses that fell outside the screen and were dropped (none should ever happen).
   uint32_t outsideAccesses = 0;
   // The pending end of a tone started without waiting.
-  pc::Scheduler::EventId toneEnd = 0;
+  // Cancelled with the terminal, which never outlives its machine.
+  pc::ScheduledEvent toneEnd;
 };
 
 }  // namespace videotex
