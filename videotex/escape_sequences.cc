@@ -169,13 +169,25 @@ void HandleEscape(Terminal& t, uint8_t c) {
   }
 }
 
+// The status reports of a Minitel used as a modem, the byte after SEP.
+namespace sep {
+inline constexpr uint8_t kDisconnected = 'C';       // the line is down
+inline constexpr uint8_t kDisconnectedToo = 'T';    // the same, as the other models send it
+inline constexpr uint8_t kConnectionAttempt = 'Y';  // a connection is asked for (twice: refused)
+inline constexpr uint8_t kConnectionChange = 'S';   // the announced change of state took place
+inline constexpr uint8_t kScrollReport = 'V';       // the scrolling mode changed
+inline constexpr uint8_t kTerminalReset = '^';      // as ESC 9 7F
+inline constexpr uint8_t kToMixte = 'p';
+inline constexpr uint8_t kToVideotex = 'q';
+}  // namespace sep
+
 void HandleSignal(Terminal& t, uint8_t c) {
   TerminalState& st = t.state;
   // Bytes fed again describe the page, not the line: the connection state stays as it is.
   const bool replay = Replaying(t);
   switch (c) {
-    case 'C':
-    case 'T':
+    case sep::kDisconnected:
+    case sep::kDisconnectedToo:
       if (!replay) {
         const bool wasConnected = st.connected;
         st.connected = false;
@@ -185,7 +197,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
       }
       ResetAttributes(t);
       break;
-    case 'Y':
+    case sep::kConnectionAttempt:
       if (replay) break;
       if (st.connectionPending) {
         const bool wasConnected = st.connected;
@@ -200,7 +212,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
         st.connectionPending = true;
       }
       break;
-    case 'S': {
+    case sep::kConnectionChange: {
       if (replay) {
         ResetAttributes(t);
         break;
@@ -221,16 +233,16 @@ void HandleSignal(Terminal& t, uint8_t c) {
       }
       break;
     }
-    case 'V':
+    case sep::kScrollReport:
       SetScrollLock(t, st.scrollMode);
       break;
-    case '^':
+    case sep::kTerminalReset:
       Pro1Reset(t);
       break;
-    case 'p':
+    case sep::kToMixte:
       SetMode(t, state::kMixte);
       break;
-    case 'q':
+    case sep::kToVideotex:
       ResetToVideotex(t);
       break;
     default:
