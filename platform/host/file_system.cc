@@ -85,6 +85,7 @@ int WriteFile(int fd, const uint8_t* bytes, size_t count, size_t* done) {
     const ssize_t n = write(fd, bytes + *done, count - *done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
+    if (n == 0) break;  // nothing more goes: a short count, never a spin
     *done += static_cast<size_t>(n);
   }
   return 0;

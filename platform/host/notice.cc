@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/host/file_system.h"
+
 namespace pc::host {
 
 namespace {
@@ -24,13 +26,8 @@ Board& TheBoard() {
 }
 
 void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= size_t(n);
-  }
+  size_t done = 0;
+  (void)WriteFile(fd, reinterpret_cast<const uint8_t*>(data), size, &done);
 }
 
 }  // namespace

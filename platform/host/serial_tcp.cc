@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host/file_system.h"
 #include "platform/host/notice.h"
 
 namespace pc::host {
@@ -35,14 +36,8 @@ void AddAddresses(const addrinfo* found, std::vector<sockaddr_storage>* addresse
 }
 
 void WriteAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    size -= size_t(n);
-  }
+  size_t done = 0;
+  (void)WriteFile(fd, static_cast<const uint8_t*>(data), size, &done);
 }
 
 std::string LookupFailure(int status, const std::string& host) {
