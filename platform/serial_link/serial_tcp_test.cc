@@ -19,15 +19,11 @@ using testing::PortProbe;
 // A port on the loopback that nobody listens on: connecting there is refused.
 class RefusedPort {
  public:
+  // Bound, so that no one else takes the port meanwhile, but never listening.
   RefusedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
-    address_ = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    uint16_t port = 0;
+    fd_ = testing::BindLoopback(&port);
+    address_ = "127.0.0.1:" + std::to_string(port);
   }
   ~RefusedPort() { close(fd_); }
   const std::string& Address() const { return address_; }
