@@ -24,11 +24,10 @@ namespace videotex {
   uint8_t* bios = t.screenMemory.biosData;
   const int column = bios[cells::kCursorColumn] + 1;
   const int row = bios[cells::kCursorRow] + 1;
-  const uint8_t videoMode = bios[cells::kVideoMode];
+  const uint8_t videoMode = bios[pc::bda::kVideoMode];
   const int width = cells::WidthOfMode(videoMode);
   if (row == kStatusRow || row > kRows || column >= s.lastColumn || column >= width) return false;
-  uint8_t* cell = (videoMode == 7 ? t.screenMemory.monoCells : t.screenMemory.colourCells) +
-                  2 * ((row - 1) * width + (column - 1));
+  uint8_t* cell = cells::CellAddress(t.screenMemory, videoMode, width, column, row);
   uint8_t code, attribute;
   if (s.charSet == kG0) {
     if (ch == ' ' && s.serialPending) return false;
@@ -65,12 +64,11 @@ namespace videotex {
   uint8_t* bios = t.screenMemory.biosData;
   const int column = bios[cells::kCursorColumn] + 1;  // just past the written cell
   const int row = bios[cells::kCursorRow] + 1;
-  const uint8_t videoMode = bios[cells::kVideoMode];
+  const uint8_t videoMode = bios[pc::bda::kVideoMode];
   const int width = cells::WidthOfMode(videoMode);
   if (column < 2 || row == kStatusRow || row > kRows || column > width) return 0;
   const int room = std::min<int>(s.lastColumn, width) - column;  // the last column is left out
-  uint8_t* cell = (videoMode == 7 ? t.screenMemory.monoCells : t.screenMemory.colourCells) +
-                  2 * ((row - 1) * width + (column - 1));
+  uint8_t* cell = cells::CellAddress(t.screenMemory, videoMode, width, column, row);
   const uint8_t code = cell[-2], attribute = cell[-1];
   const bool propagates = s.charSet == kG0 && (ch == kDelimiter || (ch >= 33 && ch <= 154));
   int written = 0;

@@ -17,9 +17,6 @@ void SetKeyboardFlag(Terminal& t, uint8_t bit, bool on) {
 
 }  // namespace
 
-static_assert(cells::kVideoMode == pc::bda::kVideoMode &&
-              cells::kCursorColumn == pc::bda::kCursorPos);
-
 ScreenMemory ScreenMemory::Of(pc::Machine& machine) {
   pc::Memory& memory = machine.memory();
   constexpr uint32_t kScreenBytes = 25 * 80 * 2;

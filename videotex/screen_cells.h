@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/bios/bios_data.h"
 #include "videotex/terminal.h"
 
 namespace videotex {
@@ -25,10 +26,9 @@ int ScreenWidth(const pc::Machine& m);
 
 namespace cells {
 
-// Offsets in the BIOS data area (segment 0040h).
-inline constexpr uint16_t kVideoMode = 0x49;
-inline constexpr uint16_t kCursorColumn = 0x50;  // page 0
-inline constexpr uint16_t kCursorRow = 0x51;
+// The page-0 cursor in the BIOS data area (segment 0040h).
+inline constexpr uint16_t kCursorColumn = pc::bda::kCursorPos;
+inline constexpr uint16_t kCursorRow = pc::bda::kCursorPos + 1;
 
 constexpr int WidthOfMode(uint8_t mode) {
   return mode == 2 || mode == 3 || mode == 7 ? 80 : 40;
@@ -37,24 +37,29 @@ constexpr int WidthOfMode(uint8_t mode) {
 // A position outside the screen: counted, and in the fuzz build a trap.
 void Outside(Terminal& t);
 
+// The cell's address for a position already known to be on the screen of that mode and width.
+inline uint8_t* CellAddress(const ScreenMemory& m, uint8_t mode, int width, int column, int row) {
+  uint8_t* base = mode == 7 ? m.monoCells : m.colourCells;
+  return base + 2 * ((row - 1) * width + (column - 1));
+}
+
 }  // namespace cells
 
 inline int ScreenWidth(const Terminal& t) {
-  return cells::WidthOfMode(t.screenMemory.biosData[cells::kVideoMode]);
+  return cells::WidthOfMode(t.screenMemory.biosData[pc::bda::kVideoMode]);
 }
 
 // The cell's address in video memory, or null (and counted) outside the screen. A position
 // within the width and the 25 rows is at most 2 * (25 * 80 - 1) bytes in, inside either segment.
 inline uint8_t* CellPointer(Terminal& t, int column, int row) {
   const ScreenMemory& m = t.screenMemory;
-  const uint8_t mode = m.biosData[cells::kVideoMode];
+  const uint8_t mode = m.biosData[pc::bda::kVideoMode];
   const int width = cells::WidthOfMode(mode);
   if (column < 1 || column > width || row < 1 || row > kRows) [[unlikely]] {
     cells::Outside(t);
     return nullptr;
   }
-  uint8_t* base = mode == 7 ? m.monoCells : m.colourCells;
-  return base + 2 * ((row - 1) * width + (column - 1));
+  return cells::CellAddress(m, mode, width, column, row);
 }
 
 // The cell word (character low, attribute high) at a position; 0x0720 outside the screen.
