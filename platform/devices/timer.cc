@@ -113,16 +113,18 @@ void Timer::Reset() {
   ScheduleNext();
 }
 
+uint64_t Timer::ReloadCount(int channel) const {
+  return reload_[channel] == 0 ? 65536 : reload_[channel];  // 0 counts 65 536, as on the 8253
+}
+
 Nanos Timer::Period() const {
-  const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  return PitCountsToNs(reload);
+  return PitCountsToNs(ReloadCount(0));
 }
 
 void Timer::ScheduleNext() {
   // Each tick is placed from the start of the period in exact arithmetic, so ticks do not drift
   // however long the machine runs.
-  const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  const Nanos at = periodStart_ + PitCountsToNs((ticksSinceStart_ + 1) * reload);
+  const Nanos at = periodStart_ + PitCountsToNs((ticksSinceStart_ + 1) * ReloadCount(0));
   tickEvent_ = machine_.scheduler().ScheduleAt(at, [this] { Tick(); });
 }
 
@@ -132,14 +134,13 @@ void Timer::Tick() {
   // When machine time jumped past several periods at once (the real clock after the host slept),
   // the ticks in between would only pulse a request already pending: go straight to the current
   // period instead of running each one.
-  const uint64_t reload = reload_[0] == 0 ? 65536 : reload_[0];
-  const uint64_t elapsed = NsToPitCounts(machine_.Now() - periodStart_) / reload;
+  const uint64_t elapsed = NsToPitCounts(machine_.Now() - periodStart_) / ReloadCount(0);
   if (elapsed > ticksSinceStart_) ticksSinceStart_ = elapsed;
   ScheduleNext();
 }
 
 uint16_t Timer::CountNow(int channel) const {
-  const uint64_t reload = reload_[channel] == 0 ? 65536 : reload_[channel];
+  const uint64_t reload = ReloadCount(channel);
   const uint64_t elapsedPit = NsToPitCounts(machine_.Now());
   return uint16_t(reload - (elapsedPit % reload));
 }

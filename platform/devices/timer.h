@@ -32,6 +32,8 @@ class Timer {
   void Out(uint16_t port, uint8_t value);
 
  private:
+  // The counts of one period of a channel as programmed.
+  uint64_t ReloadCount(int channel) const;
   // The count of a channel now, derived from machine time (enough for delay loops).
   uint16_t CountNow(int channel) const;
   void Tick();
