@@ -24,15 +24,24 @@ namespace {
 // own flow control holds the peer back and nothing is lost.
 constexpr size_t kMaxReceiveQueue = 64 * 1024;
 
-void AddAddresses(const addrinfo* found, std::vector<sockaddr_storage>* addresses,
-                  std::vector<socklen_t>* lengths) {
-  for (const addrinfo* a = found; a; a = a->ai_next) {
-    if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
-    sockaddr_storage storage{};
-    std::memcpy(&storage, a->ai_addr, a->ai_addrlen);
-    addresses->push_back(storage);
-    lengths->push_back(socklen_t(a->ai_addrlen));
-  }
+// getaddrinfo for a stream to the address's port; flags are added to AI_NUMERICSERV.
+int Lookup(const TcpAddress& address, int flags, addrinfo** found) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV | flags;
+  return getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, found);
+}
+
+// Keeps one address to try; false (and nothing kept) when it cannot be an address.
+bool AddAddress(const void* address, size_t length, std::vector<sockaddr_storage>* addresses,
+                std::vector<socklen_t>* lengths) {
+  if (length > sizeof(sockaddr_storage)) return false;
+  sockaddr_storage storage{};
+  std::memcpy(&storage, address, length);
+  addresses->push_back(storage);
+  lengths->push_back(socklen_t(length));
+  return true;
 }
 
 void WriteAll(int fd, const void* data, size_t size) {
@@ -75,14 +84,11 @@ void TcpStream::Connect() {
   lastConnectError_ = 0;
   // An address written in numbers needs no lookup; a name is looked up by a child process, so
   // that the timer and the other lines keep running however long the resolver takes.
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
   addrinfo* found = nullptr;
-  const std::string port = std::to_string(address_.port);
-  if (getaddrinfo(address_.host.c_str(), port.c_str(), &hints, &found) == 0) {
-    AddAddresses(found, &addresses_, &addressLengths_);
+  if (Lookup(address_, AI_NUMERICHOST, &found) == 0) {
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+      AddAddress(a->ai_addr, a->ai_addrlen, &addresses_, &addressLengths_);
+    }
     freeaddrinfo(found);
     state_ = State::kConnecting;
     TryNextAddress();
@@ -103,13 +109,8 @@ void TcpStream::StartResolver() {
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    const std::string port = std::to_string(address_.port);
-    const int32_t status = getaddrinfo(address_.host.c_str(), port.c_str(), &hints, &found);
+    const int32_t status = Lookup(address_, 0, &found);
     WriteAll(fds[1], &status, sizeof status);
     for (const addrinfo* a = status == 0 ? found : nullptr; a; a = a->ai_next) {
       const uint32_t length = a->ai_addrlen;
@@ -165,12 +166,11 @@ void TcpStream::ReadResolver() {
     uint32_t length = 0;
     std::memcpy(&length, a.data() + at, sizeof length);
     at += sizeof length;
-    if (length > sizeof(sockaddr_storage) || at + length > a.size()) break;
-    sockaddr_storage storage{};
-    std::memcpy(&storage, a.data() + at, length);
+    if (at + length > a.size() ||
+        !AddAddress(a.data() + at, length, &addresses_, &addressLengths_)) {
+      break;
+    }
     at += length;
-    addresses_.push_back(storage);
-    addressLengths_.push_back(socklen_t(length));
   }
   if (status != 0) {
     Fail(LookupFailure(status, address_.host));
@@ -206,8 +206,8 @@ void TcpStream::TryNextAddress() {
   }
 }
 
-void TcpStream::SetLabel(std::string label) {
-  label_ = std::move(label);
+void TcpStream::SetPortName(std::string portName) {
+  portName_ = std::move(portName);
 }
 
 void TcpStream::Fail(std::string reason) {
@@ -241,8 +241,8 @@ void TcpStream::ChangeState(State next) {
 }
 
 std::string TcpStream::Label() const {
-  return label_.empty() ? "tcp:" + address_.host + ":" + std::to_string(address_.port) + ": "
-                        : label_ + ": ";
+  const std::string farEnd = "tcp:" + address_.host + ":" + std::to_string(address_.port) + ": ";
+  return portName_.empty() ? farEnd : portName_ + ": " + farEnd;
 }
 
 void TcpStream::End(int error) {
@@ -345,10 +345,7 @@ void TcpStream::Flush() {
 
 TcpLine::TcpLine(EventLoop& loop, TcpAddress address, int comIndex)
     : loop_(loop), stream_(loop, address, this) {
-  if (comIndex >= 0) {
-    stream_.SetLabel("COM" + std::to_string(comIndex + 1) + ": tcp:" + address.host + ":" +
-                     std::to_string(address.port));
-  }
+  if (comIndex >= 0) stream_.SetPortName("COM" + std::to_string(comIndex + 1));
 }
 
 TcpLine::~TcpLine() = default;

@@ -50,8 +50,8 @@ class TcpStream final : public HostSource {
   const std::string& failure() const { return failure_; }
   bool Read(uint8_t* byte);
   bool HasData() const { return !rx_.empty(); }
-  // What the notices of a failure start with ("COM1: tcp:HOST:PORT"); tcp:HOST:PORT by default.
-  void SetLabel(std::string label);
+  // The port the notices of a failure name before tcp:HOST:PORT ("COM1"); none by default.
+  void SetPortName(std::string portName);
   // Queues a byte for the peer; lost unless the connection is open.
   void Write(uint8_t byte);
 
@@ -81,7 +81,7 @@ class TcpStream final : public HostSource {
   pid_t resolver_ = -1;
   std::string resolverAnswer_;
   std::string failure_;
-  std::string label_;
+  std::string portName_;
   int lastConnectError_ = 0;
   std::vector<sockaddr_storage> addresses_;
   std::vector<socklen_t> addressLengths_;
