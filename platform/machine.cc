@@ -127,7 +127,7 @@ Machine::Machine(const Settings& settings)
       pic_(*this),
       portMap_(0x10000, nullptr) {
   internals_->monoStart = MonotonicNs();
-  host::ResetNotices();
+  host::ClearNotice();
   if (IsVirtualClock()) {
     std::tm start = settings_.clockStart;
     start.tm_isdst = -1;

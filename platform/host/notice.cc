@@ -122,8 +122,4 @@ std::string SystemErrorText(int error) {
   }
 }
 
-void ResetNotices() {
-  TheBoard().current.clear();
-}
-
 }  // namespace pc::host

@@ -19,7 +19,7 @@ void Notice(const std::string& text);
 
 // The notice shown now, empty when none.
 const std::string& CurrentNotice();
-// A key was pressed: the notice has been seen.
+// A key was pressed (the notice has been seen), or a new machine starts.
 void ClearNotice();
 
 // A full-screen display starts (hold: standard error is kept in memory) or stops (what was kept
@@ -31,8 +31,5 @@ void LendStandardError(bool lend);
 
 // A system error (an errno value) in the user's words.
 std::string SystemErrorText(int error);
-
-// Forgets the current notice (a new machine starts).
-void ResetNotices();
 
 }  // namespace pc::host

@@ -51,7 +51,7 @@ class StderrOnATerminal {
 TEST(NoticeTest, StandardErrorIsHeldBehindTheDisplayAndWrittenAfterIt) {
   StderrOnATerminal terminal;
   ASSERT_TRUE(terminal.ok());
-  ResetNotices();
+  ClearNotice();
   Notice("avant");
   EXPECT_EQ(terminal.Read(), "avant\r\n");
 
