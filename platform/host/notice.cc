@@ -2,12 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/host/file_system.h"
+#include "platform/host/process.h"
 
 namespace pc::host {
 
@@ -54,7 +54,7 @@ void HoldNotices(bool hold) {
     // Standard error itself goes to a memory file, so that whatever writes there (not only the
     // notices) is kept, in order.
     if (board.savedStderr >= 0 || !isatty(STDERR_FILENO)) return;
-    const int held = memfd_create("stderr", MFD_CLOEXEC);
+    const int held = MakeMemoryFile("stderr");
     if (held < 0) return;
     board.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     if (board.savedStderr < 0) {
