@@ -1,8 +1,6 @@
 #include "platform/host/serial_tcp.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -22,7 +20,7 @@ class RefusedPort {
   // Bound, so that no one else takes the port meanwhile, but never listening.
   RefusedPort() {
     uint16_t port = 0;
-    fd_ = testing::BindLoopback(&port);
+    fd_ = suite_test::BindLoopback(&port);
     address_ = "127.0.0.1:" + std::to_string(port);
   }
   ~RefusedPort() { close(fd_); }

@@ -17,6 +17,7 @@
 #include "platform/devices/uart.h"
 #include "platform/machine.h"
 #include "platform/settings.h"
+#include "tests/support/loopback.h"
 
 namespace pc::host::testing {
 
@@ -99,24 +100,11 @@ class PortProbe {
   uint16_t base_;
 };
 
-// A TCP socket bound to an ephemeral port of 127.0.0.1; *port receives the port.
-inline int BindLoopback(uint16_t* port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  *port = ntohs(a.sin_port);
-  return fd;
-}
-
 // A listening socket on 127.0.0.1 with an ephemeral port, and the one connection it accepts.
 class Listener {
  public:
   Listener() {
-    fd_ = BindLoopback(&port_);
+    fd_ = suite_test::BindLoopback(&port_);
     listen(fd_, 4);
   }
   ~Listener() {

@@ -1,8 +1,7 @@
 // The host contract, end to end, through the small test program: settings, key script, dumps,
 // exit statuses, what stays on standard output, and the clocks.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/loopback.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -248,14 +248,10 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
 
 TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {
   // A loopback port bound but not listening refuses connections.
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t length = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  const std::string farEnd = "tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  uint16_t port = 0;
+  const int fd = suite_test::BindLoopback(&port);
+  ASSERT_NE(port, 0);
+  const std::string farEnd = "tcp:127.0.0.1:" + std::to_string(port);
 
   ProgramRun run = Base("text \"D\"\nwait 500\ndump\nkey Esc\n");
   run.env["PC_COM1"] = farEnd;
