@@ -77,6 +77,12 @@ struct TerminalState : ToolkitFlags {
   uint8_t modemControl = kMinitelControl;    // 0 none, 1 Minitel, 2 Hayes
   char autoRedial = 'N';                     // 'O' redial when no carrier came
   bool flowControl = true;                   // RTS/CTS; /R- clears it
+
+  // --- Counted by the timer's interrupt handler for the other modules ---
+  uint8_t altTicks = 0;      // ticks Alt has been held alone, while armed (long Alt opens the menu)
+  bool altArmed = false;     // the keyboard armed the long-Alt count
+  bool dialPending = false;  // the modem is dialling or hanging up
+  uint16_t dialTicks = 0;    // ticks since then, while not connected
 };
 
 }  // namespace state
