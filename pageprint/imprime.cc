@@ -261,6 +261,10 @@ Imprime::CopyEnd Imprime::DecodeCopy(const std::string& path) {
     if (printerGone_) return CopyEnd::kPrinterGone;
     if (pageEnd == PageEnd::kStopped) return CopyEnd::kInterrupted;
     if (reader_.error() != 0) return CopyEnd::kFileError;
+    if (pageEnd == PageEnd::kNothingLeft) {
+      reader_.Close();
+      return CopyEnd::kDone;
+    }
     // The end of the file completes the page on the screen like a form feed does; a blank page
     // (after a final form feed, say) is neither asked about nor printed.
     if (!decoder_.Blank()) {

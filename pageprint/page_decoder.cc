@@ -68,8 +68,10 @@ PageDecoder::Completion PageDecoder::Check(formats::VtxReader& reader) const {
 PageEnd PageDecoder::DecodePage(formats::VtxReader& reader,
                                 const std::function<bool()>& afterByte) {
   bool lastByte = false;
+  bool any = false;
   uint8_t b = 0;
   while (reader.Next(&b)) {
+    any = true;
     videotex::DecodeVideotex(terminal_, b);
     if (!afterByte()) return PageEnd::kStopped;
     if (lastByte) return PageEnd::kComplete;
@@ -83,7 +85,7 @@ PageEnd PageDecoder::DecodePage(formats::VtxReader& reader,
         break;
     }
   }
-  return PageEnd::kEndOfStream;
+  return any ? PageEnd::kEndOfStream : PageEnd::kNothingLeft;
 }
 
 PageImage PageDecoder::Image() {

@@ -29,7 +29,8 @@ using PageImage = std::array<uint8_t, kPageColumns * kPageRows>;
 // Why DecodePage returned.
 enum class PageEnd : uint8_t {
   kComplete,     // a form feed comes next, or the screen is full with none soon after
-  kEndOfStream,  // the file is used up (or could not be read further)
+  kEndOfStream,  // the file is used up (or could not be read further) after some bytes
+  kNothingLeft,  // it was used up before this call: the screen shows a page already complete
   kStopped,      // the caller asked to stop after a byte
 };
 
