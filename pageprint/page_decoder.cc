@@ -59,7 +59,8 @@ PageDecoder::Completion PageDecoder::Check(formats::VtxReader& reader) const {
   if (reader.Peek(0, &next) && next == formats::kVtxFormFeed) return Completion::kNow;
   const videotex::CursorPosition at = videotex::GetCursor(terminal_);
   if (at.column != kPageColumns || at.row != kPageRows) return Completion::kNotYet;
-  for (int ahead = 1; ahead <= kFormFeedReach; ++ahead) {
+  // The next byte (ahead 0) is known not to be one.
+  for (int ahead = 1; ahead < kFormFeedReach; ++ahead) {
     if (reader.Peek(ahead, &next) && next == formats::kVtxFormFeed) return Completion::kNotYet;
   }
   return Completion::kAfterNextByte;

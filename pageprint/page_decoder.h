@@ -16,7 +16,7 @@ namespace pageprint {
 
 inline constexpr int kPageColumns = 40;
 inline constexpr int kPageRows = 25;
-// How far past a full screen a form feed still belongs to the page on it.
+// How many bytes after a full screen a form feed may come and still end the page on it.
 inline constexpr int kFormFeedReach = 39;
 
 // What the decoder acts on in IMPRIME.
