@@ -73,6 +73,18 @@ TEST(PrinterTest, FileBackendAppendsEveryByte) {
   std::remove(path.c_str());
 }
 
+TEST(PrinterTest, FileBackendHasEveryByteBeforeAStatusCheck) {
+  const std::string path = TempPath("check.prn");
+  std::remove(path.c_str());
+  Machine m(WithPrinters(1, "file:" + path));
+  const std::string page(10000, 'x');
+  for (const char c : page) bios::PrintByte(m, 0, uint8_t(c));
+  EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x90);
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90);
+  EXPECT_EQ(ReadFile(path), page + "y") << "while the machine still runs";
+  std::remove(path.c_str());
+}
+
 TEST(PrinterTest, UnwritableFileIsAnIoError) {
   Machine m(WithPrinters(1, "file:/nonexistent-directory/x.prn"));
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);
