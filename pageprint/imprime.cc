@@ -399,14 +399,16 @@ void Imprime::ClosingPrompt() {
 
 bool Imprime::PrintShownPage() {
   printing_ = true;
+  bool escaped = false;
   const PrintEnd end =
-      PrintPage(machine_, options_.lptIndex, decoder_.Image(), options_.spacing, [this] {
+      PrintPage(machine_, options_.lptIndex, decoder_.Image(), options_.spacing, [&] {
         uint16_t key = 0;
         if (pc::bios::KeyAvailable(machine_, &key) && Upper(key) == kKeyEsc) {
           pc::bios::ReadKey(machine_);
+          escaped = true;
           interrupted_ = true;
         }
-        return breakRequested_ || interrupted_;
+        return breakRequested_ || escaped;
       });
   printing_ = false;
   switch (end) {

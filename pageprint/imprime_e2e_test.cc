@@ -452,5 +452,16 @@ TEST_F(ImprimeExe, OneMegabytePageWithoutFormFeedIsShown) {
   EXPECT_EQ(r.out, "PAGE.VTX visualis\xC3\xA9 1 fois.\nFin de la visualisation.\n");
 }
 
+TEST_F(ImprimeExe, EscEndsTheFileInHandAndTheNextGoesOn) {
+  File("A.VTX", Capture(std::string(200, 'a')));
+  File("B.VTX", Capture("DEUX"));
+  const auto r = Run({"*", "/A", "/T=1", "/E=0"}, {}, "wait 500\nkey Esc\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Printer(), Printed({{2, "DEUX"}}, 0));
+  EXPECT_EQ(r.out,
+            "Impression de A.VTX interrompue.\nB.VTX imprim\xC3\xA9 1 fois.\n"
+            "Travail d'impression INTERROMPU par l'utilisateur.\n");
+}
+
 }  // namespace
 }  // namespace pageprint

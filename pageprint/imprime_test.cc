@@ -85,6 +85,7 @@ TEST_F(ImprimeRun, PrintScreenPrintsThePageBeingDecoded) {
   Keys({"Shift-PrtSc"}, 200);
   Imprime imprime(machine);
   EXPECT_EQ(imprime.Run(), kDone);
+  machine.Delay(100);  // the printer's file follows the printing within that time
   std::ifstream in(drive.path() + "/LPT1.PRN", std::ios::binary);
   const std::string printed((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(printed.size(), 2u * 25 * 42);
@@ -93,6 +94,46 @@ TEST_F(ImprimeRun, PrintScreenPrintsThePageBeingDecoded) {
   EXPECT_EQ(whole, "ABCDEFGHIJ" + std::string(30, ' '));
   EXPECT_LT(partial.find_last_not_of(' '), 9u) << "printed while the page was being drawn";
   EXPECT_EQ(partial.substr(0, 1), "A");
+}
+
+// The tempo and pause keys, measured in machine time: 100 bytes at tempo 9 take 9 s.
+TEST_F(ImprimeRun, TempoAndPauseKeys) {
+  File("PAGE.VTX", "\x0C" + std::string(99, 'x'));
+  struct Case {
+    const char* what;
+    const char* tail;
+    std::vector<std::string> keys;  // one every 100 ms from 100 ms
+    uint32_t atLeastMs, atMostMs;
+  };
+  const Case cases[] = {
+      {"tempo 9", " PAGE /V /A /T=9", {}, 9000, 9500},
+      {"'+' nine times: no delay left",
+       " PAGE /V /A /T=9",
+       {"+", "+", "+", "+", "+", "+", "+", "+", "+"},
+       0,
+       1500},
+      {"'-' slows down", " PAGE /V /A /T=1", {"-", "-", "-", "-"}, 3000, 5100},
+      {"another key pauses until the next", " PAGE /V /A /T=1", {"x", "Shift-F1"}, 1000, 1300},
+  };
+  for (const Case& k : cases) {
+    pc::Machine m(ui::testing::WithDrive(drive.path()));
+    m.dos().SetCommandTail(k.tail);
+    uint32_t t = 100;
+    for (const std::string& name : k.keys) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes));
+      m.scheduler().After(pc::Nanos{t} * pc::kNsPerMs, [&m, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) m.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+    const pc::Nanos start = m.Now();
+    Imprime imprime(m);
+    EXPECT_EQ(imprime.Run(), kDone) << k.what;
+    const uint32_t ms = uint32_t((m.Now() - start) / pc::kNsPerMs);
+    EXPECT_GE(ms, k.atLeastMs) << k.what;
+    EXPECT_LE(ms, k.atMostMs) << k.what;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ constexpr uint8_t kRawFailed = 0x47;  // busy, off line, ERROR asserted
 
 constexpr uint8_t kTimeOut = 0x01;
 
+// How long printed bytes may wait in a sink's block before they are written out: the file a
+// printer writes to follows the printing closely without a system call per character.
+constexpr Nanos kFlushDelay = 50 * kNsPerMs;
+
 // What INT 17h reports: the register's top five bits with ACK and ERROR turned the right way up.
 uint8_t BiosStatus(uint8_t raw) {
   return uint8_t((raw & 0xF8) ^ 0x48);
@@ -53,6 +57,7 @@ class Printer::Port : public PortHandler, public HostSource {
   uint8_t Print(uint8_t byte, uint8_t timeoutSeconds) {
     if (!sink_) return uint8_t(BiosStatus(kRawNothingAttached) | kTimeOut);
     Condition condition = sink_->Send(byte);
+    FlushSoon();
     if (condition == Condition::kBusy) {
       const Nanos deadline = machine_.Now() + Nanos{timeoutSeconds} * kNsPerSecond;
       waiting_ = true;
@@ -86,7 +91,10 @@ class Printer::Port : public PortHandler, public HostSource {
         break;
       case 2:
         // The end of a strobe pulse (bit 0 set, then cleared) hands the data byte over.
-        if ((control_ & 0x01) && !(value & 0x01) && sink_) sink_->Send(data_);
+        if ((control_ & 0x01) && !(value & 0x01) && sink_) {
+          sink_->Send(data_);
+          FlushSoon();
+        }
         control_ = value & 0x1F;
         break;
       default:
@@ -100,9 +108,18 @@ class Printer::Port : public PortHandler, public HostSource {
   void OnReady(short) override {}
 
  private:
+  void FlushSoon() {
+    if (flush_) return;
+    flush_ = machine_.ScheduleAfter(kFlushDelay, [this] {
+      flush_.Release();
+      sink_->Flush();
+    });
+  }
+
   Machine& machine_;
   uint16_t base_;
   std::unique_ptr<host::PrinterSink> sink_;
+  ScheduledEvent flush_;  // after the sink: cancelled before it goes
   uint8_t data_ = 0;
   uint8_t control_ = 0x0C;  // INIT not asserted, printer selected
   bool waiting_ = false;

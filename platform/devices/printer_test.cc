@@ -73,7 +73,7 @@ TEST(PrinterTest, FileBackendAppendsEveryByte) {
   std::remove(path.c_str());
 }
 
-TEST(PrinterTest, FileBackendHasEveryByteBeforeAStatusCheck) {
+TEST(PrinterTest, FileBackendHasEveryByteAfterAStatusCheckOrAMoment) {
   const std::string path = TempPath("check.prn");
   std::remove(path.c_str());
   Machine m(WithPrinters(1, "file:" + path));
@@ -82,6 +82,9 @@ TEST(PrinterTest, FileBackendHasEveryByteBeforeAStatusCheck) {
   EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x90);
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90);
   EXPECT_EQ(ReadFile(path), page + "y") << "while the machine still runs";
+  bios::PrintByte(m, 0, 'z');
+  m.Delay(100);
+  EXPECT_EQ(ReadFile(path), page + "yz") << "a moment after the last byte";
   std::remove(path.c_str());
 }
 

@@ -21,7 +21,8 @@ constexpr long kReapIntervalNs = 10'000'000;
 
 // The bytes are written in blocks: a page printed one byte at a time would otherwise cost a
 // system call per character. A block goes out when it is full, at every status check (so what was
-// printed before a program looks at the printer is in the file) and when the port goes away.
+// printed before a program looks at the printer is in the file), when the port asks for it and
+// when the port goes away.
 class FileSink : public PrinterSink {
  public:
   static constexpr size_t kBlockBytes = 4096;
@@ -50,8 +51,7 @@ class FileSink : public PrinterSink {
     return failed_ ? Condition::kFailed : Condition::kReady;
   }
 
- private:
-  void Flush() {
+  void Flush() override {
     size_t done = 0;
     while (!failed_ && done < block_.size()) {
       const ssize_t n = write(fd_, block_.data() + done, block_.size() - done);
@@ -65,6 +65,7 @@ class FileSink : public PrinterSink {
     block_.clear();
   }
 
+ private:
   std::string path_;
   std::string block_;
   int fd_ = -1;

@@ -25,6 +25,8 @@ class PrinterSink {
   virtual Condition Send(uint8_t byte) = 0;
   // A descriptor that polls writable once a busy sink can take a byte again, or -1.
   virtual int WaitFd() const { return -1; }
+  // Writes out what a sink holds back to write in blocks.
+  virtual void Flush() {}
 };
 
 // The sink of a PC_LPTn value: "file:PATH" or "pipe:PROGRAM ARGS..."; nothing for "none" (and for
