@@ -152,11 +152,12 @@ TEST(PagePrinterDecoder, DiffersWhereTheViewerHasNothingAround) {
          EXPECT_EQ(q.Row(2).substr(0, 3), "___");
          EXPECT_EQ(i.Row(2).substr(0, 3), "$#%");
        }},
-      {"the screen mask leaves the page", "\x0CPAGE\x1B\x23\x20\x58",
+      // The sequence ends after its last byte, as the emulator's does: the Z after it is shown.
+      {"the screen mask leaves the page", "\x0CPAGE\x1B\x23\x20\x58Z",
        [](TestTerminal& q, TestTerminal& i) {
          EXPECT_TRUE(q.screen().blanked);
          EXPECT_FALSE(i.screen().blanked);
-         EXPECT_EQ(i.Row(2).substr(0, 4), "PAGE");
+         EXPECT_EQ(i.Row(2).substr(0, 5), "PAGEZ");
        }},
   };
   for (const Case& k : cases) {
@@ -183,6 +184,26 @@ TEST(PagePrinterDecoder, MonoSpreadsBackground0OnAttribute7) {
       "\x0C\x0E!!\x0F\x08"
       "A");
   EXPECT_EQ(q.screen().background, 7) << "the emulator's monochrome screen";
+}
+
+// Streams of any bytes, decoded with the viewer's settings, never reach outside the screen.
+TEST(PagePrinterDecoder, AnyBytesStayOnTheScreen) {
+  for (bool mono : {false, true}) {
+    TestTerminal t;
+    t.terminal.settings = PagePrinterSettings(mono);
+    t.terminal.captureFeed = false;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const uint8_t b = uint8_t(seed >> 16);
+      // Control bytes and sequence introducers often, so the sequences get their odd ends.
+      videotex::DecodeVideotex(t.terminal, (seed & 0x300) == 0 ? uint8_t(b & 0x1F) : b);
+    }
+    EXPECT_EQ(t.terminal.outsideAccesses, 0u);
+    EXPECT_EQ(t.state.mode, state::kVideoTex);
+    const videotex::CursorPosition at = t.Cursor();
+    EXPECT_TRUE(at.column >= 1 && at.column <= 40 && at.row >= 1 && at.row <= 25);
+  }
 }
 
 // --- Page completion, on files ------------------------------------------------------------------
