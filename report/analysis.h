@@ -80,10 +80,9 @@ int RunPass(pc::Dos& dos, std::string_view path, const PassHooks& hooks);
 void AddYear(const formats::log::LineValues& v, bool* seen, PeriodSelection* selection);
 void AddFileTotal(const formats::log::LineValues& v, FileTotals* totals);
 bool PassesFilter(const formats::log::LineValues& v, const DateFilter& filter);
-void AddService(const formats::log::LineValues& v, const DateFilter& filter,
-                ServiceTotals* totals);
-void AddPeriod(const formats::log::LineValues& v, PeriodKind kind,
-               const PeriodSelection& selection, PeriodTotals* totals);
+void AddService(const formats::log::LineValues& v, const DateFilter& filter, ServiceTotals* totals);
+void AddPeriod(const formats::log::LineValues& v, PeriodKind kind, const PeriodSelection& selection,
+               PeriodTotals* totals);
 
 // The passes over a file.
 int YearPass(pc::Dos& dos, std::string_view path, PeriodSelection* selection);

@@ -59,7 +59,7 @@ TEST(Passes, PeriodSlotsAtYearEndsAndOutOfRangeValues) {
   s.year = 1995, s.month = 12, s.day = 31;
   const std::vector<LineValues> lines = {
       Line(31, 12, 1995, 23, "3615 ", 100, 1.0), Line(1, 1, 1996, 0, "3615 ", 200, 2.0),
-      Line(31, 12, 1995, 24, "3615 ", 10, 0.5),   // hour 24 counts in slot 23
+      Line(31, 12, 1995, 24, "3615 ", 10, 0.5),    // hour 24 counts in slot 23
       Line(99, 12, 1995, 99, "3615 ", 1000, 9.0),  // outside every slot: totals only
       Line(31, 99, 1995, 5, "3615 ", 7, 0.0)};
   PeriodTotals days, months, hours;
@@ -87,9 +87,11 @@ TEST(Passes, YearsFoundInAnyOrder) {
 }
 
 TEST(Formats, DurationsAndCosts) {
-  const std::pair<uint32_t, const char*> hms[] = {
-      {252, "  0: 4:12"}, {43200, " 12: 0: 0"}, {256 * 3600, "256: 0: 0"},
-      {999 * 3600 + 3599, "999:59:59"}, {1000 * 3600, "1000: 0: 0"}};
+  const std::pair<uint32_t, const char*> hms[] = {{252, "  0: 4:12"},
+                                                  {43200, " 12: 0: 0"},
+                                                  {256 * 3600, "256: 0: 0"},
+                                                  {999 * 3600 + 3599, "999:59:59"},
+                                                  {1000 * 3600, "1000: 0: 0"}};
   for (const auto& [seconds, text] : hms) EXPECT_EQ(HoursMinutesSeconds(seconds), text);
   EXPECT_EQ(Seconds5(252), "  252");
   EXPECT_EQ(Cost7(2.35), "   2.35");
@@ -98,8 +100,8 @@ TEST(Formats, DurationsAndCosts) {
 
 TEST(ResultsScreen, DayListScrolling) {
   const std::tuple<int, uint8_t, int> cases[] = {
-      {9, 181, 20}, {5, 181, 17}, {20, 181, 20}, {12, 173, 1}, {13, 173, 1}, {20, 173, 8},
-      {1, 172, 1}, {20, 180, 20}, {7, 171, 1}, {7, 179, 20}};
+      {9, 181, 20}, {5, 181, 17}, {20, 181, 20}, {12, 173, 1}, {13, 173, 1},
+      {20, 173, 8}, {1, 172, 1},  {20, 180, 20}, {7, 171, 1},  {7, 179, 20}};
   for (const auto& [first, key, expected] : cases) {
     EXPECT_EQ(ScrollDays(first, key), expected) << first << " " << int(key);
   }
@@ -107,18 +109,17 @@ TEST(ResultsScreen, DayListScrolling) {
 
 TEST(ResultsScreen, MouseMap) {
   const std::tuple<int, int, bool, bool, int, int, uint8_t> cases[] = {
-      {64, 1, false, false, 1, 1, 182},   {10, 11, true, false, 1, 1, 215},
-      {10, 11, false, false, 1, 1, 0},    {33, 11, false, true, 1, 1, 216},
-      {47, 11, false, false, 1, 1, 175},  {71, 11, false, false, 1, 1, 177},
-      {78, 13, false, false, 1, 1, 0},    {78, 13, false, false, 2, 1, 171},
-      {78, 22, false, false, 1, 1, 179},  {78, 22, false, false, 20, 1, 0},
-      {40, 24, false, false, 1, 1, 0},    {41, 24, false, false, 1, 2, 219},
-      {79, 24, false, false, 1, 31, 0},   {1, 25, false, false, 1, 1, 9},
-      {60, 25, false, false, 1, 1, 159},  {69, 25, false, false, 1, 1, 162},
-      {80, 25, false, false, 1, 1, 27},   {45, 25, false, false, 1, 1, 19}};
+      {64, 1, false, false, 1, 1, 182},  {10, 11, true, false, 1, 1, 215},
+      {10, 11, false, false, 1, 1, 0},   {33, 11, false, true, 1, 1, 216},
+      {47, 11, false, false, 1, 1, 175}, {71, 11, false, false, 1, 1, 177},
+      {78, 13, false, false, 1, 1, 0},   {78, 13, false, false, 2, 1, 171},
+      {78, 22, false, false, 1, 1, 179}, {78, 22, false, false, 20, 1, 0},
+      {40, 24, false, false, 1, 1, 0},   {41, 24, false, false, 1, 2, 219},
+      {79, 24, false, false, 1, 31, 0},  {1, 25, false, false, 1, 1, 9},
+      {60, 25, false, false, 1, 1, 159}, {69, 25, false, false, 1, 1, 162},
+      {80, 25, false, false, 1, 1, 27},  {45, 25, false, false, 1, 1, 19}};
   for (const auto& [column, row, before, after, first, day, key] : cases) {
-    EXPECT_EQ(ResultsClickKey(column, row, before, after, first, day), key)
-        << column << "," << row;
+    EXPECT_EQ(ResultsClickKey(column, row, before, after, first, day), key) << column << "," << row;
   }
 }
 

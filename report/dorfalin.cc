@@ -40,18 +40,26 @@ constexpr std::array<std::string_view, 18> kUsage = {
     "           /CONFIRME   ou /C  pour confirmer l'analyse de chaque fichier.",
     "           /SOURIS_OFF ou /S- pour interdire l'utilisation de la souris.",
     "           /RAPPORT    ou /R  Rapport filtr\x82 du/des \".INF\" sur imprimante.",
-    "          M\x88me si l'extension est sp\x82" "cifi\x82" "e, elle sera ramen\x82" "e \x85 \".INF\" !",
+    "          M\x88me si l'extension est sp\x82"
+    "cifi\x82"
+    "e, elle sera ramen\x82"
+    "e \x85 \".INF\" !",
     "          Taille et nombre des fichiers \x85 traiter quelconques.",
-    "          Le fichier VEVODEZA.INF est toujours recherch\x82 par d\x82" "faut.",
+    "          Le fichier VEVODEZA.INF est toujours recherch\x82 par d\x82"
+    "faut.",
     "Touches : \"Esc\" interrompt l'analyse du fichier en cours.",
     "          \"Esc\" en r\x82ponse \x85 une proposition d'analyse = FIN programme.",
-    "          \"Ctrl-Break\" ==> FIN imm\x82" "diate du programme.",
-    "          DORFALIN explicite les autres touches utiles dans ses \x82" "crans.",
-    "Remarque: Chaque ligne du fichier \".INF\" \x85 analyser doit \x88tre format\x82" "e",
+    "          \"Ctrl-Break\" ==> FIN imm\x82"
+    "diate du programme.",
+    "          DORFALIN explicite les autres touches utiles dans ses \x82"
+    "crans.",
+    "Remarque: Chaque ligne du fichier \".INF\" \x85 analyser doit \x88tre format\x82"
+    "e",
     "          suivant la structure \x82tablie par QUILMAR pour qu'elle puisse",
     "          \x88tre reconnue et prise en compte pour les calculs !",
     "          Chaque fichier analys\x82 est tr\x8As sollicit\x82: un disque dur",
-    "          fera gagner en temps d'ex\x82" "cution (temps d'acc\x8As minimis\x82s..).",
+    "          fera gagner en temps d'ex\x82"
+    "cution (temps d'acc\x8As minimis\x82s..).",
 };
 static_assert(kUsage.size() == 18);
 
@@ -75,7 +83,10 @@ std::vector<std::string> FinalLines(int status, bool interrupted, std::string_vi
     case kStatusUsage:
       return {kUsage.begin(), kUsage.end()};
     default:
-      return {"Erreur r\x82pertori\x82" "e ! (code n\xF8" + std::to_string(status) + ")"};
+      return {
+          "Erreur r\x82pertori\x82"
+          "e ! (code n\xF8" +
+          std::to_string(status) + ")"};
   }
 }
 
@@ -307,7 +318,9 @@ void Dorfalin::ListingPass(const std::string& filePath) {
     return;
   }
   busy = true;
-  console.Write("Num\x82ro de la ligne envoy\x82" "e \x85 l'imprimante: ");
+  console.Write(
+      "Num\x82ro de la ligne envoy\x82"
+      "e \x85 l'imprimante: ");
   const int column = console.WhereX();
   const int row = console.WhereY();
   long number = 0;
@@ -381,7 +394,9 @@ void Dorfalin::PrintScreenHandler() {
   if (!ready) {
     MessageBox(PrinterErrorText());
   } else if (empty) {
-    MessageBox("L'\x82" "cran \x85 imprimer est vide !");
+    MessageBox(
+        "L'\x82"
+        "cran \x85 imprimer est vide !");
   } else if (!PrintText(image) || !PrintText("\r\n")) {
     if (!breakFlag) MessageBox(PrinterErrorText());
   }

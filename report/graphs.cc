@@ -21,8 +21,13 @@ constexpr uint8_t kBlackOnLightGrey = 0x70;
 constexpr uint8_t kWhiteOnBlack = 0x0F;
 
 constexpr std::string_view kGraphHelp =
-    " TAB Format des dur\x82" "es\xB0PrtSC Imprime \x82" "cran\xB0" "Ct-S Sauve_CBE\xB0" "F1 F2 F3 F4 "
-    "Graph\xB0" "ESC";
+    " TAB Format des dur\x82"
+    "es\xB0PrtSC Imprime \x82"
+    "cran\xB0"
+    "Ct-S Sauve_CBE\xB0"
+    "F1 F2 F3 F4 "
+    "Graph\xB0"
+    "ESC";
 
 void Put(Dorfalin& d, int column, int row, uint8_t attribute, std::string_view text) {
   d.machine.console().textAttr = attribute;
@@ -75,7 +80,7 @@ void DrawServices(Dorfalin& d) {
   Put(d, 13, 14, kBlackOnLightGrey,
       " COUTS DE CONNEXION PAR SERVICE (" + FilterText(r.filter) + ") -> " +
           CostLabel(t.total.cost) + " Fcs ");
-  constexpr std::array<std::string_view, 8> kLabels = {"3611", "3613", "3614", "3615",
+  constexpr std::array<std::string_view, 8> kLabels = {"3611", "3613", "3614",  "3615",
                                                        "3616", "3617", "AUTRE", "????"};
   for (int i = 1; i <= kServiceCount; ++i) {
     const Amount& a = t.service[size_t(i - 1)];
@@ -86,7 +91,8 @@ void DrawServices(Dorfalin& d) {
     Put(d, 9 * i + 1, 24, kLightGreyOnBlack, kLabels[size_t(i - 1)]);
     if (a.seconds != 0) {
       const int h = BarHeight(a.seconds, t.largestSeconds);
-      Put(d, r.hms ? 9 * i - 2 : 9 * i, 10 - h, kWhiteOnBlack, DurationLabel(a.seconds, r.hms, false));
+      Put(d, r.hms ? 9 * i - 2 : 9 * i, 10 - h, kWhiteOnBlack,
+          DurationLabel(a.seconds, r.hms, false));
     }
     if (a.cost != 0) {
       const int h = BarHeight(a.cost, t.largestCost);
@@ -99,8 +105,7 @@ void DrawPeriod(Dorfalin& d, uint8_t key) {
   const ReportData& r = d.data;
   const PeriodSelection& s = r.selection;
   const std::string year = std::to_string(s.year);
-  const PeriodTotals& t =
-      key == kKeyF2 ? r.months : key == kKeyF3 ? r.days : r.hours;
+  const PeriodTotals& t = key == kKeyF2 ? r.months : key == kKeyF3 ? r.days : r.hours;
   int first = 1, last = 12, titleColumn = 19, costColumn = 17;
   std::string what;
   if (key == kKeyF2) {
@@ -117,7 +122,7 @@ void DrawPeriod(Dorfalin& d, uint8_t key) {
   Put(d, costColumn, 14, kBlackOnLightGrey,
       " COUTS POUR " + what + " (" + CostLabel(t.total.cost) + " Fcs) ");
   for (int slot = first; slot <= last; ++slot) {
-    const int column = key == kKeyF2 ? 10 + 6 * (slot - 1)
+    const int column = key == kKeyF2   ? 10 + 6 * (slot - 1)
                        : key == kKeyF3 ? 13 + 2 * (slot - 1)
                                        : 16 + 2 * slot;
     const Amount& a = t.slot[size_t(slot)];

@@ -15,8 +15,12 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 // The first parameter holding the option, scanning from the first: the index past its name.
 bool FindInParameters(const std::vector<std::string>& parameters, std::string_view name,
@@ -53,8 +57,8 @@ size_t FindOption(std::string_view parameter, std::string_view name) {
   for (size_t at = upper.find(wanted); at != std::string::npos; at = upper.find(wanted, at + 1)) {
     const size_t past = at + wanted.size();
     // A name that itself ends with "=" takes what follows as its value.
-    if (wanted.back() == '=' || past == upper.size() || upper[past] == ' ' ||
-        upper[past] == '/' || IsDigit(upper[past])) {
+    if (wanted.back() == '=' || past == upper.size() || upper[past] == ' ' || upper[past] == '/' ||
+        IsDigit(upper[past])) {
       return past;
     }
   }
@@ -94,8 +98,7 @@ bool IsDeviceElement(std::string_view element) {
 bool HasDeviceElement(std::string_view name) {
   size_t start = 0;
   for (size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || name[i] == '.' || name[i] == '/' || name[i] == ':' ||
-        name[i] == '\\') {
+    if (i == name.size() || name[i] == '.' || name[i] == '/' || name[i] == ':' || name[i] == '\\') {
       if (IsDeviceElement(name.substr(start, i - start))) return true;
       start = i + 1;
     }

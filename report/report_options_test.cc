@@ -19,15 +19,15 @@ TEST(ParseLogName, ArgumentToNameAndStatus) {
   const Case cases[] = {
       {{}, kStatusOk, "VEVODEZA", 0, ""},
       {{"logs.txt"}, kStatusOk, "LOGS", 0, ""},
-      {{"C:\\LOGS\\"}, kStatusOk, "C:\\LOGS\\", 'C', "LOGS\\"},
-      {{"c:\\logs\\juin*"}, kStatusOk, "C:\\LOGS\\JUIN*", 'C', "LOGS\\"},
+      {{"C:\\LOGS\\"}, kStatusOk, "C:\\LOGS\\", 'C', "\\LOGS\\"},
+      {{"c:\\logs\\juin*"}, kStatusOk, "C:\\LOGS\\JUIN*", 'C', "\\LOGS\\"},
       {{"A:"}, kStatusOk, "A:", 'A', ""},
       {{"LPT1"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"C:\\NUL\\X"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"/C"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"JUIN-95"}, kStatusIllegalName, "JUIN-95", 0, ""},
       {{"ABCDEFGHI"}, kStatusIllegalName, "ABCDEFGHI", 0, ""},
-      {{"C:\\ABCDEFGHI\\ABCDEFGH"}, kStatusOk, "C:\\ABCDEFGHI\\ABCDEFGH", 'C', "ABCDEFGHI\\"},
+      {{"C:\\ABCDEFGHI\\ABCDEFGH"}, kStatusOk, "C:\\ABCDEFGHI\\ABCDEFGH", 'C', "\\ABCDEFGHI\\"},
       {{"JUIN/R"}, kStatusOk, "JUIN", 0, ""},
   };
   for (const Case& c : cases) {

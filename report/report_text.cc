@@ -37,7 +37,9 @@ std::string_view MonthName(int month) {
   return kMonthNames[size_t(month >= 1 && month <= 12 ? month - 1 : 0)];
 }
 
-std::string FilterText(const DateFilter& f) { return f.day + "/" + f.month + "/" + f.year; }
+std::string FilterText(const DateFilter& f) {
+  return f.day + "/" + f.month + "/" + f.year;
+}
 
 std::vector<std::string> ReportLines(const ReportData& d) {
   const bool hms = d.hms;
@@ -46,10 +48,11 @@ std::vector<std::string> ReportLines(const ReportData& d) {
   const PeriodSelection& s = d.selection;
   std::vector<std::string> lines;
   lines.push_back("");
-  std::string years = s.firstYear == s.lastYear
-                          ? "(Ann\x82" "e " + std::to_string(s.firstYear) + ")"
-                          : "(De " + std::to_string(s.firstYear) + " \x85 " +
-                                std::to_string(s.lastYear) + ")";
+  std::string years = s.firstYear == s.lastYear ? "(Ann\x82"
+                                                  "e " +
+                                                      std::to_string(s.firstYear) + ")"
+                                                : "(De " + std::to_string(s.firstYear) + " \x85 " +
+                                                      std::to_string(s.lastYear) + ")";
   lines.push_back("ANALYSE SUR LE FICHIER: " + d.fileName + " " + years);
   lines.push_back(std::string(23, '\xCD'));
   lines.push_back(" \xFE TEMPS TOTAL DE CONEX. POUR CE FICHIER: " +
@@ -93,8 +96,10 @@ std::vector<std::string> ReportLines(const ReportData& d) {
     lines.push_back("De " + Two(h) + "H00 \x85 " + Two(h + 1) + "H00 -> " +
                     Duration(a.seconds, hms) + soit + Cost7(a.cost) + " Francs.");
   }
-  lines.push_back("TOTAL DE LA JOURN\x90" "E " + Duration(d.hours.total.seconds, hms) + soit +
-                  Cost7(d.hours.total.cost) + " Francs.");
+  lines.push_back(
+      "TOTAL DE LA JOURN\x90"
+      "E " +
+      Duration(d.hours.total.seconds, hms) + soit + Cost7(d.hours.total.cost) + " Francs.");
   lines.push_back("");
   lines.push_back("");
   return lines;

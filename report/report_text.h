@@ -24,9 +24,19 @@ std::string Two(int n);
 
 // The 14-character month names of the day list, 1..12 ("\x82" is "é", "\x93" is "ô").
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
-    " de  Janvier  ", " de  F\x82vrier  ", "  de   Mars   ", "   d'Avril    ",
-    "  de  Mai     ", "   de   Juin  ", "  de  Juillet ", "   d'Ao\x96t     ",
-    " de Septembre ", "  d'Octobre   ", " de  Novembre ", " de  D\x82" "cembre ",
+    " de  Janvier  ",
+    " de  F\x82vrier  ",
+    "  de   Mars   ",
+    "   d'Avril    ",
+    "  de  Mai     ",
+    "   de   Juin  ",
+    "  de  Juillet ",
+    "   d'Ao\x96t     ",
+    " de Septembre ",
+    "  d'Octobre   ",
+    " de  Novembre ",
+    " de  D\x82"
+    "cembre ",
 };
 static_assert(kMonthNames.size() == 12);
 std::string_view MonthName(int month);

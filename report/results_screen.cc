@@ -31,8 +31,13 @@ constexpr char kLeftArrow = '\x1B';
 constexpr char kRightArrow = '\x1A';
 
 constexpr std::string_view kHelpLine =
-    "TAB Fmt dur\x82" "es\xB0INS Filtre srv\xB0" "Ct-P rapPort\xB0" "Ct-S Sauve_RPT\xB0" "F1 F2 F3 F4 "
-    "Graph\xB0" "ESC";
+    "TAB Fmt dur\x82"
+    "es\xB0INS Filtre srv\xB0"
+    "Ct-P rapPort\xB0"
+    "Ct-S Sauve_RPT\xB0"
+    "F1 F2 F3 F4 "
+    "Graph\xB0"
+    "ESC";
 constexpr std::string_view kFilterHelp =
     "PRTSC Imprimer \xB0 JJ/MM/AAAA \xB0 ? -> Pas de filtrage \xB0 ESC Abandon saisie";
 constexpr std::string_view kQuitHelp =
@@ -52,7 +57,9 @@ void Put(Dorfalin& d, int column, int row, uint8_t attribute, std::string_view t
   ui::PutText(d.tk, column, row, text);
 }
 
-void ClearRow25(Dorfalin& d) { Put(d, 1, 25, kBlackOnLightGrey, std::string(80, ' ')); }
+void ClearRow25(Dorfalin& d) {
+  Put(d, 1, 25, kBlackOnLightGrey, std::string(80, ' '));
+}
 
 void HelpRow(Dorfalin& d, std::string_view text) {
   ClearRow25(d);
@@ -107,7 +114,10 @@ void DrawResults(Dorfalin& d) {
   Put(d, 2, 7, kLightBlueOnCyan, std::string(25, ' '));
   const std::string name = r.fileName.substr(0, 24);
   Put(d, 2 + int(24 - name.size()) / 2, 7, kLightBlueOnCyan, name);
-  Put(d, 2, 8, kBlackOnCyan, " Dur\x82" "e TOTALE: " + HoursMinutesSeconds(r.file.total.seconds) + " ");
+  Put(d, 2, 8, kBlackOnCyan,
+      " Dur\x82"
+      "e TOTALE: " +
+          HoursMinutesSeconds(r.file.total.seconds) + " ");
   Put(d, 2, 9, kBlackOnCyan, "  Co\x96t TOTAL:  " + Cost7(r.file.total.cost) + " F ");
   HelpRow(d, kHelpLine);
   Put(d, 28, 1, kBlackOnLightGrey,
@@ -126,10 +136,9 @@ void DrawResults(Dorfalin& d) {
   Put(d, 31, 11, kLightGreyOnBlack, s.year < s.lastYear ? "Ctrl\x1A" : "\xB0\xB0\xB0\xB0\xB0");
   for (int m = 1; m <= 12; ++m) {
     const Amount& a = r.months.slot[size_t(m)];
-    const std::string text =
-        "Mois n\xF8" + Two(m) + " " +
-        (hms ? HoursMinutesSeconds(a.seconds) + " soit " + Cost7(a.cost) + " F"
-             : Seconds5(a.seconds) + " sec " + Cost7(a.cost) + " Francs");
+    const std::string text = "Mois n\xF8" + Two(m) + " " +
+                             (hms ? HoursMinutesSeconds(a.seconds) + " soit " + Cost7(a.cost) + " F"
+                                  : Seconds5(a.seconds) + " sec " + Cost7(a.cost) + " Francs");
     Put(d, 6, 11 + m, kLightGreyOnBlack, text);
   }
   Put(d, 49, 11, kBlackOnLightGrey, " JOURS " + std::string(MonthName(s.month)));
@@ -141,18 +150,24 @@ void DrawResults(Dorfalin& d) {
 
 int ScrollDays(int first, uint8_t key) {
   switch (key) {
-    case ui::kKeyUp: return first > 1 ? first - 1 : 1;
-    case ui::kKeyDown: return first < 20 ? first + 1 : 20;
-    case ui::kKeyPgUp: return first <= 12 ? 1 : first - 12;
-    case ui::kKeyPgDn: return first >= 9 ? 20 : first + 12;
-    case ui::kKeyHome: return 1;
-    case ui::kKeyEnd: return 20;
-    default: return first;
+    case ui::kKeyUp:
+      return first > 1 ? first - 1 : 1;
+    case ui::kKeyDown:
+      return first < 20 ? first + 1 : 20;
+    case ui::kKeyPgUp:
+      return first <= 12 ? 1 : first - 12;
+    case ui::kKeyPgDn:
+      return first >= 9 ? 20 : first + 12;
+    case ui::kKeyHome:
+      return 1;
+    case ui::kKeyEnd:
+      return 20;
+    default:
+      return first;
   }
 }
 
-uint8_t ResultsClickKey(int column, int row, bool yearBefore, bool yearAfter, int first,
-                        int day) {
+uint8_t ResultsClickKey(int column, int row, bool yearBefore, bool yearAfter, int first, int day) {
   if (row == 1 && column >= 64 && column <= 73) return ui::kKeyIns;
   if (row == 11) {
     if (column >= 10 && column <= 14 && yearBefore) return ui::kKeyCtrlLeft;
@@ -195,8 +210,8 @@ uint8_t ReadScreenKey(Dorfalin& d, const std::function<uint8_t(int, int)>& click
   for (;;) {
     const ui::WaitResult r = ui::WaitKeyOrClick(d.tk);
     if (d.breakFlag) return 0;
-    if (r.end == ui::WaitEnd::kClick || (r.end == ui::WaitEnd::kKey && r.key == ui::kKeyClick &&
-                                         d.flags.ExtendedKey)) {
+    if (r.end == ui::WaitEnd::kClick ||
+        (r.end == ui::WaitEnd::kKey && r.key == ui::kKeyClick && d.flags.ExtendedKey)) {
       const uint8_t key = clickKey(d.tk.mouse.LastClickColumn, d.tk.mouse.LastClickRow);
       if (key != 0) return key;
       continue;
@@ -222,7 +237,6 @@ bool IsNumberIn(const std::string& text, int low, int high) {
   return value >= low && value <= high;
 }
 
-
 // The filter input: true when a new valid filter was taken.
 bool FilterInput(Dorfalin& d) {
   HelpRow(d, std::string(4, ' ') + std::string(kFilterHelp));
@@ -231,7 +245,8 @@ bool FilterInput(Dorfalin& d) {
     Put(d, 64, 1, kBlackOnLightGrey, std::string(10, ' '));
     while (typed.size() < 10) {
       Put(d, 64, 1, kBlackOnLightGrey, typed + std::string(10 - typed.size(), ' '));
-      pc::bios::SetCursorPosition(d.machine, uint8_t((1) - 1), uint8_t((64 + int(typed.size())) - 1));
+      pc::bios::SetCursorPosition(d.machine, uint8_t((1) - 1),
+                                  uint8_t((64 + int(typed.size())) - 1));
       const uint8_t key = ReadScreenKey(d, [](int column, int row) -> uint8_t {
         if (row != 25) return 0;
         if (column >= 34 && column <= 55) return '?';
@@ -264,8 +279,7 @@ bool FilterInput(Dorfalin& d) {
     const PeriodSelection& s = d.data.selection;
     const bool valid = (day == "??" || IsNumberIn(day, 1, 31)) &&
                        (month == "??" || IsNumberIn(month, 1, 12)) &&
-                       (year == "????" ||
-                        IsNumberIn(year, s.firstYear, s.lastYear));
+                       (year == "????" || IsNumberIn(year, s.firstYear, s.lastYear));
     if (valid && typed[2] == '/' && typed[5] == '/') {
       d.data.filter = {day, month, year};
       return true;
@@ -282,8 +296,7 @@ bool QuitBox(Dorfalin& d) {
   const std::string top = "\xC9" + std::string(39, '\xCD') + "\xBB";
   Put(d, 20, 8, kBlackOnGreen, top);
   Put(d, 20, 9, kBlackOnGreen, "\xBA Fin d'\x82tudes sur ce fichier INF ?     \xBA");
-  Put(d, 20, 10, kBlackOnGreen,
-      "\xC8" + std::string(34, '\xCD') + "(o/N)\xBC");
+  Put(d, 20, 10, kBlackOnGreen, "\xC8" + std::string(34, '\xCD') + "(o/N)\xBC");
   // The shadow on the right and lower edges.
   for (int row = 9; row <= 11; ++row) {
     ui::SetCellAt(d.tk, 61, row, uint8_t(ui::CellAt(d.tk, 61, row) & 0xFF), 0x08);
@@ -348,7 +361,9 @@ bool AskReportName(Dorfalin& d, std::string_view extension, std::string* chosen)
   d.reportName = name;
   *chosen = name;
   ClearRow25(d);
-  Put(d, 20, 25, kBlackOnLightGrey, "CR\x90" "ATION DU FICHIER ET SAUVEGARDE DU RAPPORT");
+  Put(d, 20, 25, kBlackOnLightGrey,
+      "CR\x90"
+      "ATION DU FICHIER ET SAUVEGARDE DU RAPPORT");
   return true;
 }
 

@@ -26,8 +26,8 @@ TEST(ReportFile, TwoSavesAppendAfterEachOtherWithOneEndMark) {
 TEST(ReportFile, GraphImageRowsAndTheBlankScreen) {
   std::string screen(2000, ' ');
   EXPECT_TRUE(GraphImageLines(screen).empty());
-  screen[79] = 'X';          // column 80 is not written
-  screen[24 * 80] = 'Y';     // nor row 25
+  screen[79] = 'X';       // column 80 is not written
+  screen[24 * 80] = 'Y';  // nor row 25
   EXPECT_TRUE(GraphImageLines(screen).empty());
   screen[80 + 3] = 'Z';
   const std::vector<std::string> lines = GraphImageLines(screen);
