@@ -148,6 +148,8 @@ int Dorfalin::Run() {
   InstallVectors();
   SetTextMode();
   ui::MouseInit(tk);
+  // Every screen of this program is drawn and clicked in absolute 80-column cells.
+  flags.ColumnOffset = 0;
   if (options.mouseOff) flags.MousePresent = false;
   if (options.usage) {
     status = kStatusUsage;

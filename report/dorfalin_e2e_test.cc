@@ -225,3 +225,157 @@ TEST_F(DorfalinExe, WildcardsAndDirectories) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+// The screen's text rows of the first dump, code page 437.
+std::vector<std::string> DumpRows(const std::string& dump) {
+  std::vector<std::string> rows;
+  size_t at = dump.find('\n') + 1;
+  while (at < dump.size() && rows.size() < 25) {
+    const size_t end = dump.find('\n', at);
+    rows.push_back(pc::Utf8ToCp437(dump.substr(at, end - at)));
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(DorfalinExe, DateFilterInput) {
+  Write("VEVODEZA.INF", kLog);
+  // "32" is not a day: a beep and a new input; then the 5th of any month.
+  Launch({},
+         "until \"Jour\"\nkey Ins\nuntil \"Abandon saisie\"\ntext \"32??????\"\n"
+         "wait 500\ntext \"05??????\"\nwait 2000\ndump\n" +
+             kQuit);
+  EXPECT_EQ(DumpRow(1).substr(27, 48),
+            pc::Utf8ToCp437(" TEMPS ET COUT PAR SERVICE RECONNU (05/?\?/?\?\?\?) "));
+  EXPECT_EQ(DumpRow(4).substr(28, 46), "  3614   -->   600 secondes et    3.00 Francs.");
+  EXPECT_EQ(DumpRow(5).substr(28, 46), "  3615   -->     0 secondes et    0.00 Francs.");
+  // The file's total ignores the filter.
+  EXPECT_EQ(DumpRow(8).substr(1, 24), pc::Utf8ToCp437(" Durée TOTALE:   1:14:12"));
+}
+
+TEST_F(DorfalinExe, MonthsGraphAndItsCbeImage) {
+  Write("VEVODEZA.INF", kLog);
+  Launch({},
+         "until \"Jour\"\nkey F2\nuntil \"Sauve_CBE\"\ndump\nkey Ctrl-S\n"
+         "until \"destination\"\nkey Enter\nwait 500\nkey Esc\nuntil \"Jour\"\n" +
+             kQuit);
+  const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  const std::vector<std::string> expected = {
+      "",
+      "                   TEMPS POUR LES MOIS DE L'ANNEE 1994 (  852 secs.)",
+      " Temps \x18    852 secs.",
+      "(Sec.) \xB3       \xB1",
+  };
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string row = rows[i];
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, expected[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(rows[10].substr(5, 20),
+            "\xC4\xC4\xC5\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xB1\xC4\xC4\xC4"
+            "\xC4\xC4\xC5\xC4\xC4\xC4");
+  // The image: rows 1 to 24, 79 characters each, the arrows as blanks.
+  std::string cbe;
+  for (int i = 0; i < 24; ++i) {
+    std::string row = rows[size_t(i)];
+    row.resize(80, ' ');
+    row.resize(79);
+    for (char& c : row) {
+      if (c == '\x18' || c == '\x19' || c == '\x1A' || c == '\x1B' || c == '\xB0') c = ' ';
+    }
+    cbe += row + "\r\n";
+  }
+  EXPECT_EQ(Read("VEVODEZA.CBE"), cbe + "\x1A");
+}
+
+TEST_F(DorfalinExe, PrinterThatClosesMidReport) {
+  Write("VEVODEZA.INF", kLog);
+  Launch({}, "until \"Jour\"\nkey Ctrl-P\nuntil \"Erreur d'acc\"\ndump\nwait 3000\n" + kQuit,
+         {{"PC_LPT1", "pipe:/usr/bin/head -c 100"}});
+  const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[19].substr(11, 39), "\xC9" + std::string(37, '\xCD') + "\xBB");
+  EXPECT_EQ(rows[20].substr(11, 39),
+            "\xBA"
+            "      Erreur d'acc\x8As en LPT1: !      "
+            "\xBA");
+  EXPECT_EQ(rows[21].substr(11, 39), "\xC8" + std::string(37, '\xCD') + "\xBC");
+}
+
+TEST_F(DorfalinExe, PrintScreen) {
+  Write("VEVODEZA.INF", kLog);
+  const std::string printer = dir_.path() + "/lpt1.txt";
+  Launch({}, "until \"Jour\"\ndump\nkey Shift-PrtSc\nwait 500\n" + kQuit,
+         {{"PC_LPT1", "file:" + printer}});
+  const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  std::string image;
+  for (std::string row : rows) {
+    row.resize(80, ' ');
+    for (char& c : row) {
+      if (c == '\x18' || c == '\x19' || c == '\x1A' || c == '\x1B' || c == '\xB0') c = ' ';
+    }
+    image += row;
+  }
+  EXPECT_EQ(suite_test::ReadFile(printer), image + "\r\n");
+}
+
+TEST_F(DorfalinExe, ConfirmEachFile) {
+  Write("VEVODEZA.INF", kLog);
+  struct Case {
+    const char* answer;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"text \"n\"\n",
+       kStart + "\nAnalyse du fichier VEVODEZA.INF ? Non\nArrêt normal de DORFALIN.\n"},
+      {"key Esc\n",
+       kStart + "\nAnalyse du fichier VEVODEZA.INF ? Esc\nArrêt normal de DORFALIN.\n"},
+      {"key Ctrl-Break\n",
+       kStart + "\nAnalyse du fichier VEVODEZA.INF ? Ctrl-Break\nInterruption de DORFALIN.\n"},
+  };
+  for (const Case& c : cases) {
+    const suite_test::ProgramResult r = Launch({"/c"}, std::string("until \"?\"\n") + c.answer);
+    EXPECT_EQ(r.status, 0) << c.answer;
+    EXPECT_EQ(r.out, c.out) << c.answer;
+  }
+}
+
+TEST_F(DorfalinExe, MouseOnTheYearAndTheQuitBox) {
+  Write("VEVODEZA.INF", kLog);
+  const suite_test::ProgramResult r =
+      Launch({},
+             "until \"Jour\"\nclick 33 11\nuntil \"MOIS DE 1995\"\nwait 300\ndump\nclick 79 25\n"
+             "until \"(o/N)\"\nwait 300\nclick 56 10\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(DumpRow(11).substr(15, 14), " MOIS DE 1995 ");
+  EXPECT_NE(r.out.find("Arrêt normal de DORFALIN.\n"), std::string::npos) << r.out;
+}
+
+TEST_F(DorfalinExe, ReportThatCannotBeWritten) {
+  Write("VEVODEZA.INF", kLog);
+  // A directory holds the report's name.
+  std::filesystem::create_directories(dir_.path() + "/VEVODEZA.RPT");
+  Launch({},
+         "until \"Jour\"\nkey Ctrl-S\nuntil \"destination\"\nkey Enter\nuntil \"Erreur avec\"\n"
+         "dump\nwait 3000\n" +
+             kQuit);
+  EXPECT_EQ(DumpRow(21).substr(11, 39),
+            "\xBA"
+            "      Erreur avec VEVODEZA.RPT       "
+            "\xBA");
+}
+
+TEST_F(DorfalinExe, CtrlBreakOnTheResultsScreen) {
+  Write("VEVODEZA.INF", kLog);
+  const suite_test::ProgramResult r = Launch({}, "until \"Jour\"\nkey Ctrl-Break\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Interruption de DORFALIN.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace report

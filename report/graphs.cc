@@ -61,11 +61,6 @@ std::string DurationLabel(uint32_t seconds, bool hms, bool period) {
   return Seconds5(seconds) + (period ? " secs." : "");
 }
 
-std::string CostLabel(double cost) {
-  std::string text = Cost7(cost);
-  return text.substr(text.find_first_not_of(' '));
-}
-
 std::string TotalText(uint32_t seconds, bool hms) {
   return hms ? HoursMinutesSeconds(seconds) + ") " : Seconds5(seconds) + " secs.) ";
 }
@@ -78,8 +73,8 @@ void DrawServices(Dorfalin& d) {
   Put(d, 14, 2, kBlackOnLightGrey,
       " TEMPS DE CONNEXION PAR SERVICE (" + FilterText(r.filter) + ") -> " + total);
   Put(d, 13, 14, kBlackOnLightGrey,
-      " COUTS DE CONNEXION PAR SERVICE (" + FilterText(r.filter) + ") -> " +
-          CostLabel(t.total.cost) + " Fcs ");
+      " COUTS DE CONNEXION PAR SERVICE (" + FilterText(r.filter) + ") -> " + Cost7(t.total.cost) +
+          " Fcs ");
   constexpr std::array<std::string_view, 8> kLabels = {"3611", "3613", "3614",  "3615",
                                                        "3616", "3617", "AUTRE", "????"};
   for (int i = 1; i <= kServiceCount; ++i) {
@@ -96,7 +91,7 @@ void DrawServices(Dorfalin& d) {
     }
     if (a.cost != 0) {
       const int h = BarHeight(a.cost, t.largestCost);
-      Put(d, 9 * i - 1, 22 - h, kWhiteOnBlack, CostLabel(a.cost));
+      Put(d, 9 * i - 1, 22 - h, kWhiteOnBlack, Cost7(a.cost));
     }
   }
 }
@@ -120,7 +115,7 @@ void DrawPeriod(Dorfalin& d, uint8_t key) {
   Put(d, titleColumn, 2, kBlackOnLightGrey,
       " TEMPS POUR " + what + " (" + TotalText(t.total.seconds, r.hms));
   Put(d, costColumn, 14, kBlackOnLightGrey,
-      " COUTS POUR " + what + " (" + CostLabel(t.total.cost) + " Fcs) ");
+      " COUTS POUR " + what + " (" + Cost7(t.total.cost) + " Fcs) ");
   for (int slot = first; slot <= last; ++slot) {
     const int column = key == kKeyF2   ? 10 + 6 * (slot - 1)
                        : key == kKeyF3 ? 13 + 2 * (slot - 1)
@@ -140,7 +135,7 @@ void DrawPeriod(Dorfalin& d, uint8_t key) {
     }
     if (a.cost == t.largestCost) {
       const int h = BarHeight(a.cost, t.largestCost);
-      Put(d, column - 4, 22 - h, kWhiteOnBlack, CostLabel(a.cost));
+      Put(d, column - 4, 22 - h, kWhiteOnBlack, Cost7(a.cost));
     }
   }
   if (key == kKeyF4) {
