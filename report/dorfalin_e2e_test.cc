@@ -292,18 +292,37 @@ TEST_F(DorfalinExe, MonthsGraphAndItsCbeImage) {
   EXPECT_EQ(Read("VEVODEZA.CBE"), cbe + "\x1A");
 }
 
-TEST_F(DorfalinExe, PrinterThatClosesMidReport) {
+TEST_F(DorfalinExe, ReportOnAPrinterThatIsNotReady) {
   Write("VEVODEZA.INF", kLog);
-  Launch({}, "until \"Jour\"\nkey Ctrl-P\nuntil \"Erreur d'acc\"\ndump\nwait 3000\n" + kQuit,
-         {{"PC_LPT1", "pipe:/usr/bin/head -c 100"}});
-  const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
-  ASSERT_EQ(rows.size(), 25u);
-  EXPECT_EQ(rows[19].substr(11, 39), "\xC9" + std::string(37, '\xCD') + "\xBB");
-  EXPECT_EQ(rows[20].substr(11, 39),
-            "\xBA"
-            "      Erreur d'acc\x8As en LPT1: !      "
-            "\xBA");
-  EXPECT_EQ(rows[21].substr(11, 39), "\xC8" + std::string(37, '\xCD') + "\xBC");
+  for (const char* printer : {"none", "ioerror", "paperout", "busy"}) {
+    Launch({}, "until \"Jour\"\nkey Ctrl-P\nuntil \"Erreur d'acc\"\ndump\nwait 3000\n" + kQuit,
+           {{"PC_LPT1", printer}});
+    const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
+    ASSERT_EQ(rows.size(), 25u) << printer;
+    EXPECT_EQ(rows[19].substr(11, 39), "\xC9" + std::string(37, '\xCD') + "\xBB") << printer;
+    EXPECT_EQ(rows[20].substr(11, 39),
+              "\xBA"
+              "      Erreur d'acc\x8As en LPT1: !      "
+              "\xBA")
+        << printer;
+    EXPECT_EQ(rows[21].substr(11, 39), "\xC8" + std::string(37, '\xCD') + "\xBC") << printer;
+  }
+}
+
+TEST_F(DorfalinExe, PrinterThatClosesMidListing) {
+  // More than a pipe holds, so the listing meets the closed pipe whatever the host's timing.
+  std::string log = kHeader;
+  for (int i = 0; i < 1500; ++i) log += kRecords;
+  Write("VEVODEZA.INF", log + "\x1A");
+  // Esc at once: the listing no longer waits between lines.
+  const suite_test::ProgramResult r =
+      Launch({"/R"}, "key Esc\n", {{"PC_LPT1", "pipe:/usr/bin/head -c 100"}});
+  EXPECT_EQ(r.status, 6);
+  EXPECT_NE(r.out.find("Num\xC3\xA9ro de la ligne envoy\xC3\xA9"
+                       "e \xC3\xA0 l'imprimante: Esc\n"
+                       "Erreur d'acc\xC3\xA8s \xC3\xA0 l'imprimante !\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(DorfalinExe, PrintScreen) {
