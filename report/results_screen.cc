@@ -384,6 +384,11 @@ void PrintReport(Dorfalin& d) {
 }
 
 void ShowResults(Dorfalin& d) {
+  ui::ShowPointer(d.tk);
+  struct HideAtEnd {
+    ui::Toolkit& tk;
+    ~HideAtEnd() { ui::HidePointer(tk); }
+  } hideAtEnd{d.tk};
   d.firstDayShown = 1;
   d.reportName.clear();
   bool redraw = true;
