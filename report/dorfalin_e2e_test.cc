@@ -398,3 +398,44 @@ TEST_F(DorfalinExe, CtrlBreakOnTheResultsScreen) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+TEST_F(DorfalinExe, ReportInBothDurationFormats) {
+  Write("VEVODEZA.INF", kLog);
+  // Seconds first, then hours-minutes-seconds after TAB: two reports in one file.
+  Launch({},
+         "until \"Jour\"\nkey Ctrl-S\nuntil \"destination\"\nkey Enter\nwait 500\nkey Tab\n"
+         "key Ctrl-S\nuntil \"destination\"\nkey Enter\nwait 500\n" +
+             kQuit);
+  const std::string rpt = Read("VEVODEZA.RPT");
+  const size_t second = rpt.find("\r\nANALYSE", 10);
+  ASSERT_NE(second, std::string::npos);
+  const std::string inSeconds = rpt.substr(0, second);
+  const std::string inHms = rpt.substr(second);
+  const std::pair<const std::string*, std::string> lines[] = {
+      {&inSeconds, "\r\n AU TOTAL -->  4452 secondes et    5.35 Francs.\r\n"},
+      {&inSeconds, "\r\nLe  1/ 1:     0 sec. soit    0.00 Francs.\r\n"},
+      {&inSeconds, "\r\nDe 23H00 \x85 24H00 ->     0 sec. soit    0.00 Francs.\r\n"},
+      {&inSeconds,
+       "\r\nTOTAL DE LA JOURN\x90"
+       "E     0 sec. soit    0.00 Francs.\r\n"},
+      {&inHms, "\r\n  3614    -->   0:10: 0 sec. et    3.00 Francs.\r\n"},
+      {&inHms, "\r\n AU TOTAL -->   1:14:12 sec. et    5.35 Francs.\r\n"},
+      {&inHms, "\r\nMois n\xF8 2   0:14:12 soit    5.35 Francs.\r\n"},
+      {&inHms, "\r\n AU TOTAL   0:14:12 soit    5.35 Francs.\r\n"},
+      {&inHms, "\r\nTEMPS ET COUTS POUR LES JOURS  de  Janvier  :\r\nLe  1/ 1    0: 0: 0 soit "},
+      {&inHms, "\r\nTEMPS ET COUTS POUR LE  1/ 1/1994:\r\nDe  0H00 \x85  1H00 ->   0: 0: 0 soit "},
+      // The file's total is always in hours-minutes-seconds.
+      {&inSeconds, "\r\n \xFE TEMPS TOTAL DE CONEX. POUR CE FICHIER:   1:14:12\r\n"},
+  };
+  for (const auto& [report, line] : lines) {
+    EXPECT_NE(report->find(line), std::string::npos) << pc::Cp437StringToUtf8(line);
+  }
+  EXPECT_EQ(rpt.back(), '\x1A');
+  EXPECT_EQ(rpt.find('\x1A'), rpt.size() - 1);
+}
+
+}  // namespace
+}  // namespace report
