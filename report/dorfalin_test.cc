@@ -61,3 +61,34 @@ TEST_F(DorfalinRun, TextModeRule) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+TEST(FinalLines, OneLinePerStatus) {
+  const std::tuple<int, bool, std::vector<std::string>> cases[] = {
+      {kStatusOk, false, {"Arr\x88t normal de DORFALIN."}},
+      {kStatusOk, true, {"Interruption de DORFALIN."}},
+      {kStatusNotStandard, false, {}},
+      {kStatusIllegalName, false, {"A-B.INF est un nom de fichier(s) ill\x82gal."}},
+      {kStatusFileAccess, false, {"Erreur d'acc\x8As au(x) fichier(s) A-B.INF"}},
+      {kStatusPrinter, false, {"Erreur d'acc\x8As \x85 l'imprimante !"}},
+      {kStatusEmptyScreen,
+       false,
+       {"Erreur r\x82pertori\x82"
+        "e ! (code n\xF8"
+        "5)"}},
+      {kStatusLastLine,
+       false,
+       {"Erreur r\x82pertori\x82"
+        "e ! (code n\xF8"
+        "10)"}},
+  };
+  for (const auto& [status, interrupted, lines] : cases) {
+    EXPECT_EQ(FinalLines(status, interrupted, "A-B"), lines) << status;
+  }
+  EXPECT_EQ(FinalLines(kStatusUsage, false, "").size(), 18u);
+}
+
+}  // namespace
+}  // namespace report

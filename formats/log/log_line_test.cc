@@ -171,3 +171,61 @@ TEST(LogHeader, IsTwoHundredThirtyNineBytesWithItsMark) {
 
 }  // namespace
 }  // namespace formats::log
+
+namespace formats::log {
+namespace {
+
+// Lines assembled from the pieces a record is made of, in random orders and with random
+// characters between them: whatever the line, a standard result is 74 characters with every
+// character outside the fields as the template has it, and the values read back stay in range.
+TEST(ParseLogLine, AnyMixOfPiecesGivesAWellFormedResult) {
+  const std::string_view pieces[] = {"Le ",  "/",   " \x85 ", ":",       " sur le ", "-->",  "h,",
+                                     "m,",   "s ",  "SOIT ",  "francs.", " ",        "9",    "12",
+                                     "1994", "???", "AUTRE",  ".",       "3615",     "\x1A", "\r",
+                                     "\xFF", "x",   "H",      "M"};
+  // The positions (1-based) the parse may fill.
+  auto isField = [](size_t n) {
+    return (n >= 4 && n <= 5) || (n >= 7 && n <= 8) || (n >= 10 && n <= 13) ||
+           (n >= 17 && n <= 18) || (n >= 20 && n <= 21) || (n >= 23 && n <= 24) ||
+           (n >= 33 && n <= 37) || (n >= 43 && n <= 45) || (n >= 48 && n <= 49) ||
+           (n >= 52 && n <= 53) || (n >= 61 && n <= 63) || (n >= 65 && n <= 66);
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  int standard = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    const int count = int(next() % 40);
+    for (int j = 0; j < count; ++j) line += pieces[next() % std::size(pieces)];
+    // Now and then a whole record with one piece changed.
+    if (i % 3 == 0) {
+      line = "Le  1/ 2/1994 \x85  9: 5: 7 sur le 3615  -->   0h, 4m,12s SOIT   2.35 francs.";
+      line[next() % line.size()] = pieces[next() % std::size(pieces)][0];
+    }
+    const ParsedLine parsed = ParseLogLine(line);
+    if (!parsed.standard) {
+      EXPECT_LE(parsed.text.size(), kMaxLineLength);
+      continue;
+    }
+    ++standard;
+    ASSERT_EQ(parsed.text.size(), kStandardLineLength) << line;
+    for (size_t n = 1; n <= kStandardLineLength; ++n) {
+      if (!isField(n)) {
+        ASSERT_EQ(parsed.text[n - 1], kStandardTemplate[n - 1]) << line;
+      }
+    }
+    const LineValues v = ReadStandardLine(parsed.text);
+    EXPECT_LE(v.day, 99);
+    EXPECT_LE(v.month, 99);
+    EXPECT_LE(v.durationSeconds, 999u * 3600 + 99 * 60 + 99);
+    EXPECT_LE(v.cost, 999.99);
+  }
+  // The changed records keep many standard lines in the mix.
+  EXPECT_GT(standard, 1000);
+}
+
+}  // namespace
+}  // namespace formats::log
