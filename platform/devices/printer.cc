@@ -18,7 +18,9 @@ using Condition = host::PrinterSink::Condition;
 constexpr uint8_t kRawNothingAttached = 0x7F;  // every input floats high, BUSY included
 constexpr uint8_t kRawReady = 0xDF;
 constexpr uint8_t kRawBusy = 0x5F;
-constexpr uint8_t kRawFailed = 0x47;  // busy, off line, ERROR asserted
+constexpr uint8_t kRawFailed = 0x47;    // busy, off line, ERROR asserted
+constexpr uint8_t kRawPaperOut = 0xFF;  // not busy, on line, PE high, no ERROR
+constexpr uint8_t kRawIoError = 0xD7;   // not busy, on line, ERROR asserted
 
 constexpr uint8_t kTimeOut = 0x01;
 
@@ -35,6 +37,10 @@ uint8_t RawOf(Condition condition) {
       return kRawBusy;
     case Condition::kFailed:
       return kRawFailed;
+    case Condition::kPaperOut:
+      return kRawPaperOut;
+    case Condition::kIoError:
+      return kRawIoError;
   }
   return kRawFailed;
 }
@@ -64,8 +70,12 @@ class Printer::Port : public PortHandler, public HostSource {
       machine_.RemoveSource(this);
       waiting_ = false;
     }
+    // A printer on line answers at once, out of paper or in error as well; one that stayed busy
+    // or went away answers only by the time-out.
     const uint8_t status = BiosStatus(RawOf(condition));
-    return condition == Condition::kReady ? status : uint8_t(status | kTimeOut);
+    const bool answered = condition == Condition::kReady || condition == Condition::kPaperOut ||
+                          condition == Condition::kIoError;
+    return answered ? status : uint8_t(status | kTimeOut);
   }
 
   // --- The registers ---
