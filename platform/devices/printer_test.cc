@@ -108,6 +108,20 @@ TEST(PrinterTest, PipeToAClosedReaderIsAnIoErrorNotASignal) {
   EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x09) << "and stays so";
 }
 
+// A printing program lives in real time: the virtual clock keeps to the host's while its pipe is
+// open, and its end is seen while the machine idles, before anything is written to it; from then
+// on virtual time runs free again.
+TEST(PrinterTest, PipeHoldsTheVirtualClockUntilItsProgramEnds) {
+  Machine m(WithPrinters(1, "pipe:sleep 0.3"));
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90) << "started, not reading";
+  const Nanos hostBefore = m.HostNow();
+  m.Delay(2000);
+  const Nanos hostNs = m.HostNow() - hostBefore;
+  EXPECT_GE(hostNs, 250 * kNsPerMs) << "held while the program runs";
+  EXPECT_LT(hostNs, 1500 * kNsPerMs) << "free once it has ended";
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);
+}
+
 TEST(PrinterTest, MissingProgramIsAnIoError) {
   Machine m(WithPrinters(1, "pipe:/nonexistent/printer-program --flag"));
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);

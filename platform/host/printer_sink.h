@@ -27,7 +27,8 @@ class PrinterSink {
   virtual Condition Check() = 0;
   // Hands one byte over; kBusy means it was not taken and may be offered again.
   virtual Condition Send(uint8_t byte) = 0;
-  // A descriptor that polls writable once a busy sink can take a byte again, or -1.
+  // A descriptor that polls writable once a busy sink can take a byte again, and reports an
+  // error once the reader has gone; -1 when there is none (or no longer one).
   virtual int WaitFd() const { return -1; }
 };
 
