@@ -88,10 +88,11 @@ void PrintScreenHook::PrintScreenInterrupt() {
 
   const pc::bios::CursorInfo cursor = pc::bios::GetCursor(machine_);
   pc::bios::SetCursorShape(machine_, kPrintCursorLine, kPrintCursorLine);
-  const int pageColumns = PageColumns(state_.mode);
   // The status cell borrowed for the mark, on the status row; a 40-column page on an 80-column
   // screen has its status row in the same columns as the page.
-  uint8_t* mark = machine_.VideoMemory() + 2 * (PrintMarkColumn(pageColumns) - 1);
+  const int markColumn =
+      std::min(PrintMarkColumn(PageColumns(state_.mode)), machine_.ScreenColumns());
+  uint8_t* mark = machine_.VideoMemory() + 2 * (markColumn - 1);
   const std::array<uint8_t, 2> savedMark = {mark[0], mark[1]};
   mark[0] = kPrintMark;
   mark[1] = kPrintMarkAttribute;
@@ -105,7 +106,7 @@ void PrintScreenHook::PrintScreenInterrupt() {
   }
 
   // The mode cannot change during the print (the main loop is held), so the cell is where it was.
-  mark = machine_.VideoMemory() + 2 * (PrintMarkColumn(pageColumns) - 1);
+  mark = machine_.VideoMemory() + 2 * (markColumn - 1);
   mark[0] = savedMark[0];
   mark[1] = savedMark[1];
   pc::bios::SetCursorShape(machine_, cursor.start & kCursorLineMask, cursor.end & kCursorLineMask);
