@@ -62,8 +62,9 @@ std::vector<std::string> RawScreens(const std::string& dumps) {
 
 class PrintScreenE2e : public ::testing::Test {
  protected:
-  suite_test::ProgramResult Launch(const std::string& printer, const std::string& keys) {
-    WriteFile(dir_ / "PAGE.VTX", kPage);
+  suite_test::ProgramResult Launch(const std::string& printer, const std::string& keys,
+                                   const std::string& page = kPage) {
+    WriteFile(dir_ / "PAGE.VTX", page);
     WriteFile(dir_ / "keys", keys);
     suite_test::ProgramRun run;
     run.program = suite_test::DistPath("QUILPRT.EXE");
@@ -119,6 +120,29 @@ TEST_F(PrintScreenE2e, ShiftPrtScPrintsThePageOrBeeps) {
     const std::vector<std::string> screens = RawScreens(ReadFile(dir_ / "screen.raw"));
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[1], screens[0]) << "the screen after the print";
+  }
+}
+
+// The stream asks for the print itself, with no key: the end of automatic printing (ESC : DEL)
+// prints the page at once, and a form feed prints it while automatic printing is on (the page
+// as it was before the form feed cleared it).
+TEST_F(PrintScreenE2e, TheStreamAsksForThePrint) {
+  struct Case {
+    const char* name;
+    std::string stream;
+  };
+  const Case cases[] = {
+      {"automatic printing ends", kPage + "\x1B:\x7F\x7F"},
+      {"form feed while printing automatically", kPage + "\x1B:|A\x0C"},
+  };
+  const std::string file = dir_ / "lpt1.prn";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(file.c_str());
+    const suite_test::ProgramResult result =
+        Launch("file:" + file, "until \"BONJOUR\"\nwait 2000\nkey Alt-X\n", c.stream);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadFile(file), PrintedPage());
   }
 }
 
