@@ -42,10 +42,6 @@ bool IsBlankCell(uint8_t character) {
   return character == 0 || character == ' ' || character == 255;
 }
 
-bool PrinterReadyStatus(uint8_t status) {
-  return (status & 0x10) && (status & 0x80);
-}
-
 PrintScreenHook::PrintScreenHook(pc::Machine& machine, state::TerminalState& state,
                                  ui::Toolkit& toolkit)
     : machine_(machine), state_(state), toolkit_(toolkit) {
@@ -97,6 +93,7 @@ void PrintScreenHook::PrintScreenInterrupt() {
   mark[0] = kPrintMark;
   mark[1] = kPrintMarkAttribute;
 
+  // Ready: selected and not busy, as the BIOS status call reports it.
   if (ui::PrinterReady(toolkit_)) {
     printError_ = false;
     PrintPage();

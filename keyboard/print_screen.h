@@ -21,8 +21,6 @@ int PageColumns(uint8_t mode);
 int PrintMarkColumn(int pageColumns);
 // A cleared cell, a delimiter or a space: a row of nothing else prints as an empty line.
 bool IsBlankCell(uint8_t character);
-// The BIOS printer status of a printer that takes a byte now: selected (10h) and not busy (80h).
-bool PrinterReadyStatus(uint8_t status);
 
 class PrintScreenHook {
  public:
