@@ -28,8 +28,9 @@ class LineScan {
 
   size_t Find(std::string_view marker, size_t from = 0) const { return line_.find(marker, from); }
 
-  // The first non-blank character left of `position`, or kNone.
+  // The first non-blank character left of `position`, or kNone (also when there is no position).
   size_t NonBlankBefore(size_t position) const {
+    if (position == kNone || position > line_.size()) return kNone;
     while (position > 0) {
       --position;
       if (line_[position] != ' ') return position;
