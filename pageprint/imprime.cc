@@ -8,6 +8,7 @@
 #include "pageprint/messages.h"
 #include "pageprint/page_print.h"
 #include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
 #include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
@@ -397,13 +398,21 @@ void Imprime::ClosingPrompt() {
   RestoreRow1();
 }
 
+// Between two printed characters the key buffer is looked at in the BIOS data area itself, as
+// programs that print fast do: a keyboard call there would cost as much as the character.
+bool Imprime::NextKeyIsEsc() {
+  const pc::Memory& memory = machine_.memory();
+  const uint16_t head = memory.PeekW(pc::bda::kSegment, pc::bda::kKbdHead);
+  if (head == memory.PeekW(pc::bda::kSegment, pc::bda::kKbdTail)) return false;
+  return memory.Peek(pc::bda::kSegment, head) == kKeyEsc;
+}
+
 bool Imprime::PrintShownPage() {
   printing_ = true;
   bool escaped = false;
   const PrintEnd end =
       PrintPage(machine_, options_.lptIndex, decoder_.Image(), options_.spacing, [&] {
-        uint16_t key = 0;
-        if (pc::bios::KeyAvailable(machine_, &key) && Upper(key) == kKeyEsc) {
+        if (NextKeyIsEsc()) {
           pc::bios::ReadKey(machine_);
           escaped = true;
           interrupted_ = true;

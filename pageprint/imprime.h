@@ -56,6 +56,7 @@ class Imprime {
   void RestoreRow1();
   // Prints the page on the screen. False when the printer went away.
   bool PrintShownPage();
+  bool NextKeyIsEsc();
   uint16_t WaitKey();
   std::string_view JobWord() const;
   void FinalLines(const std::string& pattern);

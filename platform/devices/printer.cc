@@ -24,8 +24,9 @@ constexpr uint8_t kRawIoError = 0xD7;   // not busy, on line, ERROR asserted
 
 constexpr uint8_t kTimeOut = 0x01;
 
-// How long printed bytes may wait in a sink's block before they are written out: the file a
-// printer writes to follows the printing closely without a system call per character.
+// How long printed bytes may wait in a sink's block before they are written out, when the program
+// goes on printing or waits: the file a printer writes to follows the printing closely without a
+// system call per character.
 constexpr Nanos kFlushDelay = 50 * kNsPerMs;
 
 // What INT 17h reports: the register's top five bits with ACK and ERROR turned the right way up.
@@ -55,8 +56,8 @@ class Printer::Port : public PortHandler, public HostSource {
  public:
   // A program reading the port lives in real time: while its pipe is open the virtual clock keeps
   // to the host's, and the port hears at once when the program closes its end.
-  Port(Machine& machine, uint16_t base, std::unique_ptr<host::PrinterSink> sink)
-      : machine_(machine), base_(base), sink_(std::move(sink)) {
+  Port(Printer& printer, Machine& machine, uint16_t base, std::unique_ptr<host::PrinterSink> sink)
+      : printer_(printer), machine_(machine), base_(base), sink_(std::move(sink)) {
     machine_.AddSource(this);
   }
   ~Port() override { machine_.RemoveSource(this); }
@@ -126,6 +127,7 @@ class Printer::Port : public PortHandler, public HostSource {
 
  private:
   void FlushSoon() {
+    printer_.held_ = true;
     if (flush_) return;
     flush_ = machine_.ScheduleAfter(kFlushDelay, [this] {
       flush_.Release();
@@ -133,6 +135,13 @@ class Printer::Port : public PortHandler, public HostSource {
     });
   }
 
+ public:
+  void Flush() {
+    if (sink_) sink_->Flush();
+  }
+
+ private:
+  Printer& printer_;
   Machine& machine_;
   uint16_t base_;
   std::unique_ptr<host::PrinterSink> sink_;
@@ -145,6 +154,13 @@ class Printer::Port : public PortHandler, public HostSource {
 Printer::Printer(Machine& machine) : machine_(machine) {}
 
 Printer::~Printer() = default;
+
+void Printer::FlushPorts() {
+  held_ = false;
+  for (const std::unique_ptr<Port>& port : ports_) {
+    if (port) port->Flush();
+  }
+}
 
 void Printer::Reset() {
   for (int i = 0; i < installed_; ++i) {
@@ -159,8 +175,8 @@ void Printer::Reset() {
     memory.PokeW(bda::kSegment, uint16_t(bda::kLptBase + 2 * i), present ? kPortBases[i] : 0);
     memory.Poke(bda::kSegment, uint16_t(bda::kPrinterTimeout + i), present ? kTimeoutSeconds : 0);
     if (!present) continue;
-    ports_[i] =
-        std::make_unique<Port>(machine_, kPortBases[i], host::MakePrinterSink(settings.lpt[i]));
+    ports_[i] = std::make_unique<Port>(*this, machine_, kPortBases[i],
+                                       host::MakePrinterSink(settings.lpt[i]));
     claims_[i] = machine_.ClaimPorts(kPortBases[i], 3, ports_[i].get());
   }
   machine_.SetVector(ivt::kPrinter, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));

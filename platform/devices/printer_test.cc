@@ -73,7 +73,7 @@ TEST(PrinterTest, FileBackendAppendsEveryByte) {
   std::remove(path.c_str());
 }
 
-TEST(PrinterTest, FileBackendHasEveryByteAfterAStatusCheckOrAMoment) {
+TEST(PrinterTest, FileBackendHasEveryByteOnceTheProgramDoesSomethingElse) {
   const std::string path = TempPath("check.prn");
   std::remove(path.c_str());
   Machine m(WithPrinters(1, "file:" + path));
@@ -85,6 +85,14 @@ TEST(PrinterTest, FileBackendHasEveryByteAfterAStatusCheckOrAMoment) {
   bios::PrintByte(m, 0, 'z');
   m.Delay(100);
   EXPECT_EQ(ReadFile(path), page + "yz") << "a moment after the last byte";
+  bios::PrintByte(m, 0, '1');
+  bios::GetVideoMode(m);
+  EXPECT_EQ(ReadFile(path), page + "yz1") << "once the program does something else";
+  m.Out(0x378, '2');
+  m.Out(0x37A, 0x0D);
+  m.Out(0x37A, 0x0C);
+  bios::KeyAvailable(m);
+  EXPECT_EQ(ReadFile(path), page + "yz12") << "a byte strobed by the program itself too";
   std::remove(path.c_str());
 }
 

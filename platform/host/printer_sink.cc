@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,10 +20,11 @@ namespace {
 constexpr int kReapAttempts = 100;
 constexpr long kReapIntervalNs = 10'000'000;
 
-// The bytes are written in blocks: a page printed one byte at a time would otherwise cost a
-// system call per character. A block goes out when it is full, at every status check (so what was
-// printed before a program looks at the printer is in the file), when the port asks for it and
-// when the port goes away.
+// Into a regular file the bytes are written in blocks: a page printed one byte at a time would
+// otherwise cost a system call per character. A block goes out when it is full, at every status
+// check (so what was printed before a program looks at the printer is in the file), when the port
+// asks for it and when the port goes away. Anything else (a device, a FIFO) takes each byte as it
+// comes, so that a failing write fails the character that made it.
 class FileSink : public PrinterSink {
  public:
   static constexpr size_t kBlockBytes = 4096;
@@ -38,6 +40,8 @@ class FileSink : public PrinterSink {
       opened_ = true;
       fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
       if (fd_ < 0) failed_ = true;
+      struct stat info {};
+      blocks_ = fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
     }
     Flush();
     return failed_ ? Condition::kFailed : Condition::kReady;
@@ -47,7 +51,7 @@ class FileSink : public PrinterSink {
     if (!opened_ && Check() == Condition::kFailed) return Condition::kFailed;
     if (failed_) return Condition::kFailed;
     block_.push_back(char(byte));
-    if (block_.size() >= kBlockBytes) Flush();
+    if (!blocks_ || block_.size() >= kBlockBytes) Flush();
     return failed_ ? Condition::kFailed : Condition::kReady;
   }
 
@@ -70,6 +74,7 @@ class FileSink : public PrinterSink {
   std::string block_;
   int fd_ = -1;
   bool opened_ = false;
+  bool blocks_ = false;  // a regular file
   bool failed_ = false;
 };
 
