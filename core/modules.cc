@@ -1,5 +1,7 @@
 #include "core/modules.h"
 
+#include "modem/modem_module.h"
+
 namespace core {
 
 Modules DefaultModules(const ModuleParts& p) {
@@ -7,7 +9,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.keyboard =
       std::make_unique<keyboard::KeyboardPort>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.timer = std::make_unique<timer::TimerPort>(p.machine, p.state);
-  m.modem = std::make_unique<modem::ModemPort>(p.machine, p.state, p.link);
+  m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
@@ -16,6 +18,26 @@ Modules DefaultModules(const ModuleParts& p) {
   m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   return m;
+}
+
+namespace {
+
+// The modem's requests, forwarded to the modules that answer them.
+class ModemPeersOf final : public modem::ModemPeers {
+ public:
+  explicit ModemPeersOf(Modules& modules) : modules_(modules) {}
+  void EndConnection() override { modules_.costs->EndConnection(); }
+  void ZeroChronometer() override { modules_.timer->ZeroChronometer(); }
+
+ private:
+  Modules& modules_;
+};
+
+}  // namespace
+
+void ConnectPeers(Modules& m) {
+  m.modemPeers = std::make_unique<ModemPeersOf>(m);
+  m.modem->SetPeers(m.modemPeers.get());
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

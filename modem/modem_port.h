@@ -1,7 +1,7 @@
 // The modem module as QUILMAR sees it: the modem-definition directory, the numbered modem
 // commands, the carrier watch, the reset and initialisation at start, and the line the terminal
-// answers on. Until the module is built, commands are dropped and the reset uses the defaults of
-// a modem-definition file (prefix "AT", reset "Z0").
+// answers on. The port alone drops every command; its reset uses the defaults of a
+// modem-definition file (prefix "AT", reset "Z0"). ModemModule is the module itself.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,16 @@ inline constexpr int kResetCommand = 0;
 inline constexpr int kInitialiseCommand = 1;
 inline constexpr int kRestoreMessagesCommand = 2;
 inline constexpr int kHangUpCommand = 14;
+
+// What the modem asks of the other modules when the carrier comes and goes.
+class ModemPeers {
+ public:
+  virtual ~ModemPeers() = default;
+  // The connection's duration and cost go to the run's totals; its log record becomes pending.
+  virtual void EndConnection() {}
+  // The connection's tick and day counters start again.
+  virtual void ZeroChronometer() {}
+};
 
 class ModemPort : public videotex::LineHooks {
  public:
@@ -40,10 +50,19 @@ class ModemPort : public videotex::LineHooks {
   // The terminal's own replies go straight to the line.
   void SendToLine(const uint8_t* bytes, uint16_t count) override;
 
+  // Who answers the modem's requests (null: nobody).
+  void SetPeers(ModemPeers* peers) { peers_ = peers ? peers : &noPeers_; }
+
  protected:
+  ModemPeers& peers() { return *peers_; }
+
   pc::Machine& machine_;
   state::TerminalState& state_;
   serial::ComLink& link_;
+
+ private:
+  ModemPeers noPeers_;
+  ModemPeers* peers_ = &noPeers_;
 };
 
 }  // namespace modem
