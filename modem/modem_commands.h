@@ -13,19 +13,19 @@ namespace modem {
 
 // The modem commands by number.
 enum Command : int {
-  kRawCommand = 0,         // the text itself (the reset at start)
-  kInitialise = 1,         // the initialisation string
-  kMessagesOn = 2,         // result messages and echo on
-  kMessagesOff = 3,        // result messages and echo off
+  kRawCommand = 0,   // the text itself (the reset at start)
+  kInitialise = 1,   // the initialisation string
+  kMessagesOn = 2,   // result messages and echo on
+  kMessagesOff = 3,  // result messages and echo off
   // 4..7: the loudspeaker modes (kSpeakerNever .. kSpeakerWhileCalling)
-  kSpeakerLevel = 8,       // the loudspeaker level
-  kControlMode = 9,        // control by DTR or by the escape sequence
-  kGoOffHook = 10,         // off hook and call
-  kAnswer = 11,            // answer a call
-  kDial = 12,              // dial the number given
-  kRedial = 13,            // the last dial command again
-  kHangUp = 14,            // hang up
-  kConnectionKey = 15,     // the Minitel's Connexion/Fin key
+  kSpeakerLevel = 8,    // the loudspeaker level
+  kControlMode = 9,     // control by DTR or by the escape sequence
+  kGoOffHook = 10,      // off hook and call
+  kAnswer = 11,         // answer a call
+  kDial = 12,           // dial the number given
+  kRedial = 13,         // the last dial command again
+  kHangUp = 14,         // hang up
+  kConnectionKey = 15,  // the Minitel's Connexion/Fin key
 };
 
 // A command line (and the number given to a command) never holds more than this.
@@ -48,8 +48,9 @@ struct HayesFacts {
 
 // The Hayes command line of a command (empty: nothing to send). Command 15 while connected is
 // data, not a command line: it is not given here.
-std::string HayesCommandLine(int command, std::string_view text, const formats::ModemProfile& profile,
-                             const ModemSettings& settings, const HayesFacts& facts);
+std::string HayesCommandLine(int command, std::string_view text,
+                             const formats::ModemProfile& profile, const ModemSettings& settings,
+                             const HayesFacts& facts);
 
 // The Minitel's protocol sequence for a command (empty: nothing is sent).
 std::string_view MinitelSequence(int command, bool connected);

@@ -64,8 +64,8 @@ uint16_t ModemModule::LoadModemProfile(std::string_view name) {
 void ModemModule::SelectModemDriver(bool ask) {
   std::string proposal(settings.fileName.view());
   std::string name;
-  const bool chosen = ui::SelectFile(toolkit_, ask, kDriverPrompt, kPromptColumn, kPromptRow,
-                                     "MDM", proposal, name, directory_);
+  const bool chosen = ui::SelectFile(toolkit_, ask, kDriverPrompt, kPromptColumn, kPromptRow, "MDM",
+                                     proposal, name, directory_);
   if (chosen) {
     settings.fileName.Assign(proposal);
     LoadModemProfile(name);
@@ -189,9 +189,8 @@ void ModemModule::SendHayes(int command, const std::string& line) {
   if (escaped) {
     if (!SendPaced(line + end, settings.dtrCommand)) ui::Beep(toolkit_, kFailureHz, kFailureMs);
     if (state_.connected && !settings.dtrCommand) {
-      const std::string dataMode =
-          std::string(profile_.Command(formats::kCmdSeq)) +
-          std::string(profile_.Command(formats::kCmdOff)) + end;
+      const std::string dataMode = std::string(profile_.Command(formats::kCmdSeq)) +
+                                   std::string(profile_.Command(formats::kCmdOff)) + end;
       if (!SendPaced(dataMode, false)) ui::Beep(toolkit_, kFailureHz, kFailureMs);
     }
   }
