@@ -75,13 +75,13 @@ std::string HayesCommandLine(int command, std::string_view text, const formats::
     return Cut(std::move(s));
   };
   switch (command) {
-    case kRawCommand:
+    case kResetCommand:
       return std::string(text);
-    case kInitialise:
+    case kInitialiseCommand:
       return InitialisationString(p, settings, facts.flowControl);
-    case kMessagesOn:
+    case kRestoreMessagesCommand:
       return with({p.Command(formats::kMsgOn), p.Command(formats::kEchoOn)});
-    case kMessagesOff:
+    case kMessagesOffCommand:
       return with({p.Command(formats::kMsgOff), p.Command(formats::kEchoOff)});
     case kSpeakerNever:
       return with({p.Command(formats::kHpJms)});
@@ -91,24 +91,24 @@ std::string HayesCommandLine(int command, std::string_view text, const formats::
       return with({p.Command(formats::kHpTjs)});
     case kSpeakerWhileCalling:
       return with({p.Command(formats::kHpApl)});
-    case kSpeakerLevel:
+    case kSpeakerLevelCommand:
       return with({p.Command(formats::kSonHp), std::string_view(&settings.level, 1)});
-    case kControlMode:
+    case kControlModeCommand:
       return with({p.Command(settings.dtrCommand ? formats::kUseDtr : formats::kUsePfx)});
-    case kGoOffHook:
+    case kOffHookCommand:
       return with({p.Command(formats::kConnex)});
-    case kAnswer:
+    case kAnswerCommand:
       return with({p.Command(formats::kCnxRep)});
-    case kDial:
+    case kDialCommand:
       if (facts.connected || text.empty()) return {};
       return DialCommand(p, settings, text);
-    case kRedial:
+    case kRedialCommand:
       // The dial command kept already begins with the prefix.
       if (facts.connected) return {};
       return std::string(facts.lastDialCommand);
-    case kHangUp:
+    case kHangUpCommand:
       return with({p.Command(formats::kDeconx)});
-    case kConnectionKey:
+    case kConnectionKeyCommand:
       if (facts.connected) return {};
       return with({p.Command(formats::kConnex)});
     default:
@@ -118,14 +118,14 @@ std::string HayesCommandLine(int command, std::string_view text, const formats::
 
 std::string_view MinitelSequence(int command, bool connected) {
   switch (command) {
-    case kRawCommand:
-    case kHangUp:
+    case kResetCommand:
+    case kHangUpCommand:
       return kPro1Disconnect;
-    case kInitialise:
+    case kInitialiseCommand:
       return kPro1Reset;
-    case kGoOffHook:
+    case kOffHookCommand:
       return kPro1Connect;
-    case kConnectionKey:
+    case kConnectionKeyCommand:
       return connected ? kConnectionKeyBytes : kPro1Connect;
     default:
       return {};

@@ -7,26 +7,10 @@
 #include <string_view>
 
 #include "formats/mdm/modem_definition.h"
+#include "modem/modem_port.h"
 #include "modem/modem_settings.h"
 
 namespace modem {
-
-// The modem commands by number.
-enum Command : int {
-  kRawCommand = 0,   // the text itself (the reset at start)
-  kInitialise = 1,   // the initialisation string
-  kMessagesOn = 2,   // result messages and echo on
-  kMessagesOff = 3,  // result messages and echo off
-  // 4..7: the loudspeaker modes (kSpeakerNever .. kSpeakerWhileCalling)
-  kSpeakerLevel = 8,    // the loudspeaker level
-  kControlMode = 9,     // control by DTR or by the escape sequence
-  kGoOffHook = 10,      // off hook and call
-  kAnswer = 11,         // answer a call
-  kDial = 12,           // dial the number given
-  kRedial = 13,         // the last dial command again
-  kHangUp = 14,         // hang up
-  kConnectionKey = 15,  // the Minitel's Connexion/Fin key
-};
 
 // A command line (and the number given to a command) never holds more than this.
 inline constexpr size_t kMaxCommandLength = 40;

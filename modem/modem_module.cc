@@ -24,12 +24,12 @@ constexpr std::string_view kDriverPrompt = "Pilote modem: ";
 // Commands that place or answer a call: refused while a log record waits to be written.
 bool StartsACall(int command, bool connected) {
   switch (command) {
-    case kGoOffHook:
-    case kAnswer:
-    case kDial:
-    case kRedial:
+    case kOffHookCommand:
+    case kAnswerCommand:
+    case kDialCommand:
+    case kRedialCommand:
       return true;
-    case kConnectionKey:
+    case kConnectionKeyCommand:
       return !connected;
     default:
       return false;
@@ -53,8 +53,8 @@ void ModemModule::InitialiseModem() {
   std::string reset(profile_.Command(formats::kCmdSeq));
   reset += ' ';
   reset += profile_.Command(formats::kReset);
-  ModemCommand(kRawCommand, reset);
-  ModemCommand(kInitialise, "");
+  ModemCommand(kResetCommand, reset);
+  ModemCommand(kInitialiseCommand, "");
 }
 
 uint16_t ModemModule::LoadModemProfile(std::string_view name) {
@@ -127,8 +127,8 @@ void ModemModule::RunMinitel(int command) {
 }
 
 void ModemModule::RunHayes(int command, std::string_view text) {
-  if (command != kAnswer) answerMode = false;
-  if (command == kConnectionKey && state_.connected) {
+  if (command != kAnswerCommand) answerMode = false;
+  if (command == kConnectionKeyCommand && state_.connected) {
     state_.dialPending = false;
     if (serial::ComWrite(link_, reinterpret_cast<const uint8_t*>(kConnectionKeyBytes.data()),
                          uint16_t(kConnectionKeyBytes.size())) != 0) {
@@ -139,27 +139,27 @@ void ModemModule::RunHayes(int command, std::string_view text) {
   const HayesFacts facts{state_.connected, state_.flowControl, lastDialCommand.view()};
   const std::string line = HayesCommandLine(command, text, profile_, settings, facts);
   switch (command) {
-    case kGoOffHook:
+    case kOffHookCommand:
       state_.dialPending = true;
       state_.dialTicks = 0;
       break;
-    case kAnswer:
+    case kAnswerCommand:
       state_.dialPending = true;
       state_.autoRedial = 'N';
       break;
-    case kDial:
+    case kDialCommand:
       if (line.empty()) break;
       lastNumber.Assign(text);
       lastDialCommand.Assign(line);
       state_.dialPending = true;
       state_.dialTicks = 0;
       break;
-    case kRedial:
+    case kRedialCommand:
       if (state_.connected) break;
       state_.dialPending = true;
       state_.dialTicks = 0;
       break;
-    case kHangUp:
+    case kHangUpCommand:
       state_.dialPending = false;
       break;
     default:
@@ -173,8 +173,8 @@ void ModemModule::SendHayes(int command, const std::string& line) {
   ui::HidePointer(toolkit_);
   ++busyBoxDepth;
   BusyBox box;
-  if ((command == kInitialise || command == kHangUp) && busyBoxDepth == 1) {
-    box = ShowBusyBox(toolkit_, command == kInitialise ? kInitialisingText : kHangingUpText);
+  if ((command == kInitialiseCommand || command == kHangUpCommand) && busyBoxDepth == 1) {
+    box = ShowBusyBox(toolkit_, command == kInitialiseCommand ? kInitialisingText : kHangingUpText);
   }
 
   const std::string end(1, char(profile_.endCommand));

@@ -110,7 +110,7 @@ class ModemLine {
   }
 
   void Connect() {
-    modem.ModemCommand(kDial, "3615");
+    modem.ModemCommand(kDialCommand, "3615");
     WatchFor(12);  // pulse dialling, blind after X0: about 8 s to the carrier
     ASSERT_TRUE(state.connected);
     WatchFor(4);  // the title page
@@ -164,7 +164,7 @@ TEST(HayesCommands, InitialisationWithEscapeControlFromGenericMdm) {
   line.modem.settings.debug = true;
   line.modem.settings.level = '1';
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kInitialise, "");
+  line.modem.ModemCommand(kInitialiseCommand, "");
   EXPECT_EQ(line.Sent(mark), "AT &R0&K3 Q0 E1 L1 &D2 S2=043 X0V2B2\r");
   EXPECT_TRUE(line.Levels(mark).empty()) << "DTR stays up under escape control";
 }
@@ -174,7 +174,7 @@ TEST(HayesCommands, DiallingBringsTheCarrier) {
   line.modem.settings.pulse = false;
   line.state.dialTicks = 77;
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kDial, "3615");
+  line.modem.ModemCommand(kDialCommand, "3615");
   EXPECT_EQ(line.Sent(mark), "ATD M 3615\r");
   EXPECT_TRUE(line.state.dialPending);
   EXPECT_EQ(line.state.dialTicks, 0);
@@ -190,8 +190,8 @@ TEST(HayesCommands, DiallingBringsTheCarrier) {
 
   // Connected: neither a dial nor a redial goes out.
   const size_t later = line.Mark();
-  line.modem.ModemCommand(kDial, "3614");
-  line.modem.ModemCommand(kRedial, "");
+  line.modem.ModemCommand(kDialCommand, "3614");
+  line.modem.ModemCommand(kRedialCommand, "");
   EXPECT_EQ(line.Sent(later).find('A'), std::string::npos);
   EXPECT_EQ(line.modem.lastNumber.view(), "3615");
 }
@@ -199,11 +199,11 @@ TEST(HayesCommands, DiallingBringsTheCarrier) {
 TEST(HayesCommands, RedialSendsTheKeptCommandOnce) {
   ModemLine line("sim:hayes", state::kHayesControl);
   line.modem.settings.dialPrefix.Assign("0");
-  line.modem.ModemCommand(kDial, "3617");  // not mapped: no carrier ever comes
+  line.modem.ModemCommand(kDialCommand, "3617");  // not mapped: no carrier ever comes
   line.Wait(2000);
   const size_t mark = line.Mark();
   line.state.dialTicks = 1100;
-  line.modem.ModemCommand(kRedial, "");
+  line.modem.ModemCommand(kRedialCommand, "");
   EXPECT_EQ(line.Sent(mark), "ATD P 0W3617\r") << "the prefix once";
   EXPECT_TRUE(line.state.dialPending);
   EXPECT_EQ(line.state.dialTicks, 0);
@@ -222,7 +222,7 @@ TEST(HayesCommands, HangUpUnderEscapeControlWithGuardSilences) {
   const std::string typed = "ABCDEFGH";
   serial::ComWrite(line.link, reinterpret_cast<const uint8_t*>(typed.data()), 8);
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kHangUp, "");
+  line.modem.ModemCommand(kHangUpCommand, "");
   EXPECT_EQ(line.Sent(mark), typed + "+++ATH0\rATO\r");
   const std::vector<TraceLine> sent = line.SentLines(mark);
   ASSERT_EQ(sent.size(), 8u + 3 + 5 + 4);
@@ -249,7 +249,7 @@ TEST(HayesCommands, HangUpUnderDtrControl) {
   line.modem.InitialiseModem();  // &D1: a drop of DTR gives the modem's command state
   line.Connect();
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kHangUp, "");
+  line.modem.ModemCommand(kHangUpCommand, "");
   EXPECT_EQ(line.Sent(mark), "ATH0\r") << "no escape";
   std::vector<std::string> events;
   const std::vector<TraceLine> trace = line.Trace();
@@ -273,7 +273,7 @@ TEST(HayesCommands, EscapeThatCannotBeSentSkipsTheCommand) {
   line.modem.settings.dtrCommand = false;
   line.Connect();
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kHangUp, "");
+  line.modem.ModemCommand(kHangUpCommand, "");
   EXPECT_EQ(line.Sent(mark), "");
   line.WatchFor(2);
   EXPECT_TRUE(line.state.connected);
@@ -285,7 +285,7 @@ TEST(HayesCommands, AnsweredCallEchoes) {
   line.Wait(4000);  // the first ring
   line.modem.answerMode = true;
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kAnswer, "");
+  line.modem.ModemCommand(kAnswerCommand, "");
   EXPECT_EQ(line.Sent(mark), "ATA \r");
   EXPECT_TRUE(line.modem.answerMode);
   EXPECT_TRUE(line.state.dialPending);
@@ -298,7 +298,7 @@ TEST(HayesCommands, AnsweredCallEchoes) {
   EXPECT_NE(std::find(levels.begin(), levels.end(), "DCD 1"), levels.end());
 
   // Any other command ends the answer mode.
-  line.modem.ModemCommand(kMessagesOn, "");
+  line.modem.ModemCommand(kRestoreMessagesCommand, "");
   EXPECT_FALSE(line.modem.answerMode);
 }
 
@@ -306,8 +306,8 @@ TEST(HayesCommands, CommandAskedForDuringASendGoesOutWholeAfterIt) {
   ModemLine line("sim:hayes", state::kHayesControl);
   const size_t mark = line.Mark();
   // The timer's hang-up in the middle of the initialisation.
-  line.At(1000, [&] { line.modem.ModemCommand(kHangUp, ""); });
-  line.modem.ModemCommand(kInitialise, "");
+  line.At(1000, [&] { line.modem.ModemCommand(kHangUpCommand, ""); });
+  line.modem.ModemCommand(kInitialiseCommand, "");
   EXPECT_EQ(line.Sent(mark), "AT &R0&K3 Q1 E0 L3 &D1 X0V2B2\rATH0\r");
   EXPECT_EQ(line.modem.busyBoxDepth, 0);
 }
@@ -322,13 +322,13 @@ TEST(HayesCommands, NoCallIsStartedWhileALogRecordWaits) {
     std::string sent;
   };
   const Case cases[] = {
-      {kGoOffHook, "", ""},
-      {kAnswer, "", ""},
-      {kDial, "3615", ""},
-      {kRedial, "", ""},
-      {kConnectionKey, "", ""},
-      {kHangUp, "", "ATH0\r"},
-      {kMessagesOff, "", "ATQ1E0\r"},
+      {kOffHookCommand, "", ""},
+      {kAnswerCommand, "", ""},
+      {kDialCommand, "3615", ""},
+      {kRedialCommand, "", ""},
+      {kConnectionKeyCommand, "", ""},
+      {kHangUpCommand, "", "ATH0\r"},
+      {kMessagesOffCommand, "", "ATQ1E0\r"},
   };
   for (const Case& c : cases) {
     const size_t mark = line.Mark();
@@ -338,7 +338,7 @@ TEST(HayesCommands, NoCallIsStartedWhileALogRecordWaits) {
   EXPECT_FALSE(line.state.dialPending);
   line.state.logEnabled = false;  // /E-: no record is ever written, nothing waits for one
   const size_t mark = line.Mark();
-  line.modem.ModemCommand(kDial, "3615");
+  line.modem.ModemCommand(kDialCommand, "3615");
   EXPECT_EQ(line.Sent(mark), "ATD P 3615\r");
 }
 
@@ -350,8 +350,8 @@ TEST(HayesCommands, BoxOfTheLongCommands) {
     int command;
     std::string text;
   };
-  const Case cases[] = {{kInitialise, "║ INITIALISATION  DU  MODEM ║"},
-                        {kHangUp, "║  DÉCONNEXION EN COURS...  ║"}};
+  const Case cases[] = {{kInitialiseCommand, "║ INITIALISATION  DU  MODEM ║"},
+                        {kHangUpCommand, "║  DÉCONNEXION EN COURS...  ║"}};
   for (const Case& c : cases) {
     std::vector<std::string> rows;
     uint8_t frameAttr = 0, textAttr = 0;
@@ -372,7 +372,7 @@ TEST(HayesCommands, BoxOfTheLongCommands) {
   // The other commands show no box.
   bool touched = false;
   line.At(300, [&] { touched = ui::testing::ScreenCells(line.tk) != before; });
-  line.modem.ModemCommand(kMessagesOn, "");
+  line.modem.ModemCommand(kRestoreMessagesCommand, "");
   EXPECT_FALSE(touched);
 }
 
@@ -383,7 +383,7 @@ TEST(HayesCommands, KeysTypedDuringTheSendAreDropped) {
   line.At(300, [&] {
     for (const pc::host::KeyEvent& e : strokes) line.machine.keyboard().HostKey(e);
   });
-  line.modem.ModemCommand(kMessagesOn, "");
+  line.modem.ModemCommand(kRestoreMessagesCommand, "");
   EXPECT_FALSE(pc::bios::KeyAvailable(line.machine));
 }
 

@@ -14,11 +14,20 @@
 
 namespace modem {
 
-// Command numbers the rest of the program asks for.
-inline constexpr int kResetCommand = 0;
-inline constexpr int kInitialiseCommand = 1;
-inline constexpr int kRestoreMessagesCommand = 2;
-inline constexpr int kHangUpCommand = 14;
+// The modem commands by number, as every caller asks for them. 4..7 set the loudspeaker modes
+// (kSpeakerNever .. kSpeakerWhileCalling of modem_settings.h).
+inline constexpr int kResetCommand = 0;            // the text itself (the reset at start)
+inline constexpr int kInitialiseCommand = 1;       // the initialisation string
+inline constexpr int kRestoreMessagesCommand = 2;  // result messages and echo on
+inline constexpr int kMessagesOffCommand = 3;      // result messages and echo off
+inline constexpr int kSpeakerLevelCommand = 8;     // the loudspeaker level
+inline constexpr int kControlModeCommand = 9;      // control by DTR or by the escape sequence
+inline constexpr int kOffHookCommand = 10;         // off hook and call
+inline constexpr int kAnswerCommand = 11;          // answer a call
+inline constexpr int kDialCommand = 12;            // dial the number given
+inline constexpr int kRedialCommand = 13;          // the last dial command again
+inline constexpr int kHangUpCommand = 14;          // hang up
+inline constexpr int kConnectionKeyCommand = 15;   // the Minitel's Connexion/Fin key
 
 // What the modem asks of the other modules when the carrier comes and goes.
 class ModemPeers {
