@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,6 +61,17 @@ class ModemLine {
   ~ModemLine() { serial::ComShutdown(link); }
 
   void Wait(uint32_t ms) { machine.Delay(ms); }
+  // Characters typed one every 100 ms from `startMs` on.
+  void Type(std::string_view text, uint32_t startMs) {
+    for (char c : text) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForChar(uint8_t(c), &strokes)) << c;
+      At(startMs, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      startMs += 100;
+    }
+  }
   void At(uint32_t ms, std::function<void()> f) {
     machine.scheduler().After(pc::Nanos{ms} * pc::kNsPerMs, std::move(f));
   }
@@ -385,6 +397,99 @@ TEST(HayesCommands, KeysTypedDuringTheSendAreDropped) {
   });
   line.modem.ModemCommand(kRestoreMessagesCommand, "");
   EXPECT_FALSE(pc::bios::KeyAvailable(line.machine));
+}
+
+// The name of a modem-definition file asked for, found and loaded, or not.
+class DriverChoice : public ::testing::Test {
+ protected:
+  DriverChoice() : line("file:/dev/null", state::kHayesControl) {
+    std::filesystem::create_directory(line.dir / "PILOTES");
+    line.WriteFile("PILOTES/RAPIDE.MDM", "Rapide\r\nCMDSEQ = AT\r\nCONNEX = DT\r\n");
+    line.WriteFile("LENT.MDM", "Lent\r\nCMDSEQ = AT\r\nCONNEX = DP\r\n");
+    line.machine.dos().SetEnv("MDMPATH", "c:\\pilotes");
+    line.modem.Start(false);
+    line.state.MessageDelay = 0;  // boxes stay until a key
+  }
+  std::string Connex() const { return std::string(line.modem.profile().Command(formats::kConnex)); }
+  // Types the keys from 200 ms on, and notes what the screen shows at 100 ms and 150 ms after.
+  void Keys(std::vector<std::string> names) {
+    uint32_t t = 200;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      line.At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) line.machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+  }
+  // The screen's text, looked at 100 ms from now.
+  void LookAt(std::string* text) {
+    line.At(100, [this, text] {
+      for (int row = 1; row <= 25; ++row) *text += ui::testing::RowText(line.tk, row) + "\n";
+    });
+  }
+  ModemLine line;
+};
+
+TEST_F(DriverChoice, MdmPathIsTheDriversDirectory) {
+  EXPECT_EQ(line.modem.directory(), "C:\\PILOTES\\");
+  EXPECT_NE(
+      ui::testing::RowText(line.tk, 1).find("[Rép. normal pilotes des modems: C:\\PILOTES\\]"),
+      std::string::npos)
+      << ui::testing::RowText(line.tk, 1);
+}
+
+TEST_F(DriverChoice, ConfiguredNameLoadedWithoutAsking) {
+  struct Case {
+    const char* name;
+    std::string connex;
+  };
+  const Case cases[] = {{"LENT.MDM", "DP"}, {"RAPIDE", "DT"}, {"C:\\LENT", "DP"}};
+  for (const Case& c : cases) {
+    line.modem.settings.fileName.Assign(c.name);
+    line.modem.SelectModemDriver(false);
+    EXPECT_EQ(Connex(), c.connex) << c.name;
+  }
+}
+
+TEST_F(DriverChoice, MissingFileKeepsTheProfileAndSaysSo) {
+  line.modem.settings.fileName.Assign("LENT.MDM");
+  line.modem.SelectModemDriver(false);
+  std::string screen;
+  LookAt(&screen);
+  Keys({"Esc"});
+  line.modem.settings.fileName.Assign("ABSENT.MDM");
+  line.modem.SelectModemDriver(false);
+  EXPECT_NE(screen.find("Erreur d'accès au(x) .MDM"), std::string::npos) << screen;
+  EXPECT_EQ(Connex(), "DP");
+}
+
+TEST_F(DriverChoice, AskedNameIsLoadedAndKept) {
+  std::string screen;
+  LookAt(&screen);
+  line.Type("RAPIDE", 200);  // typing replaces the name offered
+  line.At(800, [this] {
+    std::vector<pc::host::KeyEvent> strokes;
+    pc::host::KeyStrokesForName("Enter", &strokes);
+    for (const pc::host::KeyEvent& e : strokes) line.machine.keyboard().HostKey(e);
+  });
+  line.modem.SelectModemDriver(true);
+  EXPECT_NE(screen.find("Pilote modem: "), std::string::npos) << screen;
+  EXPECT_EQ(Connex(), "DT");
+  EXPECT_EQ(line.modem.settings.fileName.view(), "C:\\PILOTES\\RAPIDE.MDM");
+}
+
+TEST_F(DriverChoice, CancelledChoiceDoesNothing) {
+  std::string screen;
+  Keys({"Esc"});
+  line.At(400, [&] {
+    for (int row = 1; row <= 25; ++row) screen += ui::testing::RowText(line.tk, row) + "\n";
+  });
+  line.modem.SelectModemDriver(true);
+  EXPECT_EQ(screen.find("Erreur"), std::string::npos) << screen;
+  EXPECT_EQ(Connex(), "D ");
+  EXPECT_EQ(line.modem.settings.fileName.view(), "GENERIC.MDM");
 }
 
 TEST(MinitelCommands, ProtocolSequencesOfEachCommand) {
