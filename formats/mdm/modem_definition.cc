@@ -147,7 +147,8 @@ int ReadModemDefinition(std::string_view bytes, const MdmReadOptions& options,
 }
 
 std::string ModemFileTitle(std::string_view bytes) {
-  size_t end = 0;
+  // The first byte is the title's whatever it is, as the editor reads it.
+  size_t end = bytes.empty() ? 0 : 1;
   while (end < bytes.size() && end < kMaxMdmTitle && !IsLineEnd(bytes[end])) ++end;
   return std::string(bytes.substr(0, end));
 }

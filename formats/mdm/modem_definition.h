@@ -142,7 +142,7 @@ struct MdmReadOptions {
 int ReadModemDefinition(std::string_view bytes, const MdmReadOptions& options,
                         ModemProfile* profile);
 
-// The file's first line: its bytes up to the first CR or LF, 100 at most.
+// The file's first line: its first byte, then the bytes up to the first CR or LF, 100 at most.
 std::string ModemFileTitle(std::string_view bytes);
 
 // The file in the editor's keyed form, without the final Ctrl-Z (the file services add it).

@@ -232,6 +232,14 @@ TEST(ModemDefinitionWrite, GenericFileReadsBackToTheCompiledInProfileWithItsEsca
   EXPECT_EQ(profile.escapeCode.view(), "043");
 }
 
+TEST(ModemDefinitionWrite, TitleKeptForTheEditor) {
+  EXPECT_EQ(ModemFileTitle("Mon modem\r\nCMDSEQ = AT\r\n"), "Mon modem");
+  EXPECT_EQ(ModemFileTitle("LF CR\n\r"), "LF CR");
+  EXPECT_EQ(ModemFileTitle(std::string(150, 'T')), std::string(100, 'T'));
+  EXPECT_EQ(ModemFileTitle("\r\nCMDSEQ = AT"), "\r") << "the first byte always";
+  EXPECT_EQ(ModemFileTitle(""), "");
+}
+
 TEST(ModemDefinitionWrite, EditorFormOfLongValuesAndOfNoEscape) {
   ModemProfile profile = CompiledInProfile();
   profile.SetCommand(kInitStr, "X4V1B0S7=60S11=55&C1");
