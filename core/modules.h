@@ -43,12 +43,18 @@ struct Modules {
   std::unique_ptr<macros::MacrosPort> macros;
   std::unique_ptr<help::HelpPort> help;
   std::unique_ptr<shell::ShellPort> shell;
+  // What each module asks of the others, answered through the ports above.
+  std::unique_ptr<timer::TimerPeers> timerPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
 using ModuleSetup = std::function<void(const ModuleParts&, Modules&)>;
 
 Modules DefaultModules(const ModuleParts& parts);
+
+// Each module's requests to the others go through the modules as they stand in `modules`, which
+// must stay where it is for the run.
+void ConnectPeers(Modules& modules);
 
 // Who answers the screen model and the decoder: the modem the line, the capture module the
 // captures, the costs module the accounting, the timer the chronometer, the help module the
