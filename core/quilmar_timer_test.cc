@@ -96,9 +96,8 @@ std::string Clock(const ui::ClockTime& t) {
 }
 
 TEST(QuilmarTimer, HangsUpAtTheLimitThroughTheModem) {
-  TimerRun run(kConnectionReport, [](timer::TimerSettings& s, NotingModem&) {
-    s.maxConnectionMinutes = 2;
-  });
+  TimerRun run(kConnectionReport,
+               [](timer::TimerSettings& s, NotingModem&) { s.maxConnectionMinutes = 2; });
   run.Go(160);
   std::vector<std::string> hangUps;
   for (const Command& c : run.commands) {
@@ -138,8 +137,7 @@ TEST(QuilmarTimer, RedialsFiftyNineSecondsAfterTheLineWentDown) {
 }
 
 TEST(QuilmarTimer, TheChronometerShowsTwentyFourHoursAndGoesOn) {
-  TimerRun run(kConnectionReport,
-               [](timer::TimerSettings& s, NotingModem&) { s.blankDelay = 0; });
+  TimerRun run(kConnectionReport, [](timer::TimerSettings& s, NotingModem&) { s.blankDelay = 0; });
   std::string afterADay, anHourLater;
   run.At(86400 + 10, [&] { afterADay = run.Row(1); });
   run.At(86400 + 3600 + 10, [&] { anHourLater = run.Row(1); });
@@ -149,12 +147,13 @@ TEST(QuilmarTimer, TheChronometerShowsTwentyFourHoursAndGoesOn) {
 }
 
 TEST(QuilmarTimer, ABlankedScreenComesBackWithWhatArrivedMeanwhile) {
-  TimerRun run("\x0c"
-               "first",
-               [](timer::TimerSettings& s, NotingModem&) {
-                 s.blankDelay = 10;
-                 s.clockShown = true;
-               });
+  TimerRun run(
+      "\x0c"
+      "first",
+      [](timer::TimerSettings& s, NotingModem&) {
+        s.blankDelay = 10;
+        s.clockShown = true;
+      });
   std::vector<std::string> before, blankedByTheTimer, blankedByTheStream, given, givenAgain;
   const auto rows = [&run](std::vector<std::string>& into) {
     for (int row = 1; row <= 25; ++row) into.push_back(run.Row(row));

@@ -70,8 +70,10 @@ TEST_F(TimerExe, AConnectionShowsItsMarkAndChronometerUntilItEnds) {
 }
 
 TEST_F(TimerExe, AnIdleScreenBlanksAfterFourMinutes) {
-  const std::vector<std::string> dumps =
-      RunAndDump("\x0c" "Bonjour", "wait 200000\ndump\nwait 45000\ndump\nkey Alt-X\n");
+  const std::vector<std::string> dumps = RunAndDump(
+      "\x0c"
+      "Bonjour",
+      "wait 200000\ndump\nwait 45000\ndump\nkey Alt-X\n");
   ASSERT_GE(dumps.size(), 2u);
   EXPECT_EQ(Row(dumps[0], 2).substr(0, 7), "Bonjour");
   for (int row = 1; row <= 25; ++row) {
