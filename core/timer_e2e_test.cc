@@ -3,6 +3,7 @@
 // screen blanks.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class TimerExe : public ::testing::Test {
  protected:
   // Runs QUILMAR.EXE with the stream on COM1 and the key script; the text dumps, one per dump.
   std::vector<std::string> RunAndDump(const std::string& stream, const std::string& keys,
-                                      int timeoutSeconds = 600) {
+                                      int timeoutSeconds = 7200) {
     suite_test::WriteFile(dir_ / "line.bin", stream);
     suite_test::WriteFile(dir_ / "keys.txt", keys);
     suite_test::ProgramRun run;
@@ -31,6 +32,7 @@ class TimerExe : public ::testing::Test {
                {"PC_COM1", "file:" + (dir_ / "line.bin")},
                {"PC_KEYS", dir_ / "keys.txt"},
                {"PC_SCREEN_TEXT", dir_ / "screen.txt"},
+               {"PC_SPEAKER_LOG", dir_ / "speaker.log"},
                {"PC_TIMEOUT", std::to_string(timeoutSeconds)}};
     const suite_test::ProgramResult result = suite_test::Run(run);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -51,6 +53,17 @@ class TimerExe : public ::testing::Test {
     return dump.substr(at, dump.find('\n', at) - at);
   }
 
+  struct Tone {
+    long startMs, hertz, lengthMs;
+  };
+  std::vector<Tone> Tones() {
+    std::vector<Tone> tones;
+    std::istringstream lines(suite_test::ReadFile(dir_ / "speaker.log"));
+    Tone t{};
+    while (lines >> t.startMs >> t.hertz >> t.lengthMs) tones.push_back(t);
+    return tones;
+  }
+
   suite_test::TempDir dir_{"timer_e2e"};
 };
 
@@ -67,6 +80,35 @@ TEST_F(TimerExe, AConnectionShowsItsMarkAndChronometerUntilItEnds) {
   EXPECT_EQ(Row(dumps[1], 1), std::string(28, ' ') + kNote + "00:00:09 F ")
       << "idle again, the chronometer stopped at the connection's length";
   EXPECT_EQ(Row(dumps[2], 1), Row(dumps[1], 1)) << "and it stays there";
+}
+
+// An hour and some seconds of connection with the alarm's defaults: the chime of four notes at
+// 3:00 and 3:01, 6:00 and 6:01 ... 57:00 and 57:01, and none at 1:00:00.
+TEST_F(TimerExe, TheChimeEveryThreeMinutesOfTheHour) {
+  RunAndDump(kConnectionReport, "wait 3600000\nwait 10000\nkey Alt-X\n");
+  const std::vector<Tone> tones = Tones();
+  ASSERT_EQ(tones.size(), 19u * 2 * 4);
+  std::vector<long> chimes;
+  for (size_t i = 0; i < tones.size(); ++i) {
+    EXPECT_EQ(tones[i].hertz, i % 2 == 0 ? 782 : 586) << i;
+    EXPECT_EQ(tones[i].lengthMs, 70) << i;
+    if (i % 4 == 0) chimes.push_back(tones[i].startMs);
+  }
+  // The chronometer counts 1 092 ticks a minute (of 54.925 ms each); a chime comes at the first
+  // per-second pass, one every 18 ticks, that shows its minute. The connection is made about a
+  // second into the run.
+  const double tickMs = 54.925493;
+  const double minuteMs = 1092 * tickMs;
+  const double connectedMs = double(chimes[0]) - 3 * minuteMs;
+  EXPECT_GT(connectedMs, 0);
+  EXPECT_LT(connectedMs, 2'500);
+  for (size_t k = 0; k < chimes.size(); k += 2) {
+    const int minute = 3 * int(k / 2 + 1);
+    EXPECT_NEAR(double(chimes[k]), connectedMs + minute * minuteMs, 18 * tickMs)
+        << "the chime at " << minute << ":00";
+    EXPECT_GT(chimes[k + 1] - chimes[k], 900) << "and at " << minute << ":01";
+    EXPECT_LT(chimes[k + 1] - chimes[k], 2'100) << "and at " << minute << ":01";
+  }
 }
 
 TEST_F(TimerExe, AnIdleScreenBlanksAfterFourMinutes) {
