@@ -53,6 +53,10 @@ ui::BilledTime TimerModule::ConnectionTime() const {
 }
 
 void TimerModule::TimerTick() {
+  if (chainOnly_) {
+    ChainToPrevious();
+    return;
+  }
   state::TerminalState& st = state_;
   const bool active = st.emulatorActive;
   if (active && st.altArmed && st.altTicks < kAltTicksLimit) ++st.altTicks;

@@ -41,6 +41,7 @@ class TimerModule : public TimerPort {
 
   void InstallInterruptHooks() override;
   void RemoveInterruptHooks() override;
+  void SetChainOnly(bool chainOnly) override { chainOnly_ = chainOnly; }
   void ResetInactivity() override { counters.inactivitySeconds = 0; }
   void ZeroChronometer() override;
   ui::BilledTime ConnectionTime() const override;
@@ -65,6 +66,7 @@ class TimerModule : public TimerPort {
   bool StatusWritable() const;
 
   pc::FarPtr routine_;
+  bool chainOnly_ = false;
 };
 
 }  // namespace timer

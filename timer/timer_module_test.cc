@@ -91,6 +91,21 @@ TEST(TimerTick, ChainsToThePreviousHandlerAtEveryTick) {
   EXPECT_EQ(parts.machine.GetVector(pc::ivt::kUserTick), previous);
 }
 
+TEST(TimerTick, OnlyChainsWhileAnotherProgramRunsWithoutConnectionChecks) {
+  TimerRig rig;
+  rig.Connect();
+  rig.parts.state.dialPending = true;
+  rig.timer.SetChainOnly(true);
+  rig.RunSeconds(3);
+  EXPECT_EQ(rig.timer.counters.connectionTicks, 0u);
+  EXPECT_EQ(rig.peers.carrierWatches, 0);
+  EXPECT_EQ(rig.StatusText(), std::string(40, ' '));
+  rig.timer.SetChainOnly(false);
+  rig.RunTicks(18);
+  EXPECT_EQ(rig.timer.counters.connectionTicks, 18u);
+  EXPECT_EQ(rig.peers.carrierWatches, 1);
+}
+
 // --- The status row ------------------------------------------------------------------------------
 
 // Everything on: connected with its chronometer, every capture, the alarm, the maximum time

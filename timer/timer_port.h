@@ -57,6 +57,9 @@ class TimerPort : public videotex::ChronometerHooks {
   virtual void InstallInterruptHooks() {}
   // The exit routine: the timer vector found at start is put back.
   virtual void RemoveInterruptHooks();
+  // While another program runs with connection checks off (/H-), the hook does nothing but
+  // chain to the previous handler.
+  virtual void SetChainOnly(bool chainOnly) { (void)chainOnly; }
   // A byte came in or a key was pressed: the screen saver's count starts again.
   virtual void ResetInactivity() {}
   void ZeroChronometer() override {}
