@@ -45,6 +45,7 @@ struct Modules {
   std::unique_ptr<shell::ShellPort> shell;
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
+  std::unique_ptr<timer::TimerPeers> timerPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
@@ -52,7 +53,8 @@ using ModuleSetup = std::function<void(const ModuleParts&, Modules&)>;
 
 Modules DefaultModules(const ModuleParts& parts);
 
-// Gives each module the peers it asks things of, once the modules are all in place.
+// Gives each module the peers it asks things of, once the modules are all in place; `modules`
+// must stay where it is for the run.
 void ConnectPeers(Modules& modules);
 
 // Who answers the screen model and the decoder: the modem the line, the capture module the
