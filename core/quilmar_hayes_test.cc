@@ -23,7 +23,7 @@ namespace {
 // The timer's once-a-second carrier watch, from INT 1Ch with interrupts back on.
 struct WatchingTimer : timer::TimerPort {
   WatchingTimer(const ModuleParts& p, modem::ModemPort& modem)
-      : TimerPort(p.machine, p.state), modem_(modem) {}
+      : TimerPort(p.machine, p.state, p.toolkit, p.link, p.terminal), modem_(modem) {}
   ~WatchingTimer() override {
     if (!routine_.IsNull()) machine_.RemoveRoutine(routine_);
   }
