@@ -138,6 +138,17 @@ uint8_t Imprime::Run() {
       const bool goOn = EachFile(spec.pattern, &anyFile);
       if (!anyFile && result_ == kDone) result_ = kNotFound;
       if (!goOn || !anyFile || !options_.loop || result_ != kDone) break;
+      // Between two passes too Esc ends the endless display (files with nothing to decode give
+      // it no other moment to be read).
+      uint16_t key = 0;
+      if (pc::bios::KeyAvailable(machine_, &key)) {
+        pc::bios::ReadKey(machine_);
+        if (Upper(key) == kKeyEsc || key == 0) {
+          interrupted_ = Upper(key) == kKeyEsc;
+          break;
+        }
+      }
+      if (breakRequested_) break;
     }
   }
   FinalLines(spec.pattern);

@@ -463,5 +463,14 @@ TEST_F(ImprimeExe, EscEndsTheFileInHandAndTheNextGoesOn) {
             "Travail d'impression INTERROMPU par l'utilisateur.\n");
 }
 
+TEST_F(ImprimeExe, EndlessDisplayOfEmptyFilesStopsOnEsc) {
+  File("PAGE.VTX", "\x1A");
+  const auto r = Run({"PAGE", "/B"}, {{"PC_CLOCK", "real"}}, "wait 300\nkey Esc\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string last = "Visualisation INTERROMPUE par l'utilisateur.\n";
+  ASSERT_GE(r.out.size(), last.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
+}
+
 }  // namespace
 }  // namespace pageprint
