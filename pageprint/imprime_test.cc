@@ -102,7 +102,7 @@ TEST_F(ImprimeRun, TempoAndPauseKeys) {
   struct Case {
     const char* what;
     const char* tail;
-    std::vector<std::string> keys;  // one every 100 ms from 100 ms
+    std::vector<std::string> keys;  // one every 100 ms from 100 ms; "" types nothing
     uint32_t atLeastMs, atMostMs;
   };
   const Case cases[] = {
@@ -113,13 +113,23 @@ TEST_F(ImprimeRun, TempoAndPauseKeys) {
        0,
        1500},
       {"'-' slows down", " PAGE /V /A /T=1", {"-", "-", "-", "-"}, 3000, 5100},
-      {"another key pauses until the next", " PAGE /V /A /T=1", {"x", "Shift-F1"}, 1000, 1300},
+      // Paused from 100 ms to 3 s: the second of decoding ends after 3.9 s.
+      {"another key pauses until the next",
+       " PAGE /V /A /T=1",
+       {"x", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+        "",  "", "", "", "", "", "", "", "", "", "", "", "", "", "Shift-F1"},
+       3800,
+       4100},
   };
   for (const Case& k : cases) {
     pc::Machine m(ui::testing::WithDrive(drive.path()));
     m.dos().SetCommandTail(k.tail);
     uint32_t t = 100;
     for (const std::string& name : k.keys) {
+      if (name.empty()) {
+        t += 100;
+        continue;
+      }
       std::vector<pc::host::KeyEvent> strokes;
       ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes));
       m.scheduler().After(pc::Nanos{t} * pc::kNsPerMs, [&m, strokes] {
