@@ -50,6 +50,7 @@ enum class FarEndKind {
 struct TcpAddress {
   std::string host;
   uint16_t port = 0;
+  friend bool operator==(const TcpAddress&, const TcpAddress&) = default;
 };
 
 // ws://HOST[:PORT][/PATH] or wss://...: HOST a name, an IPv4 address or [IPv6]; the path keeps

@@ -399,11 +399,10 @@ void WsStream::Pump() {
     Fail("le serveur a mis fin à l'appel (code " + std::to_string(impl.closeCode) + ")");
   } else if (wslay_event_get_close_sent(impl.ws)) {
     const uint16_t code = wslay_event_get_status_code_sent(impl.ws);
-    Fail(code == 1009 ? "message du serveur trop long (plus de " +
-                            std::to_string(kMaxMessageBytes / 1024 / 1024) +
-                            " Mio), appel fermé (code 1009)"
-                      : "trame du serveur invalide, appel fermé (code " + std::to_string(code) +
-                            ")");
+    Fail(code == 1009
+             ? "message du serveur trop long (plus de " +
+                   std::to_string(kMaxMessageBytes / 1024 / 1024) + " Mio), appel fermé (code 1009)"
+             : "trame du serveur invalide, appel fermé (code " + std::to_string(code) + ")");
   } else if (received != 0) {
     Fail(tcp_.failure().empty() ? "connexion fermée par le serveur sans trame de fermeture"
                                 : tcp_.failure());
@@ -486,8 +485,8 @@ void WsLine::SetOutputs(const ModemOutputs& outputs) {
 }
 
 void WsLine::SetFormat(const LineFormat& format) {
-  const Nanos bits = 1 + format.dataBits + (format.parity == Parity::kNone ? 0 : 1) +
-                     format.stopBits;
+  const Nanos bits =
+      1 + format.dataBits + (format.parity == Parity::kNone ? 0 : 1) + format.stopBits;
   stream_.SetCharacterTime(bits * kNsPerSecond / Nanos(format.BaudRate()));
 }
 

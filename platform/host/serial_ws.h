@@ -4,9 +4,9 @@
 // line that connects when the program raises DTR), and the remote the simulated Minitel and Hayes
 // modem reach over WebSocket.
 //
-// Received binary messages are their bytes, text messages are decoded from UTF-8 (DecodeTextPayload).
-// What the program sends leaves as text messages, one per burst: a burst ends when the line has
-// been quiet for half a character time past the next character's time.
+// Received binary messages are their bytes, text messages are decoded from UTF-8
+// (DecodeTextPayload). What the program sends leaves as text messages, one per burst: a burst ends
+// when the line has been quiet for half a character time past the next character's time.
 #pragma once
 
 #include <cstdint>

@@ -53,9 +53,8 @@ UpgradeVerdict Refused(std::string reason) {
 }  // namespace
 
 std::string UpgradeRequest(const WsUrl& url, std::string_view key) {
-  std::string host = url.address.host.find(':') != std::string::npos
-                         ? "[" + url.address.host + "]"
-                         : url.address.host;
+  std::string host = url.address.host.find(':') != std::string::npos ? "[" + url.address.host + "]"
+                                                                     : url.address.host;
   if (url.address.port != (url.secure ? 443 : 80)) host += ":" + std::to_string(url.address.port);
   std::string request = "GET " + url.path + " HTTP/1.1\r\n";
   request += "Host: " + host + "\r\n";
