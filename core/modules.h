@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "capture/capture_port.h"
 #include "config/config_port.h"
@@ -49,6 +50,42 @@ struct Modules {
 using ModuleSetup = std::function<void(const ModuleParts&, Modules&)>;
 
 Modules DefaultModules(const ModuleParts& parts);
+
+// What the keyboard asks of the other modules, forwarded to their ports as they stand when asked
+// (a test's own modules included). The menus have no module yet: opening one does nothing.
+class ModulePeers final : public keyboard::KeyboardPeers {
+ public:
+  explicit ModulePeers(Modules& modules) : m_(modules) {}
+
+  void ModemCommand(int command, std::string_view text) override;
+  void ResetInactivity() override;
+  void SendMacro(int n) override;
+  void EditMacros() override;
+  void RunProgram() override;
+  void OpenShell() override;
+  void OpenDirectory() override;
+  void ShowHelp(std::string_view fileName, uint8_t* page) override;
+  void DrawSidePanel() override;
+  void ResetTerminalScreen() override;
+  void ShowInformation() override;
+  void ToggleScreenWidth() override;
+  void ConfigurationScreen() override;
+  void EditPrices() override;
+  void CaptureAsciiScreen(bool closing) override;
+  void CaptureVtxPage(bool closing) override;
+  void CaptureAddresses(bool closing) override;
+  void StopContinuous(keyboard::ContinuousCapture which) override;
+  void StopContinuousCaptures() override;
+  void EmptyPageBuffer() override;
+  void AdjustCaptureWindow() override;
+  void SetCaptureWindow(int left, int top, int right, int bottom) override;
+  void CaptureNamesDialog(bool asciiOnly) override;
+  void ReplayVtx() override;
+  void StartSending() override;
+
+ private:
+  Modules& m_;
+};
 
 // Who answers the screen model and the decoder: the modem the line, the capture module the
 // captures, the costs module the accounting, the timer the chronometer, the help module the

@@ -38,6 +38,7 @@ Quilmar::Quilmar(pc::Machine& m, const ModuleSetup& setup)
   modules = DefaultModules(parts);
   if (setup) setup(parts, modules);
   terminal.hooks = HooksFor(modules);
+  modules.keyboard->SetPeers(peers);
 }
 
 Quilmar::~Quilmar() {
