@@ -22,21 +22,21 @@ struct FunctionKey {
   uint8_t teleLetter;  // the ESC 'O' letter
 };
 constexpr std::array<FunctionKey, 15> kFunctionKeys{{
-    {ui::kKeyF1, 'D', 'm'},       // Guide
-    {kKeyF2, 'F', 'P'},           // Sommaire
-    {kKeyF3, 'C', 'S'},           // Répétition
-    {kKeyShiftTab, 'B', 'R'},     // Retour
-    {ui::kKeyDel, 'E', 'Q'},      // Annulation
-    {kKeyCtrlF1 + 0, 0, 'q'},     // keypad 1
-    {kKeyCtrlF1 + 1, 0, 'r'},     // keypad 2
-    {kKeyCtrlF1 + 2, 0, 's'},     // keypad 3
-    {kKeyCtrlF1 + 3, 0, 't'},     // keypad 4
-    {kKeyCtrlF1 + 4, 0, 'u'},     // keypad 5
-    {kKeyCtrlF1 + 5, 0, 'v'},     // keypad 6
-    {kKeyCtrlF1 + 6, 0, 'w'},     // keypad 7
-    {kKeyCtrlF1 + 7, 0, 'x'},     // keypad 8
-    {kKeyCtrlF1 + 8, 0, 'y'},     // keypad 9
-    {kKeyCtrlF10, 0, 'p'},        // keypad 0
+    {ui::kKeyF1, 'D', 'm'},    // Guide
+    {kKeyF2, 'F', 'P'},        // Sommaire
+    {kKeyF3, 'C', 'S'},        // Répétition
+    {kKeyShiftTab, 'B', 'R'},  // Retour
+    {ui::kKeyDel, 'E', 'Q'},   // Annulation
+    {kKeyCtrlF1 + 0, 0, 'q'},  // keypad 1
+    {kKeyCtrlF1 + 1, 0, 'r'},  // keypad 2
+    {kKeyCtrlF1 + 2, 0, 's'},  // keypad 3
+    {kKeyCtrlF1 + 3, 0, 't'},  // keypad 4
+    {kKeyCtrlF1 + 4, 0, 'u'},  // keypad 5
+    {kKeyCtrlF1 + 5, 0, 'v'},  // keypad 6
+    {kKeyCtrlF1 + 6, 0, 'w'},  // keypad 7
+    {kKeyCtrlF1 + 7, 0, 'x'},  // keypad 8
+    {kKeyCtrlF1 + 8, 0, 'y'},  // keypad 9
+    {kKeyCtrlF10, 0, 'p'},     // keypad 0
 }};
 static_assert(kFunctionKeys.size() == 15);
 
@@ -50,7 +50,7 @@ const FunctionKey* FindFunctionKey(uint8_t ext) {
 // The keys typed as characters that are Minitel function keys.
 struct CharacterKey {
   uint8_t ch;
-  uint8_t sepLetter, teleLetter;              // without Shift
+  uint8_t sepLetter, teleLetter;                // without Shift
   uint8_t shiftedSepLetter, shiftedTeleLetter;  // with Shift
 };
 constexpr std::array<CharacterKey, 4> kCharacterKeys{{
@@ -76,18 +76,43 @@ struct G2Key {
   uint8_t second;  // 0 for a symbol
 };
 constexpr std::array<G2Key, 36> kG2Keys{{
-    {24, '-', 0},     {25, '/', 0},    {26, '.', 0},    {27, ',', 0},  // the arrows
-    {129, 'H', 'u'},  {130, 'B', 'e'}, {131, 'C', 'a'}, {132, 'H', 'a'},  // ü é â ä
-    {133, 'A', 'a'},  {135, 'K', 'c'}, {136, 'C', 'e'}, {137, 'H', 'e'},  // à ç ê ë
-    {138, 'A', 'e'},  {139, 'H', 'i'}, {140, 'C', 'i'}, {141, 'A', 'i'},  // è ï î ì
-    {144, 'B', 'E'},  {147, 'C', 'o'}, {148, 'H', 'o'}, {149, 'A', 'o'},  // É ô ö ò
-    {150, 'C', 'u'},  {151, 'A', 'u'}, {152, 'H', 'y'}, {153, 'H', 'O'},  // û ù ÿ Ö
-    {154, 'H', 'U'},  {160, 'B', 'a'}, {161, 'B', 'i'}, {162, 'B', 'o'},  // Ü á í ó
-    {163, 'B', 'u'},                                                      // ú
-    {156, '#', 0},                                                        // £
+    {24, '-', 0},
+    {25, '/', 0},
+    {26, '.', 0},
+    {27, ',', 0},  // the arrows
+    {129, 'H', 'u'},
+    {130, 'B', 'e'},
+    {131, 'C', 'a'},
+    {132, 'H', 'a'},  // ü é â ä
+    {133, 'A', 'a'},
+    {135, 'K', 'c'},
+    {136, 'C', 'e'},
+    {137, 'H', 'e'},  // à ç ê ë
+    {138, 'A', 'e'},
+    {139, 'H', 'i'},
+    {140, 'C', 'i'},
+    {141, 'A', 'i'},  // è ï î ì
+    {144, 'B', 'E'},
+    {147, 'C', 'o'},
+    {148, 'H', 'o'},
+    {149, 'A', 'o'},  // É ô ö ò
+    {150, 'C', 'u'},
+    {151, 'A', 'u'},
+    {152, 'H', 'y'},
+    {153, 'H', 'O'},  // û ù ÿ Ö
+    {154, 'H', 'U'},
+    {160, 'B', 'a'},
+    {161, 'B', 'i'},
+    {162, 'B', 'o'},  // Ü á í ó
+    {163, 'B', 'u'},  // ú
+    {156, '#', 0},    // £
     // G2 0x3C is one quarter and 0x3D one half, as the decoder shows them.
-    {171, '=', 0},    {172, '<', 0},                                      // ½ ¼
-    {236, 'j', 0},    {241, '1', 0},   {246, '8', 0},   {248, '0', 0},    // the ligature, ± ÷ °
+    {171, '=', 0},
+    {172, '<', 0},  // ½ ¼
+    {236, 'j', 0},
+    {241, '1', 0},
+    {246, '8', 0},
+    {248, '0', 0},  // the ligature, ± ÷ °
 }};
 static_assert(kG2Keys.size() == 36);
 
@@ -107,15 +132,28 @@ struct ByteFor {
 
 // Mixte: the French national codes of ISO 646.
 constexpr std::array<ByteFor, 7> kMixteNational{{
-    {130, '{'}, {133, 0x40}, {135, '\\'}, {138, '}'}, {151, '|'}, {156, '#'}, {248, '['},
+    {130, '{'},
+    {133, 0x40},
+    {135, '\\'},
+    {138, '}'},
+    {151, '|'},
+    {156, '#'},
+    {248, '['},
 }};
 static_assert(kMixteNational.size() == 7);
 
 // TeleInfo: what follows SO (the French set; '"' stands for the diaeresis, which code page 437
 // lacks).
 constexpr std::array<ByteFor, 9> kTeleInfoNational{{
-    {21, ']'},  {'"', '~'}, {130, '{'}, {133, 0x40}, {135, '\\'},  // § ¨ é à ç
-    {138, '}'}, {151, '|'}, {156, '#'}, {248, '['},                // è ù £ °
+    {21, ']'},
+    {'"', '~'},
+    {130, '{'},
+    {133, 0x40},
+    {135, '\\'},  // § ¨ é à ç
+    {138, '}'},
+    {151, '|'},
+    {156, '#'},
+    {248, '['},  // è ù £ °
 }};
 static_assert(kTeleInfoNational.size() == 9);
 

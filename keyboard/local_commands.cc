@@ -19,9 +19,15 @@ constexpr char kStandardKeyboard[] = "Clavier standard activ\x82";
 constexpr char kExtendedKeyboard[] = "Clavier \x82tendu activ\x82";
 constexpr char kCsiKeyboard[] = "Clavier \x82tendu CSI activ\x82";
 constexpr char kC0Keyboard[] = "Clavier \x82tendu C0 activ\x82";
-constexpr char kAsciiCaptureOn[] = "Capture ASCII activ\x82" "e";
-constexpr char kVtxCaptureOn[] = "Capture VTex activ\x82" "e";
-constexpr char kAddressCaptureOn[] = "Capture Adresses activ\x82" "e";
+constexpr char kAsciiCaptureOn[] =
+    "Capture ASCII activ\x82"
+    "e";
+constexpr char kVtxCaptureOn[] =
+    "Capture VTex activ\x82"
+    "e";
+constexpr char kAddressCaptureOn[] =
+    "Capture Adresses activ\x82"
+    "e";
 
 constexpr char kHelpFile[] = "QUILMAR.HLP";
 
