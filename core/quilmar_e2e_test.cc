@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,75 @@ TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
       "--- screen 40x25 mode 1 cursor 31,25\n" + DumpRows(kDemonstrationPage, 40);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_EQ(dumps.substr(0, expected.size()), expected) << dumps;
+}
+
+// The bytes of a log file as hexadecimal pairs.
+std::string HexBytes(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    char item[4];
+    std::snprintf(item, sizeof item, "%02X ", uint8_t(c));
+    text += item;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+// What the program sends for its own start and end, with the keys typed in between; the keys'
+// bytes must come as one run between the two.
+void ExpectKeysBetweenStartAndEnd(const std::string& log, const std::string& baseline,
+                                  const std::string& keys) {
+  const size_t at = log.find(keys);
+  ASSERT_NE(at, std::string::npos) << HexBytes(log);
+  EXPECT_EQ(log.substr(0, at) + log.substr(at + keys.size()), baseline) << HexBytes(log);
+}
+
+// Typed keys as a Minitel keyboard sends them in VideoTex, Mixte and TeleInfo80, shown on the
+// screen by the local echo, and the quit prompt answered with O.
+TEST_F(QuilmarExe, KeysInEachModeAndTheQuitPrompt) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const std::string typed = "text \"\xC3\xA9\"\nkey Enter\nkey F1\n";
+  const std::string keys = Script("wait 1500\n" + typed + "wait 300\ndump\nkey Alt-F3\n" + typed +
+                                  "key Alt-F3\nkey Alt-F3\n" + typed + "dump\n" + quit);
+  const std::string env[] = {"PC_COM1=file:/dev/null", "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"};
+  const Outcome o =
+      Launch({"/C-"}, {env[0], env[1], "PC_COM1_LOG=" + dir_ + "/line.log", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  ASSERT_TRUE(dumps.starts_with("--- screen 40x25 mode 1 ")) << dumps;
+  const std::string firstPage = dumps.substr(0, dumps.find("--- screen", 1));
+  EXPECT_NE(firstPage.find("\n\xC3\xA9 "), std::string::npos) << "é echoed on row 2\n" << dumps;
+  EXPECT_NE(dumps.find("--- screen 80x25 mode 3 "), std::string::npos)
+      << "TeleInfo80 on 80 columns";
+
+  const Outcome baseline = Launch({"/C-"}, {env[0], "PC_COM1_LOG=" + dir_ + "/quit.log",
+                                            "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  EXPECT_EQ(baseline.out, kClosing);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x19\x42\x65\x13\x41\x13\x44"        // VideoTex
+                               "\x7B\x13\x41\x13\x44"                // Mixte
+                               "\x0E\x7B\x1B\x4F\x4D\x1B\x4F\x6D");  // TeleInfo80
+}
+
+// The keys whose code depends on Shift held with them, typed as a hand types them.
+TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const Outcome o =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                       "PC_KEYS=" + Script("wait 1500\nkey Shift-Backspace\nkey Backspace\n"
+                                           "key Shift-Tab\nkey Tab\nkey Ctrl-Shift-F1\n" +
+                                           quit)});
+  EXPECT_EQ(o.status, 0);
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x13\x45\x13\x47\x13\x42\x13\x48");
 }
 
 TEST_F(QuilmarExe, NoSerialPort) {
