@@ -35,6 +35,9 @@ struct Record {
   std::vector<uint16_t> services;
   bool macrosModified = false;
   int macroSaves = 0;
+  std::vector<int> macrosSent;
+  int screenWidthToggles = 0;
+  int sidePanelDrawings = 0;
   uint8_t videoModeAtSidePanel = 0;
   std::function<void()> onSidePanel;
 };
@@ -47,6 +50,7 @@ struct RecordingConfig : config::ConfigPort {
     record.configurationName = std::string(state_.configFileName.view());
     if (record.quitDuringConfiguration) state_.QuitRequested = true;
   }
+  void ToggleScreenWidth() override { ++record.screenWidthToggles; }
   Record& record;
 };
 
@@ -54,6 +58,7 @@ struct RecordingHelp : help::HelpPort {
   RecordingHelp(const ModuleParts& p, Record& r)
       : HelpPort(p.machine, p.state, p.toolkit, p.terminal), record(r) {}
   void DrawSidePanel() override {
+    ++record.sidePanelDrawings;
     record.videoModeAtSidePanel = pc::bios::GetVideoMode(machine_);
     if (record.onSidePanel) record.onSidePanel();
   }
@@ -94,6 +99,7 @@ struct RecordingMacros : macros::MacrosPort {
       : MacrosPort(p.machine, p.state, p.toolkit), record(r) {}
   bool MacrosModified() const override { return record.macrosModified; }
   void SaveMacros() override { ++record.macroSaves; }
+  void SendMacro(int n) override { record.macrosSent.push_back(n); }
   Record& record;
 };
 
@@ -237,6 +243,37 @@ TEST(Quilmar, AltXEndsAndSavesModifiedMacros) {
   EXPECT_EQ(run.Go(), kExitNormal);
   EXPECT_EQ(run.record->macroSaves, 1);
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
+}
+
+// The keyboard's requests reach the program's modules, whichever module answers them.
+TEST(Quilmar, TheKeyboardReachesTheOtherModules) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  uint32_t at = 1000;
+  for (const char* name : {"F5", "F6", "F7", "PgDn", "Alt-F2"}) {
+    run.At(at += 200, [&run, name] {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes));
+      for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
+    });
+  }
+  // Ctrl and Shift held with F3 until the program has read it: macro 3.
+  std::vector<pc::host::KeyEvent> macro;
+  ASSERT_TRUE(pc::host::KeyStrokesForName("Ctrl-Shift-F3", &macro));
+  run.At(at += 200, [&run, macro] {
+    for (size_t i = 0; i < 4; ++i) run.machine.keyboard().HostKey(macro[i]);
+  });
+  run.At(at += 200, [&run, macro] {
+    for (size_t i = 4; i < macro.size(); ++i) run.machine.keyboard().HostKey(macro[i]);
+  });
+  run.BreakAfter(at + 500);
+  int drawingsAtStart = -1;
+  run.At(1100, [&] { drawingsAtStart = run.record->sidePanelDrawings; });
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.record->modemCommands, (std::vector<int>{0, 1, 10, 14, 15, 2}));
+  EXPECT_EQ(run.record->sidePanelDrawings, drawingsAtStart + 1);
+  EXPECT_EQ(run.quilmar->state.SidePanelPage, 2);
+  EXPECT_EQ(run.record->screenWidthToggles, 1);
+  EXPECT_EQ(run.record->macrosSent, (std::vector<int>{3}));
 }
 
 TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
