@@ -355,6 +355,28 @@ TEST(Quilmar, StartsUnmaskedInVideoTex) {
   EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3) << "the start mode is given back";
 }
 
+// The modes light the PC's own Caps Lock and Scroll Lock through the toolkit.
+TEST(Quilmar, TheLocksFollowTheMode) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  constexpr uint8_t kLocks = pc::bda::kCapsLock | pc::bda::kScrollLock;
+  auto locks = [&run] {
+    return uint8_t(run.machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags) & kLocks);
+  };
+  uint8_t inVideoTex = 0, inMixte = kLocks;
+  run.At(1000, [&] { inVideoTex = locks(); });
+  run.At(1200, [&run] {
+    std::vector<pc::host::KeyEvent> strokes;
+    ASSERT_TRUE(pc::host::KeyStrokesForName("Alt-F3", &strokes));
+    for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
+  });
+  run.At(1500, [&] { inMixte = locks(); });
+  run.BreakAfter(1600);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(inVideoTex, kLocks);
+  EXPECT_EQ(inMixte, 0);
+  EXPECT_EQ(run.quilmar->state.mode, state::kMixte);
+}
+
 class LineFile {
  public:
   explicit LineFile(const std::string& bytes) {

@@ -59,10 +59,10 @@ void Pro1Reset(Terminal& t) {
     t.screen.attribute = kPlainAttribute;
     t.screen.savedRow0.attribute = kPlainAttribute;
     SetCursorSize(t, 7);
-    SetScrollLock(t, true);
+    t.hooks.ui->SetScrollLock(true);
     st.scrollMode = false;
     st.localEcho = !st.connected;
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
     st.keyboardExtended = false;
     st.keyboardC0 = false;
   } else {
@@ -83,14 +83,14 @@ void Pro2(Terminal& t, uint8_t p, uint8_t c) {
     ResetToVideotex(t);
   } else if (p == kStart && c == kScrolling) {
     st.scrollMode = true;
-    SetScrollLock(t, false);
+    t.hooks.ui->SetScrollLock(false);
   } else if (p == kStop && c == kScrolling) {
     st.scrollMode = false;
-    SetScrollLock(t, true);
+    t.hooks.ui->SetScrollLock(true);
   } else if (p == kStart && c == kLowerCase) {
-    SetCapsLock(t, false);
+    t.hooks.ui->SetCapsLock(false);
   } else if (p == kStop && c == kLowerCase) {
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
   } else if (p == kAutoPrintOn) {
     st.autoPrint = true;
   } else if (p == kAutoPrintOff) {
@@ -234,7 +234,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
       break;
     }
     case sep::kScrollReport:
-      SetScrollLock(t, st.scrollMode);
+      t.hooks.ui->SetScrollLock(st.scrollMode);
       break;
     case sep::kTerminalReset:
       Pro1Reset(t);
