@@ -217,6 +217,23 @@ TEST_F(QuilmarExe, KeysInEachModeAndTheQuitPrompt) {
                                "\x0E\x7B\x1B\x4F\x4D\x1B\x4F\x6D");  // TeleInfo80
 }
 
+// The quit prompt takes a click on its "o" as the answer O; a click elsewhere as no.
+TEST_F(QuilmarExe, TheQuitPromptAnsweredWithTheMouse) {
+  const std::string prompt = "until \"Arrêt du programme ?(o/N)\" 2000\n";
+  const std::string keys = Script("wait 1500\nkey Alt-Q\n" + prompt + "click 10 24\nwait 500\n" +
+                                  "dump\nkey Alt-Q\n" + prompt + "click 25 24\nwait 3000\ndump\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys,
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  // The dump after the first click, and the one at the end that the second click brought.
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  const size_t second = dumps.find("--- screen", 1);
+  EXPECT_TRUE(dumps.starts_with("--- screen 40x25")) << dumps;
+  ASSERT_NE(second, std::string::npos) << dumps;
+  EXPECT_EQ(dumps.find("--- screen", second + 1), std::string::npos) << dumps;
+}
+
 // The keys whose code depends on Shift held with them, typed as a hand types them.
 TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
   const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
