@@ -1,8 +1,9 @@
-// The keyboard module as QUILMAR's main loop and start-up see it: one turn of the keyboard, the
-// keyboard (09h) and print-screen (05h) interrupt hooks, and the mouse event handler. Until the
-// module is built, keys are read and dropped (Alt-X still ends the run, as the toolkit's key
-// reader sets QuitRequested) and no hook is taken; the vectors found at start are given back at
-// exit all the same.
+// The keyboard module as QUILMAR's main loop, start-up and the other modules see it: one turn of
+// the keyboard, one keystroke sent to the line, the keyboard (09h) and print-screen (05h)
+// interrupt hooks, and the mouse event handler, with what the keyboard asks of the rest of the
+// program. The port alone reads keys and drops them (Alt-X still ends the run, as the toolkit's
+// key reader sets QuitRequested) and takes no hook; the vectors found at start are given back at
+// exit all the same. KeyboardModule is the keyboard itself.
 #pragma once
 
 #include <cstdint>
