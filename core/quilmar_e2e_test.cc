@@ -234,6 +234,23 @@ TEST_F(QuilmarExe, TheQuitPromptAnsweredWithTheMouse) {
   EXPECT_EQ(dumps.find("--- screen", second + 1), std::string::npos) << dumps;
 }
 
+// Shift-PrtSc prints the page through the keyboard module's print-screen hook.
+TEST_F(QuilmarExe, ShiftPrtScPrintsThePage) {
+  std::ofstream(dir_ + "/PAGE.VTX") << "\x0C\x1F\x41\x41"
+                                       "BONJOUR";
+  const std::string keys =
+      Script("until \"BONJOUR\" 5000\nkey Shift-PrtSc\nwait 1000\nkey Alt-X\n");
+  const Outcome o = Launch(
+      {"/C-"}, {"PC_COM1=file:PAGE.VTX", "PC_LPT1=file:" + dir_ + "/printed", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  const std::string printed = suite_test::ReadFile(dir_ + "/printed");
+  EXPECT_TRUE(printed.starts_with("BONJOUR")) << printed;
+  size_t lines = 0;
+  for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 24u) << "the page rows, never the status row";
+}
+
 // The keys whose code depends on Shift held with them, typed as a hand types them.
 TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
   const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";

@@ -39,9 +39,11 @@ void KeyboardModule::InstallInterruptHooks() {
     keyboardRoutine_ = machine_.InstallRoutine([this](pc::Regs& regs) { KeyboardInterrupt(regs); });
   }
   machine_.SetVector(pc::ivt::kKeyboardIrq, keyboardRoutine_);
+  if (state_.hookPrintScreen) printScreen_.Install();
 }
 
 void KeyboardModule::RemoveInterruptHooks() {
+  printScreen_.Remove();
   KeyboardPort::RemoveInterruptHooks();
   if (!keyboardRoutine_.IsNull()) {
     machine_.RemoveRoutine(keyboardRoutine_);

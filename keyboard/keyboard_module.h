@@ -7,6 +7,7 @@
 
 #include "keyboard/key_encoding.h"
 #include "keyboard/keyboard_port.h"
+#include "keyboard/print_screen.h"
 
 namespace keyboard {
 
@@ -17,9 +18,13 @@ inline constexpr uint16_t kMouseEventMask = 0x7F;
 
 class KeyboardModule : public KeyboardPort {
  public:
-  using KeyboardPort::KeyboardPort;
+  KeyboardModule(pc::Machine& machine, state::TerminalState& state, ui::Toolkit& toolkit,
+                 serial::ComLink& link, videotex::Terminal& terminal)
+      : KeyboardPort(machine, state, toolkit, link, terminal),
+        printScreen_(machine, state, toolkit) {}
   ~KeyboardModule() override;
 
+  // Takes 09h, and 05h for the page print unless hookPrintScreen was cleared (/P-).
   void InstallInterruptHooks() override;
   void RemoveInterruptHooks() override;
   void InstallMouseEventHandler() override;
@@ -53,6 +58,7 @@ class KeyboardModule : public KeyboardPort {
   void NextKeyboardMode();
   void StartContinuous(ContinuousCapture which);
 
+  PrintScreenHook printScreen_;
   pc::FarPtr keyboardRoutine_;
   pc::FarPtr mouseRoutine_;
   bool mouseHandlerInstalled_ = false;

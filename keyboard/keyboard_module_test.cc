@@ -648,6 +648,18 @@ TEST_F(KeyboardTest, AnyKeystrokeEndsBlankingAndStillReachesTheBios) {
   EXPECT_EQ(machine.GetVector(0x09), bios);
 }
 
+TEST_F(KeyboardTest, ThePrintScreenVectorIsTakenUnlessLeftToTheBios) {
+  for (const bool hook : {true, false}) {
+    keyboard->Start();
+    const pc::FarPtr bios = machine.GetVector(0x05);
+    state.hookPrintScreen = hook;
+    keyboard->InstallInterruptHooks();
+    EXPECT_EQ(machine.GetVector(0x05) != bios, hook) << hook;
+    keyboard->RemoveInterruptHooks();
+    EXPECT_EQ(machine.GetVector(0x05), bios) << hook;
+  }
+}
+
 TEST_F(KeyboardTest, TheMouseEventHandlerEndsBlankingAndNotesTheEvent) {
   ui::MouseInit(toolkit);
   ASSERT_TRUE(state.MousePresent);
