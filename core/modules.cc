@@ -1,6 +1,8 @@
 #include "core/modules.h"
 
 #include "keyboard/keyboard_module.h"
+#include "modem/modem_module.h"
+#include "timer/timer_module.h"
 
 namespace core {
 
@@ -8,8 +10,8 @@ Modules DefaultModules(const ModuleParts& p) {
   Modules m;
   m.keyboard =
       std::make_unique<keyboard::KeyboardModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
-  m.timer = std::make_unique<timer::TimerPort>(p.machine, p.state);
-  m.modem = std::make_unique<modem::ModemPort>(p.machine, p.state, p.link);
+  m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
+  m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
@@ -20,82 +22,86 @@ Modules DefaultModules(const ModuleParts& p) {
   return m;
 }
 
-void ModulePeers::ModemCommand(int command, std::string_view text) {
-  m_.modem->ModemCommand(command, text);
-}
-void ModulePeers::ResetInactivity() {
-  m_.timer->ResetInactivity();
-}
-void ModulePeers::SendMacro(int n) {
-  m_.macros->SendMacro(n);
-}
-void ModulePeers::EditMacros() {
-  m_.macros->EditMacros();
-}
-void ModulePeers::RunProgram() {
-  m_.shell->RunProgram();
-}
-void ModulePeers::OpenShell() {
-  m_.shell->OpenShell();
-}
-void ModulePeers::OpenDirectory() {
-  m_.directory->OpenDirectory();
-}
-void ModulePeers::ShowHelp(std::string_view fileName, uint8_t* page) {
-  int shown = *page;
-  m_.help->ShowHelp(fileName, &shown);
-  *page = uint8_t(shown);
-}
-void ModulePeers::DrawSidePanel() {
-  m_.help->DrawSidePanel();
-}
-void ModulePeers::ResetTerminalScreen() {
-  m_.help->ResetTerminalScreen();
-}
-void ModulePeers::ShowInformation() {
-  m_.help->ShowInformation();
-}
-void ModulePeers::ToggleScreenWidth() {
-  m_.config->ToggleScreenWidth();
-}
-void ModulePeers::ConfigurationScreen() {
-  m_.config->ConfigurationScreen();
-}
-void ModulePeers::EditPrices() {
-  m_.costs->EditPrices();
-}
-void ModulePeers::CaptureAsciiScreen(bool closing) {
-  m_.capture->CaptureAsciiScreen(closing);
-}
-void ModulePeers::CaptureVtxPage(bool closing) {
-  m_.capture->CaptureVtxPage(closing);
-}
-void ModulePeers::CaptureAddresses(bool closing) {
-  m_.capture->CaptureAddresses(closing);
-}
-void ModulePeers::StopContinuous(keyboard::ContinuousCapture which) {
-  m_.capture->StopContinuous(int(which));
-}
-void ModulePeers::StopContinuousCaptures() {
-  m_.capture->StopContinuousCaptures();
-}
-void ModulePeers::EmptyPageBuffer() {
-  m_.capture->EmptyPageBuffer();
-}
-void ModulePeers::AdjustCaptureWindow() {
-  m_.capture->AdjustCaptureWindow();
-}
-void ModulePeers::SetCaptureWindow(int left, int top, int right, int bottom) {
-  m_.capture->SetCaptureWindow(left, top, right, bottom);
-}
-void ModulePeers::CaptureNamesDialog(bool asciiOnly) {
-  m_.capture->CaptureNamesDialog(asciiOnly);
-}
-void ModulePeers::ReplayVtx() {
-  m_.capture->ReplayVtx();
-}
-void ModulePeers::StartSending() {
-  m_.capture->StartSending();
+namespace {
+
+// The modem's requests, forwarded to the modules that answer them.
+class ModemPeersOf final : public modem::ModemPeers {
+ public:
+  explicit ModemPeersOf(Modules& modules) : modules_(modules) {}
+  void EndConnection() override { modules_.costs->EndConnection(); }
+  void ZeroChronometer() override { modules_.timer->ZeroChronometer(); }
+
+ private:
+  Modules& modules_;
+};
+
+// The timer's requests, answered by the modem module in place when they are made.
+class TimerPeersOfModules : public timer::TimerPeers {
+ public:
+  explicit TimerPeersOfModules(Modules& modules) : modules_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    modules_.modem->ModemCommand(command, text);
+  }
+  void CarrierWatch() override { modules_.modem->CarrierWatch(); }
+
+ private:
+  Modules& modules_;
+};
+
+// The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
+// test's own modules included). The menus have no module yet: opening one does nothing.
+class KeyboardPeersOf final : public keyboard::KeyboardPeers {
+ public:
+  explicit KeyboardPeersOf(Modules& modules) : m_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void ResetInactivity() override { m_.timer->ResetInactivity(); }
+  void SendMacro(int n) override { m_.macros->SendMacro(n); }
+  void EditMacros() override { m_.macros->EditMacros(); }
+  void RunProgram() override { m_.shell->RunProgram(); }
+  void OpenShell() override { m_.shell->OpenShell(); }
+  void OpenDirectory() override { m_.directory->OpenDirectory(); }
+  void ShowHelp(std::string_view fileName, uint8_t* page) override {
+    int shown = *page;
+    m_.help->ShowHelp(fileName, &shown);
+    *page = uint8_t(shown);
+  }
+  void DrawSidePanel() override { m_.help->DrawSidePanel(); }
+  void ResetTerminalScreen() override { m_.help->ResetTerminalScreen(); }
+  void ShowInformation() override { m_.help->ShowInformation(); }
+  void ToggleScreenWidth() override { m_.config->ToggleScreenWidth(); }
+  void ConfigurationScreen() override { m_.config->ConfigurationScreen(); }
+  void EditPrices() override { m_.costs->EditPrices(); }
+  void CaptureAsciiScreen(bool closing) override { m_.capture->CaptureAsciiScreen(closing); }
+  void CaptureVtxPage(bool closing) override { m_.capture->CaptureVtxPage(closing); }
+  void CaptureAddresses(bool closing) override { m_.capture->CaptureAddresses(closing); }
+  void StopContinuous(keyboard::ContinuousCapture which) override {
+    m_.capture->StopContinuous(int(which));
+  }
+  void StopContinuousCaptures() override { m_.capture->StopContinuousCaptures(); }
+  void EmptyPageBuffer() override { m_.capture->EmptyPageBuffer(); }
+  void AdjustCaptureWindow() override { m_.capture->AdjustCaptureWindow(); }
+  void SetCaptureWindow(int left, int top, int right, int bottom) override {
+    m_.capture->SetCaptureWindow(left, top, right, bottom);
+  }
+  void CaptureNamesDialog(bool asciiOnly) override { m_.capture->CaptureNamesDialog(asciiOnly); }
+  void ReplayVtx() override { m_.capture->ReplayVtx(); }
+  void StartSending() override { m_.capture->StartSending(); }
+
+ private:
+  Modules& m_;
+};
+
+}  // namespace
+
+void ConnectPeers(Modules& m) {
+  m.modemPeers = std::make_unique<ModemPeersOf>(m);
+  m.modem->SetPeers(m.modemPeers.get());
+  m.timerPeers = std::make_unique<TimerPeersOfModules>(m);
+  m.timer->SetPeers(*m.timerPeers);
+  m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
+  m.keyboard->SetPeers(*m.keyboardPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

@@ -44,6 +44,10 @@ struct Modules {
   std::unique_ptr<macros::MacrosPort> macros;
   std::unique_ptr<help::HelpPort> help;
   std::unique_ptr<shell::ShellPort> shell;
+  // What each module asks of the others, forwarded to them.
+  std::unique_ptr<modem::ModemPeers> modemPeers;
+  std::unique_ptr<timer::TimerPeers> timerPeers;
+  std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
@@ -51,41 +55,9 @@ using ModuleSetup = std::function<void(const ModuleParts&, Modules&)>;
 
 Modules DefaultModules(const ModuleParts& parts);
 
-// What the keyboard asks of the other modules, forwarded to their ports as they stand when asked
-// (a test's own modules included). The menus have no module yet: opening one does nothing.
-class ModulePeers final : public keyboard::KeyboardPeers {
- public:
-  explicit ModulePeers(Modules& modules) : m_(modules) {}
-
-  void ModemCommand(int command, std::string_view text) override;
-  void ResetInactivity() override;
-  void SendMacro(int n) override;
-  void EditMacros() override;
-  void RunProgram() override;
-  void OpenShell() override;
-  void OpenDirectory() override;
-  void ShowHelp(std::string_view fileName, uint8_t* page) override;
-  void DrawSidePanel() override;
-  void ResetTerminalScreen() override;
-  void ShowInformation() override;
-  void ToggleScreenWidth() override;
-  void ConfigurationScreen() override;
-  void EditPrices() override;
-  void CaptureAsciiScreen(bool closing) override;
-  void CaptureVtxPage(bool closing) override;
-  void CaptureAddresses(bool closing) override;
-  void StopContinuous(keyboard::ContinuousCapture which) override;
-  void StopContinuousCaptures() override;
-  void EmptyPageBuffer() override;
-  void AdjustCaptureWindow() override;
-  void SetCaptureWindow(int left, int top, int right, int bottom) override;
-  void CaptureNamesDialog(bool asciiOnly) override;
-  void ReplayVtx() override;
-  void StartSending() override;
-
- private:
-  Modules& m_;
-};
+// Gives each module the peers it asks things of, once the modules are all in place; `modules`
+// must stay where it is for the run.
+void ConnectPeers(Modules& modules);
 
 // Who answers the screen model and the decoder: the modem the line, the capture module the
 // captures, the costs module the accounting, the timer the chronometer, the help module the

@@ -41,7 +41,6 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   serial::ComLink link;
   videotex::Terminal terminal;
   Modules modules;
-  ModulePeers peers{modules};
   CommandLine options;
 
  private:
