@@ -276,6 +276,34 @@ TEST(Quilmar, TheKeyboardReachesTheOtherModules) {
   EXPECT_EQ(run.record->macrosSent, (std::vector<int>{3}));
 }
 
+// Alt held alone: the timer counts, and the keyboard opens the main menu once about three seconds
+// after the press; a shorter press opens nothing.
+TEST(Quilmar, AltHeldAloneOpensTheMainMenuAfterThreeSeconds) {
+  struct MenuPeers : keyboard::KeyboardPeers {
+    explicit MenuPeers(pc::Machine& m) : machine(m) {}
+    void OpenMenu(std::string_view name) override {
+      if (name == "MAIN") openedAt.push_back(machine.Now());
+    }
+    pc::Machine& machine;
+    std::vector<pc::Nanos> openedAt;
+  };
+  for (const uint32_t holdMs : {2500u, 4500u}) {
+    ProgramRun run(" /C-", WithPort("file:/dev/null"));
+    MenuPeers peers(run.machine);
+    run.quilmar->modules.keyboard->SetPeers(peers);
+    const uint32_t pressAt = 1000;
+    run.At(pressAt, [&run] { run.machine.keyboard().HostKey({0x38, false, true}); });
+    run.At(pressAt + holdMs, [&run] { run.machine.keyboard().HostKey({0x38, false, false}); });
+    run.BreakAfter(pressAt + holdMs + 500);
+    EXPECT_EQ(run.Go(), kExitNormal);
+    ASSERT_EQ(peers.openedAt.size(), holdMs > 3100 ? 1u : 0u) << holdMs;
+    if (peers.openedAt.empty()) continue;
+    const double afterPressMs = double(peers.openedAt[0]) / pc::kNsPerMs - pressAt;
+    EXPECT_GT(afterPressMs, 2900) << "55 ticks of 54.9 ms";
+    EXPECT_LT(afterPressMs, 3200);
+  }
+}
+
 TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
   ProgramRun run("", WithPort("file:/dev/null"));
   run.record->quitDuringConfiguration = true;
