@@ -235,6 +235,19 @@ TEST_F(QuilmarExe, TheQuitPromptAnsweredWithTheMouse) {
   EXPECT_EQ(dumps.find("--- screen", second + 1), std::string::npos) << dumps;
 }
 
+// A session on the demonstration service behind the simulated Minitel, as a user has it: F5
+// connects, Suite (Tab) leaves the title page for the menu, F6 hangs up before the end.
+TEST_F(QuilmarExe, ASessionOnTheDemonstrationService) {
+  const std::string keys = Script(
+      "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nkey Tab\nuntil \"SOMMAIRE\" 30000\n"
+      "wait 2000\ndump\nkey F6\nwait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing) << "hung up by F6, so the log is written";
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_NE(dumps.find("Votre choix"), std::string::npos) << dumps;
+}
+
 // Shift-PrtSc prints the page through the keyboard module's print-screen hook.
 TEST_F(QuilmarExe, ShiftPrtScPrintsThePage) {
   std::ofstream(dir_ + "/PAGE.VTX") << "\x0C\x1F\x41\x41"
