@@ -150,9 +150,13 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
     environment.push_back(std::move(entry));
   }
   for (int drive = 0; drive < dos_internal::kDriveCount; ++drive) {
-    if (dos.HasDrive(drive)) {
-      environment.push_back(std::string("PC_DRIVE_") + static_cast<char>('A' + drive) + "=" +
-                            dos.drives[drive].root);
+    if (!dos.HasDrive(drive)) continue;
+    const std::string name = std::string("PC_DRIVE_") + static_cast<char>('A' + drive);
+    environment.push_back(name + "=" + dos.drives[drive].root);
+    // The child sees the same disk: protected as this one, with the space this run left.
+    if (dos.drives[drive].writeProtected) environment.push_back(name + "_PROTECT=on");
+    if (const auto free = dos.drives[drive].freeBytes) {
+      environment.push_back(name + "_FREE=" + std::to_string(*free));
     }
   }
   if (!interpreter) {
