@@ -33,6 +33,15 @@ uint64_t BytesThatFit(uint64_t sizeBytes, uint64_t position, uint64_t count, uin
 
 }  // namespace dos_internal
 
+std::optional<unsigned long long> Dos::GivenFreeBytes(uint8_t drive) const {
+  return impl_->HasDrive(drive) ? impl_->drives[drive].freeBytes : std::nullopt;
+}
+
+void Dos::SetGivenFreeBytes(uint8_t drive, unsigned long long bytes) {
+  if (impl_->HasDrive(drive) && impl_->drives[drive].freeBytes)
+    impl_->drives[drive].freeBytes = bytes;
+}
+
 void Dos::Impl::FileGrew(int drive, int64_t bytes) {
   if (!HasDrive(drive) || !drives[drive].freeBytes) return;
   unsigned long long& free = *drives[drive].freeBytes;

@@ -1,5 +1,8 @@
 // A write-protected drive, and a drive given its free space: what fails, what is cut short, what
 // comes back.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -357,6 +360,31 @@ TEST_F(DosFreeTest, AChildIsGivenTheSpaceThisRunLeftAndTheSameProtection) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadHost("out.txt"), "PC_DRIVE_C=" + Host("c") + "\nPC_DRIVE_C_FREE=700\n" +
                                      "PC_DRIVE_D=" + Host("d") + "\nPC_DRIVE_D_PROTECT=on\n");
+}
+
+TEST_F(DosFreeTest, WhatAChildOfTheSuiteWroteComesOffItsParentsSpace) {
+  Give(1000);
+  Machine& parent = machine();
+  const int fd = memfd_create("test-state", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(dos_internal::SaveState(parent, fd, false));
+  {
+    Machine child(settings_);  // its settings say what the parent had left: 1000
+    ASSERT_TRUE(LoadInheritedState(child, fd));
+    uint16_t handle = 0;
+    ASSERT_EQ(child.dos().Create("C:\\CHILD.TXT", 0, &handle), dos::kOk);
+    uint16_t done = 0;
+    ASSERT_EQ(child.dos().Write(handle, std::string(300, 'c').data(), 300, &done), dos::kOk);
+    child.dos().Close(handle);
+    ASSERT_TRUE(SaveInheritedState(child, fd));
+  }
+  ASSERT_TRUE(LoadInheritedState(parent, fd));
+  close(fd);
+  EXPECT_EQ(parent.dos().GivenFreeBytes(2), 700u);
+  EXPECT_EQ(parent.dos().GivenFreeBytes(3), std::nullopt) << "D: keeps the host's space";
+  const uint16_t handle = Make("C:\\PARENT.TXT");
+  EXPECT_EQ(WriteCount(handle, 1000), 700);
+  dos().Close(handle);
 }
 
 }  // namespace
