@@ -174,7 +174,10 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
     if (const int again = host::RenameEntry(source.entryPath, into)) return RenameErrorOf(again);
   }
   impl_->attributes.Move(source.hostPath, into);
-  impl_->FileGrew(destination.drive, -static_cast<int64_t>(replacedBytes));
+  // A link replaced itself leaves the file it led to, and its bytes, where they were.
+  if (into == destination.hostPath) {
+    impl_->FileGrew(destination.drive, -static_cast<int64_t>(replacedBytes));
+  }
   host::SyncDirectory(host::DirectoryOf(into));
   if (temporary != impl_->temporaries.end()) impl_->temporaries.erase(temporary);
   return dos::kOk;
