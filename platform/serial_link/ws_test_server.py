@@ -41,6 +41,11 @@ async def session(ws):
         await ws.send("au revoir")
         await ws.close(code=4001, reason="fin")
         return
+    elif path == "/page":
+        # A page that clears the screen, then an echo of what the user types.
+        await ws.send("\x0cPAGE WEBSOCKET")
+        async for message in ws:
+            await ws.send("[" + message + "]")
     elif path == "/big":
         await ws.send(b"x" * (1024 * 1024 + 1))
     await ws.wait_closed()
