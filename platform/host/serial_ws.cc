@@ -397,15 +397,16 @@ void WsStream::Pump() {
   if (!impl_ || state_ != State::kOpen) return;
   if (impl.closeReceived) {
     Fail("le serveur a mis fin à l'appel (code " + std::to_string(impl.closeCode) + ")");
+  } else if (received != 0) {
+    // The stream ended under the protocol (wslay then marks a close of its own as sent).
+    Fail(tcp_.failure().empty() ? "connexion fermée par le serveur sans trame de fermeture"
+                                : tcp_.failure());
   } else if (wslay_event_get_close_sent(impl.ws)) {
     const uint16_t code = wslay_event_get_status_code_sent(impl.ws);
     Fail(code == 1009
              ? "message du serveur trop long (plus de " +
                    std::to_string(kMaxMessageBytes / 1024 / 1024) + " Mio), appel fermé (code 1009)"
              : "trame du serveur invalide, appel fermé (code " + std::to_string(code) + ")");
-  } else if (received != 0) {
-    Fail(tcp_.failure().empty() ? "connexion fermée par le serveur sans trame de fermeture"
-                                : tcp_.failure());
   }
 }
 

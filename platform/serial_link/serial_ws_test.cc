@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/notice.h"
 #include "platform/serial_link/ws_test_support.h"
@@ -148,25 +149,32 @@ TEST(WsLine, DtrDroppedClosesWithACloseFrame) {
 TEST(WsLine, AFailedCallDropsTheLineAndSaysWhy) {
   SKIP_WITHOUT_SERVER();
   WsServer real;
+  enum class Then { kClose, kReset, kNothing };
+  // A bare server's answer that accepts the upgrade, with the key the request asked for.
+  const std::string kAccepted = "(101)";
   struct Case {
     const char* name;
-    std::string answer;  // from a bare server after the request; none: the real server's path
-    std::string path;
-    bool silent;
+    std::string answer;  // from a bare server after the request
+    std::string path;    // not "/": the real server's, and no bare server
+    Then then;           // what the bare server does after its answer
     std::string reason;
   };
   const Case cases[] = {
-      {"redirect", "HTTP/1.1 302 Found\r\nLocation: wss://ailleurs.example/\r\n\r\n", "/", false,
+      {"redirect", "HTTP/1.1 302 Found\r\nLocation: wss://ailleurs.example/\r\n\r\n", "/",
+       Then::kClose,
        "le serveur refuse la WebSocket (HTTP 302), redirection vers wss://ailleurs.example/ non "
        "suivie"},
       {"wrong key",
        "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n",
-       "/", false, "clé Sec-WebSocket-Accept fausse (\"s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\")"},
-      {"closed before answering", "", "/", false,
+       "/", Then::kClose, "clé Sec-WebSocket-Accept fausse (\"s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\")"},
+      {"closed before answering", "", "/", Then::kClose,
        "connexion fermée par le serveur avant la WebSocket"},
-      {"silent", "", "/", true, "pas de réponse du serveur en 15 s"},
-      {"oversized message", "", "/big", false,
+      {"silent", "", "/", Then::kNothing, "pas de réponse du serveur en 15 s"},
+      {"closed without a close frame", kAccepted, "/", Then::kClose,
+       "connexion fermée par le serveur sans trame de fermeture"},
+      {"reset", kAccepted, "/", Then::kReset, "connexion coupée par le correspondant"},
+      {"oversized message", "", "/big", Then::kClose,
        "message du serveur trop long (plus de 1 Mio), appel fermé (code 1009)"},
   };
   for (const Case& c : cases) {
@@ -178,17 +186,24 @@ TEST(WsLine, AFailedCallDropsTheLineAndSaysWhy) {
       ASSERT_TRUE(call.port.RunUntil([&] { return bare.Take("\r\n\r\n"); }, 5 * kNsPerSecond))
           << c.name;
       EXPECT_EQ(bare.taken().rfind("GET / HTTP/1.1\r\n", 0), 0u) << c.name;
-      if (!c.silent) {
-        if (!c.answer.empty()) bare.Send(c.answer);
-        bare.ClosePeer();
+      if (c.answer == kAccepted) {
+        bare.Send(
+            "HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Accept: " +
+            ExpectedAccept(testing::RequestKey(bare.taken())) + "\r\n\r\n");
+        ASSERT_TRUE(call.Connected()) << c.name << ": " << CurrentNotice();
+      } else if (!c.answer.empty()) {
+        bare.Send(c.answer);
       }
+      if (c.then == Then::kReset) bare.ResetPeer();
+      if (c.then == Then::kClose) bare.ClosePeer();
     }
     const Nanos start = call.m.Now();
     ASSERT_TRUE(
         call.port.RunUntil([&] { return call.line().stream().state() == WsStream::State::kEnded; },
                            WsStream::kOpenTimeoutNs + 5 * kNsPerSecond))
         << c.name;
-    if (c.silent) {
+    if (c.then == Then::kNothing) {
       EXPECT_GE(call.m.Now() - start, WsStream::kOpenTimeoutNs - kNsPerSecond);
     }
     call.port.Advance(10 * kNsPerMs);
@@ -198,16 +213,33 @@ TEST(WsLine, AFailedCallDropsTheLineAndSaysWhy) {
   }
 }
 
-TEST(WsLine, ARefusedPortIsALostCarrier) {
+TEST(WsLine, AServerThatCannotBeReachedIsALostCarrier) {
   uint16_t port = 0;
-  const int fd = suite_test::BindLoopback(&port);
-  const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/x";
-  Call call(url);
-  ASSERT_TRUE(call.port.RunUntil(
-      [&] { return call.line().stream().state() == WsStream::State::kEnded; }, 5 * kNsPerSecond));
+  const int fd = suite_test::BindLoopback(&port);  // bound, never listening: refused
+  struct Case {
+    std::string url;
+    std::vector<std::string> reasons;  // one of them
+  };
+  const Case cases[] = {
+      {"ws://127.0.0.1:" + std::to_string(port) + "/x", {"connexion refusée"}},
+      // Without a name server the answer is that it cannot be asked, which is a reason too.
+      {"wss://nulle-part.invalid/x",
+       {"hôte inconnu \"nulle-part.invalid\"",
+        "serveur de noms injoignable pour \"nulle-part.invalid\""}},
+  };
+  for (const Case& c : cases) {
+    Call call(c.url);
+    ASSERT_TRUE(call.port.RunUntil(
+        [&] { return call.line().stream().state() == WsStream::State::kEnded; }, 10 * kNsPerSecond))
+        << c.url;
+    EXPECT_FALSE(call.port.Dcd()) << c.url;
+    bool known = false;
+    for (const std::string& reason : c.reasons) {
+      known = known || CurrentNotice() == "COM1: " + c.url + ": " + reason;
+    }
+    EXPECT_TRUE(known) << c.url << ": " << CurrentNotice();
+  }
   close(fd);
-  EXPECT_FALSE(call.port.Dcd());
-  EXPECT_EQ(CurrentNotice(), "COM1: " + url + ": connexion refusée");
 }
 
 // wss with certificates made for the test, trusted through SSL_CERT_FILE.

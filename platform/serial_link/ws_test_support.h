@@ -60,6 +60,12 @@ class BareServer {
     close(peer_);
     peer_ = -2;  // accepts no other connection
   }
+  // Closes as a crashed server does: a reset instead of an orderly end.
+  void ResetPeer() {
+    const linger abort{1, 0};
+    setsockopt(peer_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ClosePeer();
+  }
 
  private:
   int fd_ = -1;
