@@ -323,7 +323,9 @@ void WsStream::Pump() {
   if (!impl_ || (state_ != State::kConnecting && state_ != State::kOpen)) return;
   Impl& impl = *impl_;
   if (impl.phase == Phase::kTcp) {
-    if (tcp_.state() == TcpStream::State::kEnded) Fail(tcp_.failure());
+    if (tcp_.state() == TcpStream::State::kEnded) {
+      Fail(tcp_.failure().empty() ? "connexion fermée par le serveur" : tcp_.failure());
+    }
     return;
   }
   if (impl.phase == Phase::kTls) {
