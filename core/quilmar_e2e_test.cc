@@ -124,24 +124,24 @@ const std::vector<std::string> kDemonstrationPage = {
     "",
     "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
     "",
+    " Service de démonstration         3615",
+    "",
+    "",
+    "            D É M O",
     "",
     "",
     "",
-    "       D E M O N S T R A T I O N",
     "",
     "",
-    "      Le service de démonstration",
-    "       de votre émulateur Minitel",
+    "                ▀▀▀▀▀▀",
     "",
+    "     Bienvenue sur le Minitel !",
     "",
+    "  Message caché :",
+    "  (tapez R pour le révéler)",
     "",
-    "  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
-    "",
-    "",
-    "",
-    "        Service gratuit",
-    "",
-    "",
+    "  Sommaire : touche SOMMAIRE",
+    "  Aide sur chaque page : touche GUIDE",
     "",
     "",
     "Pour entrer, appuyez sur SUITE",
@@ -155,14 +155,40 @@ TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
   ASSERT_EQ(access(page.c_str(), R_OK), 0) << page << " is not built";
   std::filesystem::copy_file(page, dir_ + "/DEMO.VTX");
   const std::string keys = Script("until \"SUITE\" 20000\nwait 1000\ndump\nkey Alt-X\n");
-  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:DEMO.VTX", "PC_KEYS=" + keys,
-                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  const Outcome o = Launch(
+      {"/C-"}, {"PC_COM1=file:DEMO.VTX", "PC_KEYS=" + keys,
+                "PC_SCREEN_TEXT=" + dir_ + "/screen.txt", "PC_SCREEN_RAW=" + dir_ + "/screen.raw"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, kClosing);
   const std::string expected =
       "--- screen 40x25 mode 1 cursor 31,25\n" + DumpRows(kDemonstrationPage, 40);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_EQ(dumps.substr(0, expected.size()), expected) << dumps;
+
+  // What the text leaves out, from the video memory itself (column, row, character, attribute).
+  const std::string raw = suite_test::ReadFile(dir_ + "/screen.raw");
+  const std::string header = "VRAM 40 25 1 31 25\n";
+  ASSERT_EQ(raw.substr(0, header.size()), header);
+  struct RawCell {
+    int column, row;
+    uint8_t ch, attr;
+    const char* what;
+  };
+  const RawCell kCells[] = {
+      {38, 5, '5', 0x06, "the kiosk digit, where the service is identified"},
+      {1, 2, 255, 0x10, "the banner: a blue mosaic cell"},
+      {20, 2, 255, 0x70, "white"},
+      {40, 2, 255, 0x40, "red"},
+      {16, 11, 255, 0x30, "the logo's screen in cyan"},
+      {6, 16, 'B', 0x87, "blinking"},
+      {19, 18, 255, 0x02, "the hidden message, masked"},
+  };
+  for (const RawCell& c : kCells) {
+    const size_t at = header.size() + size_t(2 * ((c.row - 1) * 40 + c.column - 1));
+    ASSERT_LT(at + 1, raw.size());
+    EXPECT_EQ(uint8_t(raw[at]), c.ch) << c.what;
+    EXPECT_EQ(uint8_t(raw[at + 1]), c.attr) << c.what;
+  }
 }
 
 TEST_F(QuilmarExe, NoSerialPort) {
