@@ -95,9 +95,11 @@ std::string AnswerPage(std::string_view frame, const std::vector<const Subscribe
     const Subscriber& s = *answers[index];
     const int row = 4 + 4 * k;
     w.At(row, 3).Fg(kCyan).Text(std::to_string(k + 1));
-    w.At(row, 5).Fg(kWhite).Text(s.name);
-    w.At(row, 26).Fg(kGreen).Text(s.number);
-    w.At(row + 1, 5).Fg(kWhite).Text(s.street);
+    // Each field is filled to its width with spaces, so that what a capture takes of it is
+    // the text and blanks, as a page of the directory shows it.
+    w.At(row, 5).Fg(kWhite).Text(s.name).Run(' ', 21 - TextWidth(s.name));
+    w.Fg(kGreen).Text(s.number).Run(' ', 15 - TextWidth(s.number));
+    w.At(row + 1, 5).Fg(kWhite).Text(s.street).Run(' ', 35 - TextWidth(s.street));
     w.At(row + 2, 5).Text(s.postcode).Text(" ").Text(s.town).Text(" ");
     const int used = 5 + TextWidth(s.postcode) + 1 + TextWidth(s.town) + 1;
     w.Fg(kBlue).Run('`', 41 - used);
