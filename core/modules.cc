@@ -1,5 +1,7 @@
 #include "core/modules.h"
 
+#include "help/help_module.h"
+
 namespace core {
 
 Modules DefaultModules(const ModuleParts& p) {
@@ -13,7 +15,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
-  m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   return m;
 }
