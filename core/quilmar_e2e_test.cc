@@ -191,6 +191,21 @@ TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
   }
 }
 
+// The first run, as the README starts it: no configuration asked for, straight to the emulation
+// screen, whose panel says how to connect; Alt-X leaves.
+TEST_F(QuilmarExe, FirstScreenSaysHowToConnect) {
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + Script("wait 2000\ndump\nkey Alt-X\n"),
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string screen = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "--- screen 40x25 mode 1 cursor 1,2");
+  EXPECT_NE(screen.find("  ║  serveur;\"F5\" dès la porteuse.   ║  \n"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Configuration"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Macros cmdes"), std::string::npos) << screen;
+}
+
 TEST_F(QuilmarExe, NoSerialPort) {
   const Outcome o = Launch({"/C-"}, {"PC_COM1=none"});
   EXPECT_EQ(o.status, 4);
