@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/demo/pages.h"
 #include "videotex/test_terminal.h"
@@ -66,6 +67,26 @@ TEST(DemoPages, DecodeCleanlyInsideThePage) {
     }
     EXPECT_TRUE(found) << "heading not on the page";
   }
+}
+
+// The main loop identifies the kiosk as soon as the cursor of a new connection is below row 10:
+// by then the title page must have drawn its digit at row 5, column 38.
+TEST(DemoPages, TitlePageIsIdentifiedAsTheKiosk3615) {
+  const demo::PageData* title = demo::FindPage("title");
+  ASSERT_NE(title, nullptr);
+  TestTerminal tt;
+  tt.state.connected = true;
+  bool identified = false;
+  for (char c : title->bytes) {
+    DispatchByte(tt.terminal, uint8_t(c));
+    if (!identified && tt.Cursor().row > 10) {
+      IdentifyService(tt.terminal);
+      identified = true;
+    }
+  }
+  ASSERT_TRUE(identified) << "the cursor is left below row 10";
+  EXPECT_EQ(tt.hooks.services, std::vector<uint16_t>{4}) << "3615";
+  EXPECT_EQ(tt.At(38, 5).ch, '5');
 }
 
 }  // namespace
