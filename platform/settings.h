@@ -57,6 +57,7 @@ struct Settings {
   std::string keysPath;                  // PC_KEYS
   std::string screenTextPath;            // PC_SCREEN_TEXT
   std::string screenRawPath;             // PC_SCREEN_RAW
+  std::string speakerLogPath;            // PC_SPEAKER_LOG
   std::optional<double> timeoutSeconds;  // PC_TIMEOUT
 
   // Reads every PC_* variable. On a bad value returns nothing and sets *error to a one-line

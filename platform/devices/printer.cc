@@ -18,7 +18,9 @@ using Condition = host::PrinterSink::Condition;
 constexpr uint8_t kRawNothingAttached = 0x7F;  // every input floats high, BUSY included
 constexpr uint8_t kRawReady = 0xDF;
 constexpr uint8_t kRawBusy = 0x5F;
-constexpr uint8_t kRawFailed = 0x47;  // busy, off line, ERROR asserted
+constexpr uint8_t kRawFailed = 0x47;    // busy, off line, ERROR asserted
+constexpr uint8_t kRawPaperOut = 0xFF;  // not busy, on line, PE high, no ERROR
+constexpr uint8_t kRawIoError = 0xD7;   // not busy, on line, ERROR asserted
 
 constexpr uint8_t kTimeOut = 0x01;
 
@@ -35,6 +37,10 @@ uint8_t RawOf(Condition condition) {
       return kRawBusy;
     case Condition::kFailed:
       return kRawFailed;
+    case Condition::kPaperOut:
+      return kRawPaperOut;
+    case Condition::kIoError:
+      return kRawIoError;
   }
   return kRawFailed;
 }
@@ -43,8 +49,15 @@ uint8_t RawOf(Condition condition) {
 
 class Printer::Port : public PortHandler, public HostSource {
  public:
+  // A program reading the port lives in real time: while its pipe is open the virtual clock keeps
+  // to the host's, and the port hears at once when the program closes its end.
   Port(Machine& machine, uint16_t base, std::unique_ptr<host::PrinterSink> sink)
-      : machine_(machine), base_(base), sink_(std::move(sink)) {}
+      : machine_(machine), base_(base), sink_(std::move(sink)) {
+    machine_.AddSource(this);
+  }
+  ~Port() override { machine_.RemoveSource(this); }
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
 
   uint8_t RawStatus() { return sink_ ? RawOf(sink_->Check()) : kRawNothingAttached; }
   uint8_t Status() { return BiosStatus(RawStatus()); }
@@ -56,16 +69,18 @@ class Printer::Port : public PortHandler, public HostSource {
     if (condition == Condition::kBusy) {
       const Nanos deadline = machine_.Now() + Nanos{timeoutSeconds} * kNsPerSecond;
       waiting_ = true;
-      machine_.AddSource(this);
       while (condition == Condition::kBusy && machine_.Now() < deadline) {
         machine_.IdleUntil(deadline);
         condition = sink_->Send(byte);
       }
-      machine_.RemoveSource(this);
       waiting_ = false;
     }
+    // A printer on line answers at once, out of paper or in error as well; one that stayed busy
+    // or went away answers only by the time-out.
     const uint8_t status = BiosStatus(RawOf(condition));
-    return condition == Condition::kReady ? status : uint8_t(status | kTimeOut);
+    const bool answered = condition == Condition::kReady || condition == Condition::kPaperOut ||
+                          condition == Condition::kIoError;
+    return answered ? status : uint8_t(status | kTimeOut);
   }
 
   // --- The registers ---
@@ -94,10 +109,12 @@ class Printer::Port : public PortHandler, public HostSource {
     }
   }
 
-  // --- The wait for a busy program ---
-  int Fd() const override { return waiting_ && sink_ ? sink_->WaitFd() : -1; }
-  short Events() const override { return POLLOUT; }
-  void OnReady(short) override {}
+  // --- The program's pipe: room for a byte while a print call waits, its closing always ---
+  int Fd() const override { return sink_ ? sink_->WaitFd() : -1; }
+  short Events() const override { return waiting_ ? POLLOUT : 0; }
+  void OnReady(short revents) override {
+    if (revents & (POLLERR | POLLHUP | POLLNVAL)) sink_->Check();
+  }
 
  private:
   Machine& machine_;

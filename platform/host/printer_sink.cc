@@ -52,6 +52,17 @@ class FileSink : public PrinterSink {
   bool failed_ = false;
 };
 
+// A printer that stays in one condition whatever is sent to it; every byte is lost.
+class StuckSink : public PrinterSink {
+ public:
+  explicit StuckSink(Condition condition) : condition_(condition) {}
+  Condition Check() override { return condition_; }
+  Condition Send(uint8_t) override { return condition_; }
+
+ private:
+  Condition condition_;
+};
+
 class PipeSink : public PrinterSink {
  public:
   explicit PipeSink(std::vector<std::string> argv) : argv_(std::move(argv)) {}
@@ -184,11 +195,24 @@ std::vector<std::string> SplitCommand(std::string_view command) {
   return words;
 }
 
+bool ValidPrinterSetting(std::string_view setting) {
+  if (setting == "none" || setting == "paperout" || setting == "ioerror" || setting == "busy") {
+    return true;
+  }
+  if (setting.rfind("file:", 0) == 0) return setting.size() > 5;
+  if (setting.rfind("pipe:", 0) == 0) return !SplitCommand(setting.substr(5)).empty();
+  return false;
+}
+
 std::unique_ptr<PrinterSink> MakePrinterSink(std::string_view setting) {
   if (setting.rfind("file:", 0) == 0)
     return std::make_unique<FileSink>(std::string(setting.substr(5)));
   if (setting.rfind("pipe:", 0) == 0)
     return std::make_unique<PipeSink>(SplitCommand(setting.substr(5)));
+  if (setting == "paperout") return std::make_unique<StuckSink>(PrinterSink::Condition::kPaperOut);
+  if (setting == "ioerror") return std::make_unique<StuckSink>(PrinterSink::Condition::kIoError);
+  // Busy with nothing to wait on: every print call waits out its time-out.
+  if (setting == "busy") return std::make_unique<StuckSink>(PrinterSink::Condition::kBusy);
   return nullptr;
 }
 
