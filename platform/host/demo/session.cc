@@ -1,6 +1,7 @@
 #include "platform/host/demo/session.h"
 
 #include <array>
+#include <utility>
 
 namespace demo {
 
@@ -82,10 +83,18 @@ std::string Session::Feed(uint8_t byte) {
   return "";
 }
 
+const std::vector<Session::Field>* Session::FieldsHere() const {
+  if (screen_ == Screen::kSommaire) return &sommaireFields_;
+  if (screen_ == Screen::kDirectory) return &directoryFields_;
+  return nullptr;
+}
+
+std::vector<Session::Field>* Session::FieldsHere() {
+  return const_cast<std::vector<Field>*>(std::as_const(*this).FieldsHere());
+}
+
 std::string Session::FieldText(size_t field) const {
-  const std::vector<Field>* fields = screen_ == Screen::kSommaire    ? &sommaireFields_
-                                     : screen_ == Screen::kDirectory ? &directoryFields_
-                                                                     : nullptr;
+  const std::vector<Field>* fields = FieldsHere();
   if (!fields || field >= fields->size()) return "";
   std::string text;
   for (const Typed& t : (*fields)[field].typed) text += t.letter;
@@ -93,9 +102,7 @@ std::string Session::FieldText(size_t field) const {
 }
 
 Session::Field* Session::CurrentField() {
-  std::vector<Field>* fields = screen_ == Screen::kSommaire    ? &sommaireFields_
-                               : screen_ == Screen::kDirectory ? &directoryFields_
-                                                               : nullptr;
+  std::vector<Field>* fields = FieldsHere();
   if (!fields || fields->empty()) return nullptr;
   if (fieldIndex_ >= fields->size()) fieldIndex_ = 0;
   return &(*fields)[fieldIndex_];
@@ -110,8 +117,7 @@ std::string Session::CursorToField() {
 }
 
 std::string Session::Show(Screen screen) {
-  if (screen != Screen::kGuide) screen_ = screen;
-  if (screen == Screen::kGuide) screen_ = Screen::kGuide;
+  screen_ = screen;
   if (screen == Screen::kTitle) revealed_ = false;
   fieldIndex_ = 0;
   const PageData* page = FindPage(PageName(screen_, guideOf_));
@@ -125,9 +131,7 @@ std::string Session::Show(Screen screen) {
     out += page->bytes;
   }
   terminalMode_ = page->endMode;
-  std::vector<Field>* fields = screen_ == Screen::kSommaire    ? &sommaireFields_
-                               : screen_ == Screen::kDirectory ? &directoryFields_
-                                                               : nullptr;
+  const std::vector<Field>* fields = FieldsHere();
   if (fields && !fields->empty()) {
     VtxWriter d(terminalMode_);
     for (const Field& field : *fields) {
@@ -208,6 +212,7 @@ std::string Session::Key(FunctionKey key) {
 std::string Session::Envoi() {
   switch (screen_) {
     case Screen::kSommaire: {
+      if (sommaireFields_.empty()) return "";
       const std::string choice = FieldText(0);
       if (choice.empty()) return Message("Tapez un numéro puis ENVOI");
       const int n = choice.size() == 1 ? choice[0] - '0' : 0;
@@ -238,6 +243,7 @@ std::string Session::Suite() {
     case Screen::kNews2:
       return Message("Dernière page : RETOUR");
     case Screen::kDirectory:
+      if (directoryFields_.empty()) return "";
       fieldIndex_ = (fieldIndex_ + 1) % directoryFields_.size();
       return CursorToField();
     case Screen::kAnswers:

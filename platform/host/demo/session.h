@@ -71,6 +71,9 @@ class Session {
     std::vector<Typed> typed;
   };
 
+  // The fields of the page shown, null on a page without any.
+  const std::vector<Field>* FieldsHere() const;
+  std::vector<Field>* FieldsHere();
   std::string Key(FunctionKey key);
   std::string Character(const KeyEvent& event);
   // Shows a screen: the mode switch it needs, its page, its fields as typed so far.
