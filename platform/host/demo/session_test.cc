@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace demo {
 namespace {
@@ -321,6 +323,38 @@ TEST(DemoSession, GoodbyeEndsTheVisit) {
   EXPECT_EQ(reply.substr(0, 5), "\x1B:2~\x0C") << "back to Videotex for the goodbye";
   EXPECT_TRUE(s.ended());
   EXPECT_EQ(s.Feed(kSommaire + "1"), "") << "nothing more once ended";
+}
+
+// The logic names pages and fields that the page sources provide: a source renamed or a field
+// dropped would leave a screen blank.
+TEST(DemoSession, EveryScreenHasItsPageAndItsGuide) {
+  for (int i = 0; i <= int(Screen::kGoodbye); ++i) {
+    const Screen screen = Screen(i);
+    if (screen == Screen::kGuide) continue;
+    EXPECT_NE(FindPage(PageName(screen)), nullptr) << PageName(screen);
+    if (screen != Screen::kGoodbye) {
+      EXPECT_NE(FindPage(PageName(Screen::kGuide, screen)), nullptr)
+          << PageName(Screen::kGuide, screen);
+    }
+  }
+  EXPECT_NE(FindPage("title_reveal"), nullptr);
+  struct Fields {
+    const char* page;
+    std::vector<std::pair<std::string_view, int>> fields;  // name, width
+  };
+  const Fields kFields[] = {
+      {"sommaire", {{"choice", 1}}},
+      {"directory", {{"name", 20}, {"town", 20}}},
+  };
+  for (const Fields& f : kFields) {
+    const PageData* page = FindPage(f.page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->fields.size(), f.fields.size()) << f.page;
+    for (size_t k = 0; k < f.fields.size(); ++k) {
+      EXPECT_EQ(page->fields[k].name, f.fields[k].first);
+      EXPECT_EQ(page->fields[k].width, f.fields[k].second);
+    }
+  }
 }
 
 TEST(DemoSession, EveryPageIsSevenBit) {
