@@ -12,6 +12,12 @@
 
 namespace demo {
 
+namespace {
+
+constexpr size_t kMaxBacklogBytes = 1 << 20;
+
+}  // namespace
+
 DemoServer::DemoServer() = default;
 
 DemoServer::~DemoServer() {
@@ -62,7 +68,9 @@ bool DemoServer::ReadFrom(Client& c) {
   for (ssize_t i = 0; i < n; ++i) c.telnet.Feed(buffer[i], &data, &reply);
   c.out += reply;
   c.out += c.session.Feed(data);
-  return true;
+  // A client that sends keys and never reads what they bring is let go before its backlog
+  // takes the host's memory: a page is a few kilobytes.
+  return c.out.size() <= kMaxBacklogBytes;
 }
 
 bool DemoServer::WriteTo(Client& c) {
