@@ -38,6 +38,7 @@ TEST(DemoVisit, EveryKindOfPageByItsKeyOnTheSimulatedMinitel) {
 
   const Step kSteps[] = {
       {kConnect, 35, 5, "3615", 38, 0x06},                         // the title, its kiosk digit
+      {"R", 19, 18, "Bravo, trouv\x82 !", 19, 0x06},               // R: the hidden message shown
       {Key('H'), 14, 6, "SOMMAIRE", 14, 0x06},                     // Suite: the Sommaire
       {"1" + Key('A'), 2, 7, "M\x82t\x82o : \x82t\x82", 2, 0x17},  // the news, on blue
       {Key('H'), 2, 9, "L'\x82tape de jeudi", 0, 0},               // Suite: its second page
