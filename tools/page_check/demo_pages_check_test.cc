@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "platform/host/demo/directory.h"
@@ -66,6 +67,67 @@ TEST(DemoPagesCheck, EveryReplyOfAVisitIsClean) {
       }
       EXPECT_TRUE(problems.empty()) << "path " << path << " key " << key << ": " << problems[0];
     }
+  }
+}
+
+// Whatever a terminal sends (the service takes the bytes of any client of demo-service), every
+// reply stays a clean page: keys, digits, letters, SS2, escapes and any byte thrown at it in any
+// order, from a fixed seed.
+TEST(DemoPagesCheck, AnyBytesFromTheTerminalGiveCleanReplies) {
+  // What a terminal sends, in pieces: keys most often, then what is typed, then the rest.
+  const std::vector<std::string> kPieces = {Key('A'),
+                                            Key('B'),
+                                            Key('C'),
+                                            Key('D'),
+                                            Key('E'),
+                                            Key('F'),
+                                            Key('G'),
+                                            Key('H'),
+                                            Key('H'),
+                                            Key('A'),
+                                            Key('I'),
+                                            "\x1BOn",
+                                            "\x1BOR",
+                                            "\x1BOM",
+                                            "1",
+                                            "2",
+                                            "3",
+                                            "4",
+                                            "9",
+                                            "M",
+                                            "A",
+                                            "R",
+                                            "P",
+                                            "\x19\x42"
+                                            "e",
+                                            "\x19",
+                                            "\x1B\x39",
+                                            "\x1B[",
+                                            "\x1F\x41"};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::set<Screen> reached;
+  for (int visit = 0; visit < 40; ++visit) {
+    demo::Session s;
+    demo::TerminalMode mode = s.terminalMode();
+    std::vector<std::string> problems = CheckPage(s.Start(), mode);
+    for (int i = 0; i < 150 && problems.empty() && !s.ended(); ++i) {
+      const std::string piece =
+          next() % 10 == 0 ? std::string(1, char(next() & 0xFF)) : kPieces[next() % kPieces.size()];
+      for (size_t k = 0; k < piece.size() && problems.empty(); ++k) {
+        mode = s.terminalMode();
+        problems = CheckPage(s.Feed(uint8_t(piece[k])), mode);
+      }
+      reached.insert(s.screen());
+    }
+    EXPECT_TRUE(problems.empty()) << "visit " << visit << ": " << problems[0];
+  }
+  for (Screen screen : {Screen::kSommaire, Screen::kNews1, Screen::kDirectory, Screen::kModes,
+                        Screen::kMixte, Screen::kGuide, Screen::kGoodbye}) {
+    EXPECT_TRUE(reached.count(screen)) << "the bytes thrown never reached " << int(screen);
   }
 }
 
