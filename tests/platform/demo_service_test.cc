@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/host/demo/session.h"
+#include "platform/serial_link/serial_test_support.h"
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
@@ -183,6 +184,25 @@ TEST_F(DemoServiceProgram, QuilmarOnATcpLineShowsTheTitlePage) {
   EXPECT_NE(screen.find("\n Service de démonstration         3615  \n"), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("\nPour entrer, appuyez sur SUITE"), std::string::npos) << screen;
+  EXPECT_EQ(Stop(SIGTERM), 0);
+}
+
+// The simulated Minitel's connection reaching the service over TCP: reported, then the pages.
+TEST_F(DemoServiceProgram, TheSimulatedMinitelReachesItOverTcp) {
+  pc::Machine m(
+      pc::host::testing::PortSettings("sim:minitel:tcp:127.0.0.1:" + std::to_string(port_)));
+  pc::host::testing::PortProbe port(m);
+  port.Program();
+  port.SetMcr(0x0B);
+  demo::Session s;
+  const std::string title = s.Start();
+  port.Write("\x1B\x39\x68");  // PRO1 connect
+  EXPECT_EQ(port.ReadUntil(title, 30 * pc::kNsPerSecond), "\x13\x59\x13\x53" + title);
+  port.Write(kSuite);
+  const std::string sommaire = s.Feed(kSuite);
+  EXPECT_EQ(port.ReadUntil(sommaire, 30 * pc::kNsPerSecond), sommaire);
+  port.Write("\x13\x49");  // Connexion/Fin: the Minitel hangs up and says so
+  EXPECT_EQ(port.ReadUntil("\x13\x53", 5 * pc::kNsPerSecond), "\x13\x59\x13\x53");
   EXPECT_EQ(Stop(SIGTERM), 0);
 }
 
