@@ -20,8 +20,9 @@ inline constexpr char kBs = 0x08, kLf = 0x0A, kFf = 0x0C, kCr = 0x0D, kSo = 0x0E
                       kCon = 0x11, kRep = 0x12, kSep = 0x13, kCoff = 0x14, kCan = 0x18, kSs2 = 0x19,
                       kEsc = 0x1B, kRs = 0x1E, kUs = 0x1F;
 
-// Appends the bytes of a UTF-8 text for a terminal mode. False (out unchanged past what was
-// appended) at the first character the mode cannot show, *bad receiving it.
+// Appends the bytes of a UTF-8 text for a terminal mode. Stops at the first character no
+// Minitel set holds, with false and that character in *bad (when bad is not null); what came
+// before it stays appended.
 bool AppendText(std::string_view utf8, TerminalMode mode, std::string* out, char32_t* bad);
 
 // The characters one UTF-8 text shows on a terminal, without the bytes that compose them: the
@@ -50,7 +51,7 @@ class VtxWriter {
   VtxWriter& Letters() { return Byte(kSi); }
   VtxWriter& CursorOn() { return Byte(kCon); }
   VtxWriter& CursorOff() { return Byte(kCoff); }
-  // Text the mode can show; a character it cannot is written as '?'.
+  // UTF-8 text; a character no Minitel set holds is written as '?'.
   VtxWriter& Text(std::string_view utf8);
   // One byte n times: the byte, then REP for the others.
   VtxWriter& Run(char c, int n);
