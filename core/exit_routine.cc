@@ -23,7 +23,7 @@ void Quilmar::ExitRoutine() {
   if (state.initialised) {
     state.Interrupted = false;
     state.EscapePressed = false;
-    modules.costs->SavePriceFile();
+    modules.costs->SaveLastPrices();
     modules.config->SaveConfiguration();
   }
 
@@ -33,7 +33,9 @@ void Quilmar::ExitRoutine() {
     if (state.connected) {
       modules.modem->ModemCommand(modem::kHangUpCommand, "");
       machine.Delay(kHangUpWaitMs);
-      state.logPending = true;
+      // The connection is billed and logged now, once: the carrier seen dropping below is the
+      // same connection.
+      modules.costs->EndConnectionAtExit();
     }
   }
 

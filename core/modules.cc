@@ -1,5 +1,7 @@
 #include "core/modules.h"
 
+#include "costs/costs_module.h"
+
 namespace core {
 
 Modules DefaultModules(const ModuleParts& p) {
@@ -8,7 +10,7 @@ Modules DefaultModules(const ModuleParts& p) {
       std::make_unique<keyboard::KeyboardPort>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.timer = std::make_unique<timer::TimerPort>(p.machine, p.state);
   m.modem = std::make_unique<modem::ModemPort>(p.machine, p.state, p.link);
-  m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
+  m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
