@@ -56,7 +56,7 @@ void Quilmar::ExitRoutine() {
   }
 
   modules.modem->CarrierWatch();
-  if (state.logPending) modules.costs->WriteLogRecord();
+  if (state.logPending) modules.costs->WriteLogRecordAtExit();
 
   // The driver leaves the vector table even when no port could be opened.
   if (link.driverPresent) serial::ComShutdown(link);

@@ -126,6 +126,11 @@ void CostsModule::WriteLogRecord() {
   ui::ShowFileError(toolkit_, error);
 }
 
+void CostsModule::WriteLogRecordAtExit() {
+  retryWaiting_ = false;
+  WriteLogRecord();
+}
+
 // --- Price files ---
 
 uint16_t CostsModule::LoadPriceFile(bool ask) {

@@ -42,6 +42,7 @@ class CostsModule : public CostsPort {
   void Start(bool helpAsked) override;
 
   void WriteLogRecord() override;
+  void WriteLogRecordAtExit() override;
   void EndConnection() override;
   void EndConnectionAtExit() override;
   void SelectService(uint16_t serviceIndex) override;

@@ -119,6 +119,18 @@ TEST_F(CostsTest, ALogThatCannotBeWrittenIsRetriedNowAndThen) {
   EXPECT_EQ(HostBytes("ABSENT/VEVODEZA.INF").substr(0, kHeader.size()), kHeader);
 }
 
+TEST_F(CostsTest, TheExitTriesTheLogWhateverTheTime) {
+  machine.dos().SetEnv("MOUCHARD", "C:\\ABSENT\\");
+  costs.InitConnectionLog(false);
+  Connection(4, 0, 3, 12);
+  costs.WriteLogRecord();
+  ASSERT_TRUE(state.logPending);
+  std::filesystem::create_directory(HostPath("ABSENT"));
+  costs.WriteLogRecordAtExit();
+  EXPECT_FALSE(state.logPending);
+  EXPECT_TRUE(HostExists("ABSENT/VEVODEZA.INF"));
+}
+
 TEST_F(CostsTest, ALiveConnectionEndedAtExitCountsOnce) {
   costs.InitConnectionLog(false);
   costs.SelectService(4);

@@ -41,6 +41,8 @@ class CostsPort : public videotex::AccountingHooks {
 
   // Appends the pending connection record to the log; logPending stays set when it failed.
   virtual void WriteLogRecord();
+  // The exit routine's attempt, made whatever the time since the last one.
+  virtual void WriteLogRecordAtExit() { WriteLogRecord(); }
   // The duration and cost of the connection go to the run's totals; its record becomes pending.
   void EndConnection() override;
   // The exit routine found the line still up and hung it up: the connection is ended here, once;
