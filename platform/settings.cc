@@ -362,6 +362,7 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     }
     if (const char* v = Env((base + "_TRACE").c_str())) {
       if (!CheckWritable(base + "_TRACE", v, &message)) return fail(message);
+      com.tracePath = v;
     }
   }
   if (const char* v = Env("PC_DIAL")) {
@@ -373,18 +374,14 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     s.dial = v;
   }
   if (const char* v = Env("PC_RING")) {
-    // SECONDS=TARGET reads as one route of a dial plan whose number is all digits.
-    host::DialPlan plan;
+    host::IncomingCall call;
     std::string message;
-    const std::string_view text = v;
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos || !AllDigits(text.substr(0, equals), 9) ||
-        text.find(',') != std::string_view::npos || !host::ParseDialPlan(text, &plan, &message) ||
-        plan.size() != 1) {
+    if (!host::ParseIncomingCall(v, &call, &message)) {
       return fail(std::string("PC_RING: appel invalide \"") + v +
                   "\" (SECONDES=DESTINATION, la destination comme dans PC_DIAL: sim ou "
                   "tcp:HÔTE:PORT)");
     }
+    s.ring = v;
   }
   for (int i = 0; i < 3; ++i) {
     const std::string name = "PC_LPT" + std::to_string(i + 1);

@@ -63,12 +63,7 @@ void MoveRows(Terminal& t, int row, int n, bool insert) {
   n = std::min(n, height);
   if (n <= 0) return;
   const uint8_t lines = uint8_t(n == height ? 0 : n);
-  const uint8_t right = uint8_t(PageRight(t) - 1);
-  if (insert) {
-    pc::bios::ScrollDown(t.machine, lines, kPlainAttribute, uint8_t(row - 1), 0, kRows - 1, right);
-  } else {
-    pc::bios::ScrollUp(t.machine, lines, kPlainAttribute, uint8_t(row - 1), 0, kRows - 1, right);
-  }
+  ScrollWindow(t, !insert, lines, kPlainAttribute, row - 1, 0, kRows - 1, PageRight(t) - 1);
 }
 
 void DeleteCharacters(Terminal& t, CursorPosition at, int n) {

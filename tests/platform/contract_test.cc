@@ -318,6 +318,29 @@ TEST_F(ContractTest, SpeakerLogHoldsEveryToneOfTheRun) {
   EXPECT_NE(ReadFile(dir_ / "exit.log").find(" 440 250\n"), std::string::npos);
 }
 
+// The port's trace through the settings alone: the program's DTR, the far end's lines, and the
+// rings of an incoming call on the simulated modem, appended after what the file held.
+TEST_F(ContractTest, PortTraceAndAnIncomingCall) {
+  const std::string trace = dir_ / "com1.trace";
+  WriteFile(trace, "avant\n");
+  ProgramRun run = Base("wait 500\ntext \"D\"\nwait 8500\nkey Esc\n");
+  run.env["PC_COM1"] = "sim:hayes";
+  run.env["PC_COM1_TRACE"] = trace;
+  run.env["PC_RING"] = "2=sim";
+  const auto result = suite_test::Run(run);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string text = ReadFile(trace);
+  EXPECT_EQ(text.substr(0, 22), "avant\n0 CTS 1\n0 DSR 1\n") << text;
+  EXPECT_NE(text.find(" DTR 1\n"), std::string::npos) << text;
+  for (const char* line : {"\n2000 RI 1\n", "\n4000 RI 0\n", "\n8000 RI 1\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+  // The program reads nothing: the first byte of the RING result waits in the UART, the rest
+  // behind it at the far end.
+  EXPECT_NE(text.find("\n2000 < 0D\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" < 52\n"), std::string::npos) << text;
+}
+
 TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {
   // A loopback port bound but not listening refuses connections.
   uint16_t port = 0;

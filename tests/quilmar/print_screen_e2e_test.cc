@@ -104,8 +104,9 @@ TEST_F(PrintScreenE2e, ShiftPrtScPrintsThePageOrBeeps) {
     std::remove(file.c_str());
     std::remove(piped.c_str());
     WriteFile(log_, "");
+    // The first dump once the timer has drawn the status row over the page's clearing.
     const suite_test::ProgramResult result = Launch(
-        c.printer, "until \"FIN\"\nwait 500\ndump\nkey Shift-PrtSc\nwait 1000\ndump\nkey Alt-X\n");
+        c.printer, "until \"FIN\"\nwait 1500\ndump\nkey Shift-PrtSc\nwait 1000\ndump\nkey Alt-X\n");
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string printed = c.printer.rfind("pipe:", 0) == 0 ? piped : file;
     EXPECT_EQ(ReadFile(printed), c.printed);
