@@ -71,7 +71,35 @@ TEST_F(QuilmarCosts, AConnectionEndedByTheLineIsLoggedAndTotalled) {
   EXPECT_EQ(Log(), kHeader +
                        "Le  5/ 3/2001 \x85  9: 3:13 sur le 3615  -->   0h, 3m,12s SOIT   3.92 "
                        "francs.\r\n\x1A");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "LASTPRIX.PRX"));
+  const std::string prices = suite_test::ReadFile(dir_ / "LASTPRIX.PRX");
+  EXPECT_EQ(prices.size(), 79u);
+  EXPECT_EQ(prices.substr(0, 31),
+            "Fichier de d\x82"
+            "finition des PRIX.");
+  EXPECT_EQ(prices.back(), '#');
+}
+
+// The log moved by MOUCHARD and the price directory, both named as the run starts; with /E- the
+// connection still counts in the total, and no log is written anywhere.
+TEST_F(QuilmarCosts, MouchardPrxpathAndLoggingOff) {
+  std::filesystem::create_directory(dir_ / "JOURNAL");
+  run_.env["MOUCHARD"] = "c:\\journal\\";
+  run_.env["PRXPATH"] = "c:\\tarifs";
+  const std::string lines =
+      "[Fichier d'espionnage: C:\\JOURNAL\\VEVODEZA.INF]\n"
+      "[Rép. normal fichiers des prix.: C:\\TARIFS\\]\n"
+      "Fin NORMALE, Minitel déconnecté.\n"
+      "Coût total des liaisons:   3.92 Francs.\n";
+  suite_test::ProgramResult r = Run(Stream(kFillerFor3Min12, true), "wait 200000\nkey Alt-X\n");
+  EXPECT_EQ(r.out, lines);
+  EXPECT_EQ(suite_test::ReadFile(dir_ / "JOURNAL/VEVODEZA.INF").size(), 239u + 76u + 1u);
+
+  std::filesystem::remove(dir_ / "JOURNAL/VEVODEZA.INF");
+  run_.args = {"/C-", "/E-"};
+  r = Run(Stream(kFillerFor3Min12, true), "wait 200000\nkey Alt-X\n");
+  EXPECT_EQ(r.out, lines);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "JOURNAL/VEVODEZA.INF"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "VEVODEZA.INF"));
 }
 
 // Alt-X while the line is still up: the exit hangs up and bills the connection once, up to then;
