@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "costs/connection_charge.h"
 #include "costs/costs_test_support.h"
 #include "formats/log/log_line.h"
 #include "formats/prx/price_file.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 #include "ui/message_box.h"
 
 namespace costs {
@@ -117,6 +123,71 @@ TEST_F(CostsTest, ALogThatCannotBeWrittenIsRetriedNowAndThen) {
   costs.WriteLogRecord();
   EXPECT_FALSE(state.logPending);
   EXPECT_EQ(HostBytes("ABSENT/VEVODEZA.INF").substr(0, kHeader.size()), kHeader);
+}
+
+// A disk too full for the record: the toolkit gives the log back as it was (its size, its final
+// 1Ah) and the error shows; once space is freed the retry appends the one whole line.
+TEST(CostsOnAFullDisk, ARecordCutShortLeavesTheLogAsItWas) {
+  struct Case {
+    const char* what;
+    std::string before;  // empty: no log yet
+    unsigned long long freeBytes;
+  };
+  const Case cases[] = {
+      {"appended", "old\r\n\x1A", 40},
+      {"created with its header", "", 200},
+  };
+  for (const Case& c : cases) {
+    suite_test::TempDir drive("costs");
+    std::ofstream(drive / "BIG.DAT", std::ios::binary) << std::string(400, 'x');
+    if (!c.before.empty()) std::ofstream(drive / "VEVODEZA.INF", std::ios::binary) << c.before;
+    pc::Settings settings = testing::WithDrive(drive.path());
+    settings.driveFreeBytes[2] = c.freeBytes;
+    pc::Machine machine(settings);
+    state::TerminalState state;
+    ui::Toolkit toolkit(machine, state);
+    ui::InitToolkit(toolkit);
+    testing::Chronometer chronometer;
+    CostsModule costs(machine, state, toolkit);
+    costs.SetPeers(chronometer);
+    costs.InitConnectionLog(false);
+    costs.SelectService(4);
+    chronometer.Lasted(0, 3, 12);
+    costs.EndConnection();
+
+    std::string shown;
+    machine.scheduler().After(300 * pc::kNsPerMs, [&] {
+      for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= ui::ScreenWidth(toolkit); ++column) {
+          shown.push_back(char(ui::CellAt(toolkit, column, row) & 0xFF));
+        }
+      }
+    });
+    costs.WriteLogRecord();
+    EXPECT_TRUE(state.logPending) << c.what;
+    EXPECT_NE(shown.find(ui::FileErrorText(kShortRecord)), std::string::npos) << c.what;
+    const std::string path = drive / "VEVODEZA.INF";
+    if (c.before.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    } else {
+      EXPECT_EQ(suite_test::ReadFile(path), c.before) << c.what;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive.path())) {
+      names.push_back(e.path().filename());
+    }
+    EXPECT_LE(names.size(), 2u) << c.what << ": no temporary file left behind";
+
+    ASSERT_EQ(machine.dos().Delete("C:\\BIG.DAT"), 0);
+    machine.Delay(kLogRetryMs);
+    costs.WriteLogRecord();
+    EXPECT_FALSE(state.logPending) << c.what;
+    const std::string line = formats::log::FormatLogRecord(
+        RecordFor(Moment{5, 3, 2001, 9, 0, 6}, "3615", ui::ClockTime{0, 3, 12}, 3.92));
+    const std::string expected =
+        (c.before.empty() ? kHeader : std::string("old\r\n")) + line + "\r\n\x1A";
+    EXPECT_EQ(suite_test::ReadFile(path), expected) << c.what;
+  }
 }
 
 TEST_F(CostsTest, TheExitTriesTheLogWhateverTheTime) {

@@ -41,6 +41,13 @@ struct DriveHolder {
   suite_test::TempDir drive{"costs"};
 };
 
+// Test settings with `path` as drive C:.
+inline pc::Settings WithDrive(const std::string& path) {
+  pc::Settings settings = pc::Settings::ForTest();
+  settings.drives[2] = path;
+  return settings;
+}
+
 class CostsTest : public DriveHolder, public ::testing::Test {
  protected:
   CostsTest()
@@ -53,11 +60,7 @@ class CostsTest : public DriveHolder, public ::testing::Test {
     });
   }
 
-  static pc::Settings Settings(const std::string& path) {
-    pc::Settings settings = pc::Settings::ForTest();
-    settings.drives[2] = path;
-    return settings;
-  }
+  static pc::Settings Settings(const std::string& path) { return WithDrive(path); }
 
   std::string HostPath(const std::string& name) { return drive.path() + "/" + name; }
   void PutHostFile(const std::string& name, const std::string& bytes) {
