@@ -224,6 +224,15 @@ TEST_F(PriceEditor, SaveAsksTheNameAndBeforeOverwriting) {
   Keys({"U", "Enter", "O"});
   Edit(600, [] {});
   EXPECT_EQ(HostBytes("NEUF.PRX"), FileOf(expected));
+
+  // A click on the question's "O" answers yes too; one beside it does not.
+  for (const auto& [column, overwritten] : {std::pair{24, false}, {25, true}}) {
+    PutHostFile("NEUF.PRX", "old");
+    Keys({"U", "Enter"});
+    ClickAt(400, column, 24);
+    Edit(800, [] {});
+    EXPECT_EQ(HostBytes("NEUF.PRX"), overwritten ? FileOf(expected) : "old") << column;
+  }
 }
 
 TEST_F(PriceEditor, ABytePendingWithPriorityKeepsItClosed) {
