@@ -96,5 +96,22 @@ TEST(ConnectionCharge, RatesAsTheEditorShowsThem) {
   for (const Case& c : cases) EXPECT_EQ(RateInFrancs(c.centimes), c.shown) << c.centimes;
 }
 
+TEST(ConnectionCharge, TheEditorsButtonsStayReadable) {
+  struct Case {
+    ui::ColourPair panel, buttons;
+  };
+  const Case cases[] = {
+      {{0, 3}, {3, 0}},    // black on cyan: cyan on black
+      {{15, 1}, {1, 15}},  // white on blue: blue on white (shown grey)
+      {{3, 3}, {4, 3}},    // the same colour twice
+      {{11, 3}, {4, 11}},  // bright cyan on cyan: the background would be cyan again
+      {{8, 0}, {1, 8}},    // dark grey on black: the background would be black again
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditorButtonColours(c.panel), c.buttons)
+        << int(c.panel.text) << " on " << int(c.panel.background);
+  }
+}
+
 }  // namespace
 }  // namespace costs

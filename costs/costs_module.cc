@@ -59,8 +59,8 @@ void CostsModule::InitConnectionLog(bool helpAsked) {
 }
 
 void CostsModule::Start(bool helpAsked) {
-  (void)helpAsked;  // the toolkit reads the command line for /? and /AIDE itself
-  priceDirectory_ = ui::ReadDirectoryVariable(toolkit_, ui::kPrxPath);
+  priceDirectory_ = helpAsked ? ui::NormaliseDirectory(machine_.dos().GetEnv(ui::kPrxPath.name))
+                              : ui::ReadDirectoryVariable(toolkit_, ui::kPrxPath);
 }
 
 // --- Connections ---

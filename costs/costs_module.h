@@ -9,6 +9,7 @@
 
 #include "costs/costs_port.h"
 #include "formats/prx/price_file.h"
+#include "ui/palette.h"
 #include "ui/services.h"
 
 namespace costs {
@@ -30,6 +31,9 @@ inline constexpr uint16_t kShortRecord = 102;
 // The log file MOUCHARD names: upper-cased and cut before its first "*" or "?"; a directory
 // (ending in "\") holds VEVODEZA.INF, a name without extension takes INF. Empty: the default.
 std::string LogFileFor(std::string_view mouchard);
+// The colours of the editor's two buttons: the panel's pair turned over, its text moved on by
+// one where it would fall on its own background.
+ui::ColourPair EditorButtonColours(ui::ColourPair panel);
 // A rate in centimes per minute as the editor shows it: francs, 5 wide with 2 decimals; one too
 // wide for the field is shown as "*****".
 std::string RateInFrancs(double centimesPerMinute);
@@ -58,7 +62,7 @@ class CostsModule : public CostsPort {
   // What the module holds, for the screens that show it.
   const formats::prx::PriceTable& Prices() const { return prices_; }
   const std::string& LogFileName() const { return logFileName_; }
-  const std::string& PriceFileName() const { return priceFileName_; }
+  std::string PriceFileName() const override { return priceFileName_; }
   const ui::ClockTime& TotalTime() const { return totalTime_; }
 
  private:

@@ -236,6 +236,7 @@ TEST_F(CostsTest, StartUpLinesOfTheLogAndOfThePriceDirectory) {
       {"MOUCHARD", "appels", false, "[Fichier d'espionnage: APPELS.INF]"},
       {"MOUCHARD", "appels", true, ""},
       {"PRXPATH", "c:\\tarifs*", false, "[Rép. normal fichiers des prix.: C:\\TARIFS\\]"},
+      {"PRXPATH", "c:\\tarifs*", true, ""},
       {"OTHER", "x", false, ""},
   };
   for (const Case& c : cases) {

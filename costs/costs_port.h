@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -55,8 +56,9 @@ class CostsPort : public videotex::AccountingHooks {
   // The rate of the running connection in centimes per minute; 0 when no service is known.
   virtual double CurrentRate() const { return 0.0; }
 
-  // The price file a configuration names, loaded by LoadPriceFile(false).
+  // The price file a configuration names, loaded by LoadPriceFile(false), and the current one.
   virtual void SetPriceFileName(std::string_view name) { (void)name; }
+  virtual std::string PriceFileName() const { return {}; }
   // Loads a price file, chosen by the user or (ask = false) the current one; the read status, 0
   // when loaded, cancelled or refused as not valid, so that a caller may choose again.
   virtual uint16_t LoadPriceFile(bool ask) {

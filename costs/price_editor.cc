@@ -50,15 +50,6 @@ static_assert(kLineNames.size() == formats::prx::kRateCount);
 
 constexpr int kLastLine = formats::prx::kRateCount - 1;
 
-// The editor's text colours for its two buttons: the panel's own pair turned over, kept readable
-// when the panel's background would fall on itself.
-ui::ColourPair Inverted(ui::ColourPair panel) {
-  ui::ColourPair inverted{panel.background, panel.text};
-  if ((panel.background & 0x07) == (panel.text & 0x07))
-    inverted.text = uint8_t(panel.background + 1);
-  return inverted;
-}
-
 enum class Action : uint8_t { kNone, kPrevious, kNext, kFirst, kLast, kEdit, kLoad, kSave, kClose };
 
 Action ActionForKey(uint8_t key) {
@@ -89,6 +80,15 @@ Action ActionForKey(uint8_t key) {
 }
 
 }  // namespace
+
+ui::ColourPair EditorButtonColours(ui::ColourPair panel) {
+  ui::ColourPair inverted{panel.background, panel.text};
+  // The background counts modulo 8: a text colour or its bright version on it would vanish.
+  if ((panel.background & 0x07) == (panel.text & 0x07)) {
+    inverted.text = uint8_t(panel.background + 1);
+  }
+  return inverted;
+}
 
 std::string RateInFrancs(double centimesPerMinute) {
   char text[64];
@@ -133,7 +133,7 @@ void CostsModule::DrawEditor() {
     ui::SetColours(tk, tk.palette.white, panel.background);
     ui::PutTextShifted(tk, kEscFirst, kEscRow, "Esc");
   }
-  const ui::ColourPair inverted = Inverted(panel);
+  const ui::ColourPair inverted = EditorButtonColours(panel);
   ui::SetColours(tk, inverted);
   ui::PutTextShifted(tk, kRestoreFirst, kRestoreRow, "r< >stitue init.");
   ui::PutTextShifted(tk, kSaveFirst, kRestoreRow, "sa< >ve init.");
