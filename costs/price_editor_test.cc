@@ -83,6 +83,26 @@ TEST_F(PriceEditor, TheScreenAndItsColoursAndWhatItLeaves) {
   EXPECT_EQ(toolkit.mouse.MouseMaxRow, 25) << "the whole screen for the pointer again";
 }
 
+// On an 80-column screen the editor stands ColumnOffset columns to the right, and so do its
+// clicks.
+TEST_F(PriceEditor, ShiftedOnAnEightyColumnScreen) {
+  pc::bios::SetVideoMode(machine, 3);
+  ui::MouseInit(toolkit);
+  ui::ShowPointer(toolkit);
+  state.ColumnOffset = 20;
+  std::vector<std::string> drawing;
+  At(100, [&] {
+    for (int row = 7; row <= 19; ++row) drawing.push_back(RowText(row, 21, 59));
+  });
+  ClickAt(200, 20 + 31, 12);  // on the 3613 rate
+  Keys({"5", "Enter"}, 500);
+  ClickAt(800, 20 + 35, 19);  // Esc
+  costs.EditPrices();
+  EXPECT_EQ(drawing, kEditorDrawing);
+  EXPECT_EQ(costs.Prices().Rate(2), 5);
+  EXPECT_LT(machine.Now(), 2000 * pc::kNsPerMs) << "closed by the click on Esc";
+}
+
 TEST_F(PriceEditor, WithoutAMouseNoEscButton) {
   state.MousePresent = false;
   std::string row19;
