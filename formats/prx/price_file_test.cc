@@ -75,21 +75,21 @@ TEST(Real48, ValuesOutsideTheRangeAreHeldAtItsEnds) {
 }
 
 // The compiled-in table as a file, written out by hand.
-const std::vector<uint8_t> kDefaultFile = {
-    // "Fichier de définition des PRIX." LF CR ^Z
-    'F',  'i',  'c',  'h',  'i',  'e',  'r',  ' ',  'd',  'e',  ' ', 'd', 0x82,
-    'f',  'i',  'n',  'i',  't',  'i',  'o',  'n',  ' ',  'd',  'e', 's', ' ',
-    'P',  'R',  'I',  'X',  '.',  0x0A, 0x0D, 0x1A, 0x00, 0x0C,  // the end of a copy of the 3611
-                                                                 // rate
-    0x86, 0x00, 0x00, 0x00, 0x00, 0x0C,                          // 3611: 35
-    0x84, 0x00, 0x00, 0x00, 0x00, 0x50,                          // 3613: 13
-    0x86, 0x00, 0x00, 0x00, 0x00, 0x14,                          // 3614: 37
-    0x87, 0x00, 0x00, 0x00, 0x00, 0x44,                          // 3615: 98
-    0x87, 0x00, 0x00, 0x00, 0x00, 0x7A,                          // 3616: 125
-    0x88, 0x00, 0x00, 0x00, 0x00, 0x5B,                          // 3617: 219
-    0x87, 0x00, 0x00, 0x00, 0x00, 0x48,                          // others: 100
-    '#',
-};
+constexpr char kDefaultFileBytes[] =
+    "Fichier de d\x82"
+    "finition des PRIX.\x0A\x0D\x1A"  // the text, LF CR and the end of what TYPE shows
+    "\x00\x0C"                        // the end of a copy of the 3611 rate
+    "\x86\x00\x00\x00\x00\x0C"        // 3611: 35
+    "\x84\x00\x00\x00\x00\x50"        // 3613: 13
+    "\x86\x00\x00\x00\x00\x14"        // 3614: 37
+    "\x87\x00\x00\x00\x00\x44"        // 3615: 98
+    "\x87\x00\x00\x00\x00\x7A"        // 3616: 125
+    "\x88\x00\x00\x00\x00\x5B"        // 3617: 219
+    "\x87\x00\x00\x00\x00\x48"        // others: 100
+    "#";
+static_assert(sizeof kDefaultFileBytes - 1 == kPriceFileSize);
+const std::vector<uint8_t> kDefaultFile(kDefaultFileBytes,
+                                        kDefaultFileBytes + sizeof kDefaultFileBytes - 1);
 
 TEST(PriceFile, TheCompiledInTableByteForByte) {
   const PriceFileBytes bytes = BuildPriceFile(DefaultPriceTable());
