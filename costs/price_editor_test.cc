@@ -255,6 +255,15 @@ TEST_F(PriceEditor, SaveAsksTheNameAndBeforeOverwriting) {
   }
 }
 
+TEST_F(PriceEditor, AltXClosesItAndStaysAsked) {
+  const std::string before = ScreenText();
+  Keys({"Down", "Alt-X"});
+  costs.EditPrices();
+  EXPECT_TRUE(state.QuitRequested);
+  EXPECT_EQ(ScreenText(), before);
+  EXPECT_LT(machine.Now(), 1000 * pc::kNsPerMs);
+}
+
 TEST_F(PriceEditor, ABytePendingWithPriorityKeepsItClosed) {
   toolkit.options.serialByteWaiting = [] { return true; };
   state.MinitelPriority = true;
