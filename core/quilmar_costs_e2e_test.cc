@@ -79,6 +79,22 @@ TEST_F(QuilmarCosts, AConnectionEndedByTheLineIsLoggedAndTotalled) {
   EXPECT_EQ(prices.back(), '#');
 }
 
+// Alt-F9 opens the price editor; the rate typed there is the one LASTPRIX.PRX keeps at exit.
+TEST_F(QuilmarCosts, AltF9EditsThePricesThatTheExitSaves) {
+  run_.env["PC_SCREEN_TEXT"] = dir_ / "screen.txt";
+  const suite_test::ProgramResult r =
+      Run("",
+          "wait 1000\nkey Alt-F9\nuntil \"MISE-A-JOUR\" 5000\nkey Down\nkey Down\nkey Down\n"
+          "key Enter\ntext \"150\"\nkey Enter\nwait 500\ndump\nkey Esc\nwait 500\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string screen = suite_test::ReadFile(dir_ / "screen.txt");
+  EXPECT_NE(screen.find("║ » 36-15...................  1.50    ║"), std::string::npos) << screen;
+  const std::string prices = suite_test::ReadFile(dir_ / "LASTPRIX.PRX");
+  ASSERT_EQ(prices.size(), 79u);
+  // 150 = 1.171875 x 2^7.
+  EXPECT_EQ(prices.substr(36 + 3 * 6, 6), std::string("\x88\x00\x00\x00\x00\x16", 6));
+}
+
 // The log moved by MOUCHARD and the price directory, both named as the run starts; with /E- the
 // connection still counts in the total, and no log is written anywhere.
 TEST_F(QuilmarCosts, MouchardPrxpathAndLoggingOff) {
