@@ -85,6 +85,11 @@ void CostsModule::EndConnection() {
   state_.logPending = true;
 }
 
+double CostsModule::RunningCost() {
+  if (!state_.connected) return 0.0;
+  return ChargeConnection(peers_->ConnectionTime(), state_.serviceIndex, currentRate_).cost;
+}
+
 void CostsModule::EndConnectionAtExit() {
   EndConnection();
   endedAtExit_ = true;

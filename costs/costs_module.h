@@ -52,6 +52,8 @@ class CostsModule : public CostsPort {
   void SelectService(uint16_t serviceIndex) override;
   double TotalCost() const override { return totalCost_; }
   double CurrentRate() const override { return currentRate_; }
+  double RunningCost() override;
+  ui::ClockTime TotalTime() const override { return totalTime_; }
 
   void SetPriceFileName(std::string_view name) override { priceFileName_ = name; }
   uint16_t LoadPriceFile(bool ask) override;
@@ -63,7 +65,6 @@ class CostsModule : public CostsPort {
   const formats::prx::PriceTable& Prices() const { return prices_; }
   const std::string& LogFileName() const { return logFileName_; }
   std::string PriceFileName() const override { return priceFileName_; }
-  const ui::ClockTime& TotalTime() const { return totalTime_; }
 
  private:
   // The editor's parts (price_editor.cc).

@@ -213,6 +213,28 @@ TEST_F(CostsTest, ALiveConnectionEndedAtExitCountsOnce) {
   EXPECT_EQ(costs.TotalTime(), (ui::ClockTime{0, 3, 12}));
 }
 
+TEST_F(CostsTest, TheRunningCostFollowsTheRuleThatBillsIt) {
+  costs.InitConnectionLog(false);
+  struct Case {
+    bool connected;
+    uint16_t service;
+    int minutes, seconds;
+    double cost;
+  };
+  const Case cases[] = {
+      {true, 4, 3, 12, 3.92},
+      {true, 1, 2, 30, 0},  // 3611's free minutes
+      {true, 1, 5, 10, 1.05},
+      {false, 4, 3, 12, 0},  // no connection, no running cost
+  };
+  for (const Case& c : cases) {
+    state.connected = c.connected;
+    costs.SelectService(c.service);
+    chronometer.Lasted(0, c.minutes, c.seconds);
+    EXPECT_NEAR(costs.RunningCost(), c.cost, 1e-9) << c.service << " " << c.minutes;
+  }
+}
+
 TEST_F(CostsTest, EditingTheRateOfTheRunningServiceChangesItsCost) {
   costs.InitConnectionLog(false);
   costs.SelectService(4);

@@ -55,6 +55,10 @@ class CostsPort : public videotex::AccountingHooks {
   virtual double TotalCost() const { return 0.0; }
   // The rate of the running connection in centimes per minute; 0 when no service is known.
   virtual double CurrentRate() const { return 0.0; }
+  // What the running connection has cost so far, by the rule that bills it when it ends, and the
+  // run's connected time, for the screens that show them.
+  virtual double RunningCost() { return 0.0; }
+  virtual ui::ClockTime TotalTime() const { return {}; }
 
   // The price file a configuration names, loaded by LoadPriceFile(false), and the current one.
   virtual void SetPriceFileName(std::string_view name) { (void)name; }
