@@ -84,6 +84,9 @@ class QuilmarExe : public ::testing::Test {
 
 const std::string kClosing =
     "Fin NORMALE, Minitel déconnecté.\nCoût total des liaisons:   0.00 Francs.\n";
+// After one call of less than a minute to the demonstration service, billed as a 3615 one.
+const std::string kClosingAfterOne3615Minute =
+    "Fin NORMALE, Minitel déconnecté.\nCoût total des liaisons:   0.98 Francs.\n";
 
 TEST_F(QuilmarExe, HelpTextStaysInTheTerminal) {
   std::string expected;
@@ -289,7 +292,7 @@ TEST_F(QuilmarExe, ASessionOnTheDemonstrationService) {
       "wait 2000\ndump\nkey F6\nwait 3000\nkey Alt-X\n");
   const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, kClosing) << "hung up by F6, so the log is written";
+  EXPECT_EQ(o.out, kClosingAfterOne3615Minute) << "hung up by F6, so the log is written";
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_NE(dumps.find("Votre choix"), std::string::npos) << dumps;
 }
@@ -384,7 +387,7 @@ TEST_F(QuilmarExe, VisitToTheDemonstrationServiceByKeys) {
   const Outcome o = Launch(
       {"/C-"}, {"PC_KEYS=" + keys, "PC_TIMEOUT=120", "PC_SCREEN_RAW=" + dir_ + "/screen.raw"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, kClosing);
+  EXPECT_EQ(o.out, kClosingAfterOne3615Minute) << "the kiosk read from the title page";
   const std::vector<RawScreen> screens = RawScreens(suite_test::ReadFile(dir_ + "/screen.raw"));
   ASSERT_GE(screens.size(), 6u);
   struct Seen {
