@@ -34,7 +34,12 @@ struct FileState {
   int chooserCurrent = 0;
 };
 
-enum class WriteMode : uint8_t { kCreate = 1, kAppend = 2 };
+enum class WriteMode : uint8_t {
+  kCreate = 1,
+  kAppend = 2,
+  // As kCreate, but the data is the whole file: no Ctrl-Z is added.
+  kReplace = 3,
+};
 
 // Opens an existing file (for reading and writing, or for reading when it is read-only); an empty
 // name gives 3. It stays open until CloseFiles.
