@@ -12,8 +12,8 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool EndsField(char c) {
-  return c == '\r' || c == '\n' || c == '"' || c == '#';
+bool EndsField(char c, bool hashEnds) {
+  return c == '\r' || c == '\n' || c == '"' || (hashEnds && c == '#');
 }
 
 bool Hidden(char c) {
@@ -50,11 +50,14 @@ std::optional<size_t> FindHelpEntry(std::string_view image, HelpEntry entry, int
   return std::nullopt;
 }
 
-HelpField FieldAt(std::string_view image, size_t offset, size_t maxLength) {
-  HelpField field{std::min(offset, image.size()), 0};
+HelpField FieldAt(std::string_view image, size_t offset, size_t maxLength, bool hashEnds) {
+  HelpField field{std::min(offset, image.size()), 0, 0};
   while (field.length < maxLength && field.offset + field.length < image.size() &&
-         !EndsField(image[field.offset + field.length])) {
+         !EndsField(image[field.offset + field.length], hashEnds)) {
     ++field.length;
+  }
+  while (field.textLength < field.length && image[field.offset + field.textLength] != '#') {
+    ++field.textLength;
   }
   return field;
 }
@@ -72,7 +75,7 @@ size_t BodyStride(std::string_view image, size_t body) {
 std::optional<HelpField> TitleField(std::string_view image, int page) {
   const std::optional<size_t> title = FindHelpEntry(image, HelpEntry::kTitle, page);
   if (!title) return std::nullopt;
-  return FieldAt(image, *title, kHelpTitleLength);
+  return FieldAt(image, *title, kHelpTitleLength, false);
 }
 
 std::optional<HelpField> BodyLineField(std::string_view image, int page, int line) {
@@ -81,7 +84,7 @@ std::optional<HelpField> BodyLineField(std::string_view image, int page, int lin
   if (!body) return std::nullopt;
   const size_t start = *body + size_t(line - 1) * BodyStride(image, *body);
   if (start > image.size()) return std::nullopt;
-  return FieldAt(image, start, kHelpLineLength);
+  return FieldAt(image, start, kHelpLineLength, true);
 }
 
 std::string TitleText(std::string_view image, size_t title) {

@@ -39,22 +39,27 @@ enum class HelpEntry : char { kTitle = 'T', kBody = 'P' };
 // quote after it. Nothing when there is no such entry or no quote follows it.
 std::optional<size_t> FindHelpEntry(std::string_view image, HelpEntry entry, int page);
 
-// A fixed field of the image: where it starts and how many characters it holds.
+// A fixed field of the image: where it starts, how many characters may be written over (up to
+// its delimiter: the closing double quote, a CR or LF, the "#" that ends a body line, or the
+// image's end), and how many of them are its text (a title's "#" filler is not).
 struct HelpField {
   size_t offset = 0;
   size_t length = 0;
+  size_t textLength = 0;
 };
 
-// The characters from `offset` up to the first CR, LF, double quote or "#", at most maxLength,
-// never past the image.
-HelpField FieldAt(std::string_view image, size_t offset, size_t maxLength);
+// The field at `offset`: at most maxLength characters, up to the first CR, LF or double quote,
+// and up to the first "#" too when hashEnds; its text ends at the first "#" in any case. Never
+// past the image.
+HelpField FieldAt(std::string_view image, size_t offset, size_t maxLength, bool hashEnds);
 
 // The distance between body lines: 39 when the body (up to its closing double quote) holds no
 // line break, 40 when it holds CR or LF but not both, 41 when it holds both.
 size_t BodyStride(std::string_view image, size_t body);
 
-// Page n's title field, and the field of body line k (1..11); nothing when the entry is missing or
-// the line starts past the image.
+// Page n's title field (its "#" filler may be written over), and the field of body line k
+// (1..11, ending at its "#"); nothing when the entry is missing or the line starts past the
+// image.
 std::optional<HelpField> TitleField(std::string_view image, int page);
 std::optional<HelpField> BodyLineField(std::string_view image, int page, int line);
 

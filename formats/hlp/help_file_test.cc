@@ -86,7 +86,8 @@ TEST(HelpFile, LinesAtEachStride) {
     }
     const std::optional<HelpField> title = TitleField(image, 3);
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->length, 7u) << "the title ends at its first \"#\"";
+    EXPECT_EQ(title->length, kHelpTitleLength) << "its \"#\" filler may be written over";
+    EXPECT_EQ(title->textLength, 7u) << "the title's text ends at its first \"#\"";
     EXPECT_EQ(TitleText(image, title->offset), "Titre 3");
     // The viewer shows the same text whatever the line ends.
     std::string shown;
@@ -105,19 +106,24 @@ TEST(HelpFile, FieldsEndAtTheirDelimitersAndAtTheImage) {
     std::string image;
     size_t offset;
     size_t max;
+    bool hashEnds;
     size_t length;
+    size_t textLength;
   };
   const Case cases[] = {
-      {"closing quote", "abc\"def", 0, 30, 3},
-      {"hash", "abc#def", 0, 30, 3},
-      {"CR", "ab\rc", 0, 30, 2},
-      {"LF", "ab\nc", 0, 30, 2},
-      {"the limit", std::string(50, 'x'), 0, 38, 38},
-      {"the image's end", "xyz", 1, 38, 2},
-      {"past the image", "xyz", 9, 38, 0},
+      {"closing quote", "abc\"def", 0, 30, false, 3, 3},
+      {"hash ending a line", "abc#def", 0, 38, true, 3, 3},
+      {"hash filler of a title", "abc##\"", 0, 30, false, 5, 3},
+      {"CR", "ab\rc", 0, 30, false, 2, 2},
+      {"LF", "ab\nc", 0, 38, true, 2, 2},
+      {"the limit", std::string(50, 'x'), 0, 38, true, 38, 38},
+      {"the image's end", "xyz", 1, 38, true, 2, 2},
+      {"past the image", "xyz", 9, 38, true, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FieldAt(c.image, c.offset, c.max).length, c.length) << c.what;
+    const HelpField field = FieldAt(c.image, c.offset, c.max, c.hashEnds);
+    EXPECT_EQ(field.length, c.length) << c.what;
+    EXPECT_EQ(field.textLength, c.textLength) << c.what;
   }
 }
 
