@@ -59,10 +59,12 @@ class NovaluneExe : public ::testing::Test {
     return suite_test::ReadFile(dir_.path() + "/" + name);
   }
 
-  suite_test::ProgramResult Launch(std::vector<std::string> args, const std::string& keys = "") {
+  suite_test::ProgramResult Launch(std::vector<std::string> args, const std::string& keys = "",
+                                   std::map<std::string, std::string> env = {}) {
     suite_test::ProgramRun run;
     run.program = suite_test::DistPath("NOVALUNE.EXE");
     run.args = std::move(args);
+    run.env = std::move(env);
     run.workingDirectory = dir_.path() + "/run";
     run.env["PC_DRIVE_C"] = dir_.path() + "/run";
     run.env["PC_CLOCK"] = "virtual";
@@ -246,19 +248,39 @@ TEST_F(NovaluneExe, ViewOnly) {
 }
 
 TEST_F(NovaluneExe, FailedSaveKeepsTheOldFile) {
-  const std::string before = HelpFile("\r\n");
-  Write("run/AIDE.HLP", before);
-  chmod((dir_.path() + "/run/AIDE.HLP").c_str(), 0444);
+  struct Case {
+    const char* name;
+    bool readOnly;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"a read-only file", true, {}},
+      {"a protected drive", false, {{"PC_DRIVE_C_PROTECT", "on"}}},
+      {"a full drive", false, {{"PC_DRIVE_C_FREE", "100"}}},
+  };
+  // F10: the error box, the file stays open and modified. "O": the error box, and the question
+  // again.
   const std::string keys = kOpen +
                            "text \"X\"\nkey F10\nuntil \"ERREUR EN SAUVEGARDE !\"\n"
                            "key Space\nkey Esc\nuntil \"SAUVEGARDER\"\ntext \"o\"\n"
                            "until \"ERREUR EN SAUVEGARDE !\"\nkey Space\nuntil \"SAUVEGARDER\"\n"
                            "text \"n\"\n" +
                            kLeave;
-  const suite_test::ProgramResult r = Launch({}, keys);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kStart + "\nFin normale de NOVALUNE.\n");
-  EXPECT_EQ(Read("run/AIDE.HLP"), before);
+  const std::string before = HelpFile("\r\n");
+  for (const Case& c : cases) {
+    const std::string host = dir_.path() + "/run/AIDE.HLP";
+    if (std::filesystem::exists(host)) chmod(host.c_str(), 0644);
+    Write("run/AIDE.HLP", before);
+    if (c.readOnly) chmod(host.c_str(), 0444);
+    const suite_test::ProgramResult r = Launch({}, keys, c.env);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kStart + "\nFin normale de NOVALUNE.\n") << c.name;
+    EXPECT_EQ(Read("run/AIDE.HLP"), before) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() + "/run"),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << c.name << ": no temporary file left behind";
+  }
 }
 
 TEST_F(NovaluneExe, FilesThatCannotBeShown) {

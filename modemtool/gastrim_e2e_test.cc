@@ -283,8 +283,16 @@ TEST_F(GastrimExe, ViewOnly) {
 }
 
 TEST_F(GastrimExe, FailedSaveKeepsTheOldFile) {
-  Write("run/HAYES.MDM", kHandMade);
-  chmod((dir_.path() + "/run/HAYES.MDM").c_str(), 0444);
+  struct Case {
+    const char* name;
+    bool readOnly;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"a read-only file", true, {}},
+      {"a protected drive", false, {{"PC_DRIVE_C_PROTECT", "on"}}},
+      {"a full drive", false, {{"PC_DRIVE_C_FREE", "100"}}},
+  };
   const std::string open =
       "until \"HAYES.MDM\"\nkey Enter\nuntil \"Introduction\"\n"
       "key Enter\ntext \"ax\"\nkey Enter\n";
@@ -293,10 +301,20 @@ TEST_F(GastrimExe, FailedSaveKeepsTheOldFile) {
                            "key Esc\nuntil \"SAUVEGARDER\"\ntext \"O\"\n" +
                            "until \"ERREUR EN SAUVEGARDE !\"\nkey Space\n" +
                            "until \"SAUVEGARDER\"\ntext \"N\"\nuntil \"HAYES.MDM\"\nkey Esc\n";
-  const suite_test::ProgramResult r = Launch({}, keys);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kStart + "\nFin normale de GASTRIM.\n");
-  EXPECT_EQ(Read("run/HAYES.MDM"), kHandMade);
+  for (const Case& c : cases) {
+    const std::string host = dir_.path() + "/run/HAYES.MDM";
+    if (std::filesystem::exists(host)) chmod(host.c_str(), 0644);
+    Write("run/HAYES.MDM", kHandMade);
+    if (c.readOnly) chmod(host.c_str(), 0444);
+    const suite_test::ProgramResult r = Launch({}, keys, c.env);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kStart + "\nFin normale de GASTRIM.\n") << c.name;
+    EXPECT_EQ(Read("run/HAYES.MDM"), kHandMade) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() + "/run"),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << c.name << ": no temporary file left behind";
+  }
 }
 
 }  // namespace
