@@ -234,6 +234,35 @@ TEST_F(NovaluneExe, PagesOutOfOrderAndTheSizeKept) {
   }
 }
 
+TEST_F(NovaluneExe, ACountAboveThePagesPresent) {
+  // Three pages announced, two present: the third shows nothing and takes no typing.
+  std::string before = HelpFile("\r\n");
+  before.replace(before.find("#2"), 2, "#3");
+  Write("run/AIDE.HLP", before);
+  const std::string keys = kOpen +
+                           "key Ctrl-PgDn\nuntil \"3/3\"\ntext \"abc\"\nkey Up\n"
+                           "text \"def\"\nkey F10\nwait 300\ndump\nkey PgDn\nuntil \"1/3\"\n"
+                           "key Esc\n" +
+                           kLeave;
+  ASSERT_EQ(Launch({}, keys).status, 0);
+  EXPECT_EQ(Read("run/AIDE.HLP"), before);
+  EXPECT_EQ(BoxRow(0, 7), "│                               3/3    │");
+}
+
+TEST_F(NovaluneExe, ProgramHelpPage) {
+  Write("run/AIDE.HLP", HelpFile("\r\n"));
+  const std::string keys = kOpen +
+                           "key F1\nuntil \"AIDE  SUR\"\ndump\nkey Esc\nuntil \"P1L1\"\n"
+                           "key Esc\n" +
+                           kLeave;
+  ASSERT_EQ(Launch({}, keys).status, 0);
+  EXPECT_EQ(BoxRow(0, 7), "│AIDE  SUR   N O V A L U N E  vers. 1.3│");
+  EXPECT_EQ(BoxRow(0, 9), "│■ Mode d'écriture:INS(bascule curseur)│");
+  EXPECT_EQ(BoxRow(0, 13), "│   ↑ ↓................ Autre Ligne    │");
+  EXPECT_EQ(BoxRow(0, 19), "│   DEL................ Supprime carac.│");
+  EXPECT_EQ(BoxRow(0, 21), "└───Pour quitter la page d'aide: ESC───┘");
+}
+
 TEST_F(NovaluneExe, ViewOnly) {
   const std::string before = HelpFile("\r\n");
   Write("run/AIDE.HLP", before);

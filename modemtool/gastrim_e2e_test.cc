@@ -158,7 +158,10 @@ TEST_F(GastrimExe, EndLinesAndExitCodes) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.path() + "/run/HAYES.MDM");
     if (c.withFile) Write("run/HAYES.MDM", kHandMade);
-    const suite_test::ProgramResult r = Launch({}, c.keys, c.env);
+    const bool exploding = std::string(c.name) == "exploding frames";
+    const std::vector<std::string> args =
+        exploding ? std::vector<std::string>{"/X"} : std::vector<std::string>{};
+    const suite_test::ProgramResult r = Launch(args, c.keys, c.env);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.out, c.out) << c.name;
   }
@@ -215,6 +218,32 @@ TEST_F(GastrimExe, EditorScreenAndHelpPage) {
   EXPECT_EQ(Box(dumps[1], 6, 21), help);
 }
 
+TEST_F(GastrimExe, AFileThatCannotBeReadSaysSoAndTheListComesBack) {
+  Write("run/HAYES.MDM", std::string(70000, 'A'));
+  const std::string keys =
+      "until \"HAYES.MDM\"\nkey Enter\nuntil \"Erreur d'accès au(x) .MDM\"\n"
+      "until \"Pressez une touche\"\nkey Space\nwait 300\ndump\nkey Esc\n";
+  const suite_test::ProgramResult r = Launch({}, keys);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kStart + "\nFin normale de GASTRIM.\n");
+  const auto dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_NE(dumps[0][9].find("HAYES.MDM"), std::string::npos) << "the list again";
+}
+
+TEST_F(GastrimExe, AShortenedValueLeavesNothingBehind) {
+  Write("run/HAYES.MDM", kHandMade);
+  const std::string keys =
+      "until \"HAYES.MDM\"\nkey Enter\nuntil \"Introduction\"\n"
+      "key Enter\nkey Backspace\nkey Enter\nuntil \"* HAYES\"\ndump\n"
+      "key Esc\nuntil \"SAUVEGARDER\"\ntext \"N\"\n"
+      "until \"HAYES.MDM\"\nkey Esc\n";
+  ASSERT_EQ(Launch({}, keys).status, 0);
+  const auto dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_EQ(Box(dumps[0], 7, 7)[0], "│Introduction.:A      H.P. inactif.:   │");
+}
+
 TEST_F(GastrimExe, SavedByteForByte) {
   Write("run/HAYES.MDM", kHandMade);
   // CMDSEQ: "a" replaces the value, "[" and "é" are refused; ENDCMD 300 is refused and 10
@@ -268,7 +297,8 @@ TEST_F(GastrimExe, ViewOnly) {
   Write("run/HAYES.MDM", kHandMade);
   const std::string keys =
       "until \"HAYES.MDM\"\nkey Enter\nuntil \"ESC: pour autre fichier\"\n"
-      "key Enter\ntext \"ZZ\"\nkey Enter\nkey F10\nwait 500\ndump\nkey Esc\n"
+      "key Enter\ntext \"ZZ\"\nkey Enter\nkey F10\nwait 500\ndump\n"
+      "key F1\nuntil \"AIDE\"\ndump\nkey Esc\nkey Esc\n"
       "until \"HAYES.MDM\"\nkey Esc\n";
   const suite_test::ProgramResult r = Launch({"/V"}, keys);
   EXPECT_EQ(r.status, 0);
@@ -280,6 +310,11 @@ TEST_F(GastrimExe, ViewOnly) {
   EXPECT_EQ(box[0], "┌─HAYES.MDM────────────────────────────┐") << "no \"* \"";
   EXPECT_EQ(box[1], "│Introduction.:AT     H.P. inactif.:   │");
   EXPECT_EQ(box[15], "└───F1:Aide ▓ ESC: pour autre fichier──┘");
+  ASSERT_GE(dumps.size(), 2u);
+  const std::vector<std::string> help = Box(dumps[1], 9, 19);
+  EXPECT_EQ(help[1], "│  Utilitaire permettant d'éditer/modi-│");
+  EXPECT_EQ(help[5], "│  Option /V utilisée: AUCUNE modifica-│");
+  EXPECT_EQ(help[10], "│   OU Tab............ Sélection item. │");
 }
 
 TEST_F(GastrimExe, FailedSaveKeepsTheOldFile) {
