@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "tests/support/files.h"
 #include "ui/ui_test_support.h"
@@ -174,6 +175,43 @@ TEST(HelpFile, AnyBytesStayInsideTheImage) {
       }
     }
     EXPECT_EQ(image.size(), original.size());
+  }
+}
+
+TEST(HelpFile, FieldsOfArbitraryBytesChangeOnlyTheirOwnPositions) {
+  // Images made of the format's own delimiters and digits, where entries, quotes and line breaks
+  // fall anywhere; every field written must change its own cells and nothing else.
+  constexpr std::string_view kAlphabet = ".TP\"#\r\n0129a ";
+  std::mt19937 random(20);
+  for (int round = 0; round < 3000; ++round) {
+    std::string image(random() % 160, ' ');
+    for (char& c : image) c = kAlphabet[random() % kAlphabet.size()];
+    for (int page = 0; page <= 12; ++page) {
+      for (int line = 0; line <= kHelpBodyLines + 1; ++line) {
+        const std::optional<HelpField> field =
+            line == 0 ? TitleField(image, page) : BodyLineField(image, page, line);
+        if (!field) continue;
+        ASSERT_LE(field->offset + field->length, image.size()) << image;
+        ASSERT_LE(field->textLength, field->length);
+        ASSERT_LE(field->length, line == 0 ? kHelpTitleLength : kHelpLineLength);
+        std::string written = image;
+        WriteField(written, *field, std::string(50, 'W'));
+        for (size_t i = 0; i < image.size(); ++i) {
+          const bool inside = i >= field->offset && i < field->offset + field->length;
+          ASSERT_EQ(written[i], inside ? 'W' : image[i]) << image << " at " << i;
+          if (inside) {
+            ASSERT_TRUE(image[i] != '"' && image[i] != '\r' && image[i] != '\n') << image;
+            ASSERT_TRUE(line == 0 || image[i] != '#') << "a body line's own #: " << image;
+          }
+        }
+      }
+      if (const auto body = FindHelpEntry(image, HelpEntry::kBody, page)) {
+        ASSERT_LE(*body, image.size());
+        const size_t stride = BodyStride(image, *body);
+        ASSERT_TRUE(stride >= 39 && stride <= 41);
+        BodyText(image, *body);
+      }
+    }
   }
 }
 
