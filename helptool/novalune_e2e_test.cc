@@ -140,6 +140,16 @@ TEST_F(NovaluneExe, EndLinesAndExitCodes) {
   }
 }
 
+TEST_F(NovaluneExe, HelpathNamesTheDirectory) {
+  std::filesystem::create_directories(dir_.path() + "/run/AIDE");
+  const std::string before = HelpFile("\r\n");
+  Write("run/AIDE/AIDE.HLP", before);
+  const std::string keys = kOpen + "key Home\ntext \"Q\"\nkey F10\nwait 300\nkey Esc\n" + kLeave;
+  const suite_test::ProgramResult r = Launch({}, keys, {{"HELPATH", "c:\\aide\\"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Read("run/AIDE/AIDE.HLP"), Replaced(before, "P1L1", "Q1L1"));
+}
+
 TEST_F(NovaluneExe, UsageText) {
   // The transcript of the console leaves out the blanks that end two of the lines.
   const suite_test::ProgramResult r = Launch({"/?"});

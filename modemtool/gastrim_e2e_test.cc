@@ -167,6 +167,18 @@ TEST_F(GastrimExe, EndLinesAndExitCodes) {
   }
 }
 
+TEST_F(GastrimExe, MdmPathNamesTheDirectory) {
+  std::filesystem::create_directories(dir_.path() + "/run/MODEMS");
+  Write("run/MODEMS/HAYES.MDM", kHandMade);
+  const std::string keys =
+      "until \"HAYES.MDM\"\nkey Enter\nuntil \"MODEMS\"\n"
+      "key Enter\ntext \"ax\"\nkey Enter\nkey F10\nuntil \"HAYES.MDM\"\n"
+      "key Esc\n";
+  const suite_test::ProgramResult r = Launch({}, keys, {{"MDMPATH", "c:\\modems"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Read("run/MODEMS/HAYES.MDM").rfind("Mon modem\n\r\n\rCMDSEQ = AX ", 0), 0u);
+}
+
 TEST_F(GastrimExe, UsageText) {
   const suite_test::ProgramResult r = Launch({"/?"});
   EXPECT_EQ(r.status, 7);
