@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_internal.h"
 #include "platform/host/cp437.h"
+#include "platform/host/file_system.h"
 #include "platform/host/process.h"
 #include "platform/machine.h"
 
@@ -26,6 +29,43 @@ constexpr Nanos kChildPollNs = 20 * kNsPerMs;
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
+
+// Every program of the suite links this file and so carries these bytes among its constants: a
+// copy of it is known as one of the suite wherever it has been put.
+[[gnu::used]] constexpr std::string_view kSuiteMark = "\x7FQUILMAR-SUITE-PROGRAM\x7F";
+
+}  // namespace
+
+bool dos_internal::CarriesSuiteMark(const std::string& hostPath) {
+  const int fd = host::OpenFile(hostPath, host::FileAccess::kRead, host::FileCreation::kExisting);
+  if (fd < 0) return false;
+  constexpr size_t kChunkBytes = 1 << 16;
+  std::string window;
+  std::vector<uint8_t> chunk(kChunkBytes);
+  bool found = false;
+  bool first = true;
+  for (size_t done = 0;;) {
+    if (host::ReadFile(fd, chunk.data(), chunk.size(), &done) != 0 || done == 0) break;
+    if (first &&
+        (done < 4 || std::string_view(reinterpret_cast<const char*>(chunk.data()), 4) != "\x7F"
+                                                                                         "ELF")) {
+      break;
+    }
+    first = false;
+    // Keep the tail of the previous chunk so a mark across two chunks is still seen.
+    const size_t keep = std::min(window.size(), kSuiteMark.size() - 1);
+    window.erase(0, window.size() - keep);
+    window.append(reinterpret_cast<const char*>(chunk.data()), done);
+    if (window.find(kSuiteMark) != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+  host::CloseFile(fd);
+  return found;
+}
+
+namespace {
 
 // Wakes the machine's idle when the child ends: a pidfd turns readable then.
 class ChildWatch : public HostSource {
@@ -115,8 +155,10 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   if (environmentBytes > kMaxEnvironmentBytes) return dos::kInvalidEnvironment;
 
   const std::string executable = interpreter ? host::UserShell() : location.hostPath;
-  const bool suiteProgram = !interpreter && !dos.suiteDirectory.empty() &&
-                            host::DirectoryOf(location.hostPath) == dos.suiteDirectory;
+  const bool suiteProgram =
+      !interpreter && ((!dos.suiteDirectory.empty() &&
+                        host::DirectoryOf(location.hostPath) == dos.suiteDirectory) ||
+                       dos_internal::CarriesSuiteMark(location.hostPath));
 
   // Arguments: the tail's words. A program of the suite takes DOS names itself; any other gets
   // the host path of each word that names an existing DOS file, so that an editor opens the

@@ -209,5 +209,71 @@ TEST_F(DosExecTest, InheritedStateBetweenTwoMachines) {
   close(fd);
 }
 
+TEST_F(DosExecTest, AProgramOfTheSuiteIsKnownWhereverItLies) {
+  const std::string mark = std::string("\x7FQUILMAR-SUITE-PROGRAM\x7F");
+  const std::string elf = std::string("\x7F") + "ELF";
+  // The mark across the boundary of the first 64 KB read.
+  std::string straddling = elf + std::string(65536 - 4 - 10, 'x') + mark;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool suite;
+  };
+  const Case cases[] = {
+      {"ELF.BIN", elf + std::string(100, 0) + mark + "tail", true},
+      {"EDGE.BIN", straddling, true},
+      {"SCRIPT.BIN", "#!/bin/sh\n" + mark, false},
+      {"NOMARK.BIN", elf + std::string(70000, 'y'), false},
+      {"HALF.BIN", elf + mark.substr(0, 10), false},
+      {"EMPTY.BIN", "", false},
+  };
+  for (const Case& c : cases) {
+    WriteHost(std::string("c/SUB/") + c.name, c.bytes);
+    EXPECT_EQ(dos_internal::CarriesSuiteMark(Host(std::string("c/SUB/") + c.name)), c.suite)
+        << c.name;
+  }
+  EXPECT_FALSE(dos_internal::CarriesSuiteMark(Host("c/SUB/MISSING.BIN")));
+  // This very program links the mark, and so does a copy of it made anywhere.
+  std::filesystem::copy_file("/proc/self/exe", Host("c/SUB/COPY.EXE"));
+  EXPECT_TRUE(dos_internal::CarriesSuiteMark(Host("c/SUB/COPY.EXE")));
+  EXPECT_FALSE(dos_internal::CarriesSuiteMark("/bin/true"));
+}
+
+TEST_F(DosExecTest, ProgramsCreatedThroughDosCanBeStarted) {
+  const std::string script = "#!/bin/sh\nexit 5\n";
+  struct Case {
+    const char* created;
+    const char* renamedTo;  // or null
+    bool executable;
+  };
+  const Case cases[] = {
+      {"C:\\SUB\\NEW.EXE", nullptr, true},
+      {"C:\\SUB\\NEW.COM", nullptr, true},
+      {"C:\\SUB\\NEW.TXT", nullptr, false},
+      {"C:\\SUB\\NEW.EX", nullptr, false},
+      {"C:\\SUB\\TEMP.$$$", "C:\\SUB\\RUN.EXE", true},
+  };
+  for (const Case& c : cases) {
+    uint16_t handle = 0;
+    ASSERT_EQ(dos().Create(c.created, 0, &handle), dos::kOk) << c.created;
+    uint16_t done = 0;
+    ASSERT_EQ(dos().Write(handle, script.data(), uint16_t(script.size()), &done), dos::kOk);
+    ASSERT_EQ(dos().Close(handle), dos::kOk);
+    std::string_view final = c.created;
+    if (c.renamedTo) {
+      ASSERT_EQ(dos().Rename(c.created, c.renamedTo), dos::kOk);
+      final = c.renamedTo;
+    }
+    uint8_t code = 99;
+    const uint16_t error = Run(final, "", &code);
+    if (c.executable) {
+      EXPECT_EQ(error, dos::kOk) << final;
+      EXPECT_EQ(code, 5) << final;
+    } else {
+      EXPECT_NE(error, dos::kOk) << final;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pc::testing

@@ -102,6 +102,10 @@ bool SaveState(Machine& machine, int fd, bool byChild);
 // True when the descriptor holds a record the child wrote back.
 bool StateGivenBack(int fd);
 
+// Whether the host file is a program of the suite, wherever it lies: an ELF executable carrying
+// the mark every program of the suite links.
+bool CarriesSuiteMark(const std::string& hostPath);
+
 }  // namespace dos_internal
 
 struct Dos::Impl {
