@@ -1,0 +1,254 @@
+// INSTALL.EXE run as the user runs it, through the host contract: the main screen, the
+// information page and the hardware survey against machine profiles and far ends, drawn as the
+// text dump shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace install {
+namespace {
+
+class InstallExe : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(dir_.path() + "/c"); }
+
+  suite_test::ProgramResult Launch(const std::string& keys,
+                                   std::map<std::string, std::string> env = {}) {
+    suite_test::ProgramRun run;
+    run.program = suite_test::DistPath("INSTALL.EXE");
+    run.workingDirectory = dir_.path() + "/c";
+    run.env = std::move(env);
+    run.env["PC_DRIVE_C"] = dir_.path() + "/c";
+    run.env["PC_CLOCK"] = "virtual";
+    run.env["PC_TIMEOUT"] = "120";
+    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
+    run.env["PC_SPEAKER_LOG"] = dir_.path() + "/speaker.log";
+    if (!run.env.count("PC_COM1")) run.env["PC_COM1"] = "none";
+    suite_test::WriteFile(dir_.path() + "/keys.txt", keys);
+    run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
+    return suite_test::Run(run);
+  }
+
+  // The first dump's rows, each as UTF-8 with its trailing blanks removed.
+  std::vector<std::string> FirstDump() {
+    const std::string text = suite_test::ReadFile(dir_.path() + "/screen.txt");
+    std::vector<std::string> rows;
+    size_t at = text.find('\n');
+    while (at != std::string::npos && rows.size() < 25) {
+      const size_t end = text.find('\n', at + 1);
+      std::string row = text.substr(at + 1, end - at - 1);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      rows.push_back(row);
+      at = end;
+    }
+    return rows;
+  }
+
+  suite_test::TempDir dir_{"install_e2e"};
+};
+
+// Down to the survey, wait for its last line, dump, then back and quit.
+const std::string kSurveyKeys =
+    "until \"Quitter le programme\"\n"
+    "key Down\nkey Enter\n"
+    "until \"CoProcesseur\"\n"
+    "dump\n"
+    "key Esc\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+
+TEST_F(InstallExe, SurveyAgainstMachinesAndFarEnds) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> rows;  // rows 17 to 25 of the dump: the framed work area and row 25
+  };
+  const Case cases[] = {
+      {"an echoing device on COM1, a Hayes modem on COM2, a PC",
+       {{"PC_MACHINE", "pc,cga,256k,lpt=2"},
+        {"PC_COM1", "sim:echo"},
+        {"PC_COM2", "sim:hayes"},
+        {"PC_DRIVE_C_FREE", "1572864"}},
+       {
+           " │           CONFIGURATION MATERIELLE DISPONIBLE SUR CET ORDINATEUR.          │",
+           " │Mode vidéo initial......: 80x25 Coul   ▐ Souris détectée en COMi n°1        │",
+           " │Lecteurs de disquettes..: 1 floppy(s)  ▐ Voie(s) parallèle(s)....: 2 port(s)│",
+           " │Disque dur OU RAM disk..: Existant     ▐ Type d'ordinateur.......: PC       │",
+           " │Place disponible sur C:\\:   1.5 Mo.    ▐ Mémoire vive disponible.: 256 Ko.  │",
+           " │Voie(s) série(s) dispos.: 2 port(s)    ▐ CoProcesseur numérique..: Absent   │",
+           " │Modem HAYES en COMi..: n° 2            ▐                                    │",
+           " └────────────────────────────────────────────────────────────────────────────┘",
+           "                         \"Esc\" pour retourner au menu",
+       }},
+      {"an AT with extended memory and a coprocessor, a protected C:, no serial port",
+       {{"PC_MACHINE", "at,mda,ext=1024k,fpu,floppies=2"}, {"PC_DRIVE_C_PROTECT", "on"}},
+       {
+           " │           CONFIGURATION MATERIELLE DISPONIBLE SUR CET ORDINATEUR.          │",
+           " │Mode vidéo initial......: 80x25 Mono   ▐ Souris détectée en COMi n°(Aucune) │",
+           " │Lecteurs de disquettes..: 2 floppy(s)  ▐ Voie(s) parallèle(s)....: 1 port(s)│",
+           " │Disque dur OU RAM disk..: Inexistant   ▐ Type d'ordinateur.......: AT       │",
+           " │Place disponible sur C:\\: 2048.0 Mo.   ▐ Mémoire vive disponible.: 640 Ko.  │",
+           " │Voie(s) série(s) dispos.: 0 port(s)    ▐ Mémoire vive supplément.: 1024 Ko. │",
+           " │Modem HAYES en COMi..: n° NULL (Aucun) ▐ CoProcesseur numérique..: Présent  │",
+           " └────────────────────────────────────────────────────────────────────────────┘",
+           "                         \"Esc\" pour retourner au menu",
+       }},
+      {"COM3's UART at 0370h",
+       {{"PC_COM3", "file:/dev/null"}, {"PC_COM3_BASE", "0370"}, {"PC_MACHINE", "xt,model=FB"}},
+       {
+           " │           CONFIGURATION MATERIELLE DISPONIBLE SUR CET ORDINATEUR.          │",
+           " │Mode vidéo initial......: 80x25 Coul   ▐ Souris détectée en COMi n°(Aucune) │",
+           " │Lecteurs de disquettes..: 1 floppy(s)  ▐ Voie(s) parallèle(s)....: 1 port(s)│",
+           " │Disque dur OU RAM disk..: Existant     ▐ Type d'ordinateur.......: XT       │",
+           " │Place disponible sur C:\\: 2048.0 Mo.   ▐ Mémoire vive disponible.: 640 Ko.  │",
+           " │Voie(s) série(s) dispos.: 1 port(s)    ▐ CoProcesseur numérique..: Absent   │",
+           " │Modem HAYES en COMi..: n° NULL (Aucun) ▐                                    │",
+           " └────────────────────────────────────────────────────────────────────────────┘",
+           "                         \"Esc\" pour retourner au menu",
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const suite_test::ProgramResult result = Launch(kSurveyKeys, c.env);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Fin normale du programme d'installation.\n");
+    const std::vector<std::string> rows = FirstDump();
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 16, rows.end()), c.rows);
+  }
+}
+
+// The main screen with COM3 found at its other place, as it is left between two actions.
+const std::vector<std::string> kMainScreenCom3Moved = {
+    "                  ┌──┐ ┬  ┬ ┬ ┬   ┌┐┌┐ ┌──┐ ┌──┐",
+    "                  │  │ │  │ │ │   │└┘│ │  │ │  │   v 2.32",
+    "                  │  │ │  │ │ │   │  │ ├──┤ ├─┬┘",
+    "                  │ \\│ │  │ │ │   │  │ │  │ │ \\    & SETUP",
+    "                  └──\\ └──┘ ┴ └── ┴  ┴ ┴  ┴ ┴  \\",
+    " Unité active [C]   ╔════════════════════════════════════╗",
+    " (Sélection: F3)    ║ Informations sur INSTALL/CONFIG(F1)║",
+    " Unité progr. [C]   ║ Enoncé de la config. disponible,   ║  F2: Adresses de...",
+    " (Sélection: F4)    ║ Définition des inits par défaut.   ║      COM1: 03F8",
+    "                    ║ Installation/désinstallation...    ║      COM2: 02F8",
+    "                    ║────────────────────────────────────║      COM3: 0370",
+    "                    ║ Exécution du programme d'émulation ║      COM4: 02E8",
+    "                    ║────────────────────────────────────║",
+    "                    ║ Quitter le programme INSTALL !     ║",
+    "                    ╚════════════════════════════════════╝",
+};
+
+TEST_F(InstallExe, MainScreenShowsWhereTheUartsWereFound) {
+  const suite_test::ProgramResult result =
+      Launch("until \"Quitter le programme\"\ndump\nkey Esc\nuntil \"(o/N)\"\nkey O\n",
+             {{"PC_COM3", "file:/dev/null"}, {"PC_COM3_BASE", "0370"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> rows = FirstDump();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 15), kMainScreenCom3Moved);
+  EXPECT_EQ(rows[24],
+            "   ↑,←,↓,→E,PgUp,PgDn,Home,End: choix; ◄┘: exécution de l'option; Esc: quitter.");
+}
+
+TEST_F(InstallExe, QuittingAndTheKeysOfTheMenu) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int beeps;  // lines of the speaker log
+  };
+  const Case cases[] = {
+      {"Esc then O", "key Esc\nuntil \"(o/N)\"\nkey O\n", 0},
+      {"N and Esc keep the menu",
+       "key Esc\nuntil \"(o/N)\"\nkey N\nwait 500\nkey Esc\nuntil \"(o/N)\"\nkey Esc\n"
+       "wait 500\nkey Esc\nuntil \"(o/N)\"\nkey O\n",
+       0},
+      {"Enter on the last item", "key End\nkey Enter\n", 0},
+      {"Up from the first item wraps to the last", "key Up\nkey Enter\n", 0},
+      {"a key of no use beeps", "key X\nkey F9\nkey PgDn\nkey Enter\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.path() + "/speaker.log");
+    const suite_test::ProgramResult result = Launch("until \"Quitter le programme\"\n" + c.keys);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Fin normale du programme d'installation.\n");
+    const std::string log = std::filesystem::exists(dir_.path() + "/speaker.log")
+                                ? suite_test::ReadFile(dir_.path() + "/speaker.log")
+                                : "";
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.beeps);
+  }
+}
+
+TEST_F(InstallExe, TheSurveyTakesItsTimeOnSilentPorts) {
+  // Four ports tested one after the other, 2.4 s each when nothing answers.
+  struct Case {
+    int limitMs;
+    int status;
+  };
+  const Case cases[] = {{9000, 125}, {11000, 0}};
+  for (const Case& c : cases) {
+    const suite_test::ProgramResult result = Launch(
+        "until \"Quitter le programme\"\nkey Down\nkey Enter\nuntil \"Enonc\"\n"
+        "until \"CoProcesseur\" " +
+        std::to_string(c.limitMs) +
+        "\nkey Esc\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n");
+    EXPECT_EQ(result.status, c.status) << c.limitMs;
+  }
+}
+
+TEST_F(InstallExe, EscDuringTheTestsGoesBackToTheMenu) {
+  const suite_test::ProgramResult result = Launch(
+      "until \"Quitter le programme\"\nkey Down\nkey Enter\nuntil \"Modem HAYES\"\n"
+      "key Esc\nuntil \"choix;\"\ndump\nkey Esc\nuntil \"(o/N)\"\nkey O\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> rows = FirstDump();
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 16; row <= 24; ++row) EXPECT_EQ(rows[size_t(row - 1)], "") << row;
+}
+
+const std::vector<std::string> kInformationPage = {
+    "",
+    "                   ~ Informations générales sur InstALL ~",
+    "        (Utilitaire d'initialisation et d'installation pour QUILMAR)",
+    "",
+    "1-Informations: L'actuelle page explicite les fonctions de InstALL.",
+    "      Une bonne méthode d'utilisation de \"InstALL\" consiste à exécuter dans",
+    "    l'ordre ses fonctions 1 à 4 lors de sa TOUTE PREMIERE utilisation...",
+    "",
+    "2-Configuration: Une description sommaire du matériel disponible est donnée.",
+    "",
+    "3-Initialisation:",
+    "      Un fichier INIT.CNF est créé pour mémoriser les caractéristiques couran-",
+    "    tes d'utilisation que vous désirez pour QUILMAR.",
+    "",
+    "4-Installation/Désinstallation du programme:",
+    "  a/ Sur disquette: (Installation uniquement)",
+    "      Création d'une disquette fonctionnelle de QUILMAR avec IMPRIME.EXE.",
+    "  b/ Sur disque dur:",
+    "      InstALL va créer un répertoire (QUIL par défaut) sur votre disque dur.",
+    "    Il contiendra INSTALL, NOVALUNE, GASTRIM, IMPRIME, DORFALIN et QUILMAR !...",
+    "    Le fichier BATch QUIL.BAT vous permettra d'accéder directement à QUILMAR",
+    "    à partir de la racine du disque (Tapez QUIL, et c'est tout !).",
+    "",
+    "5-Exécution de l'émulateur: QUILMAR est immédiatement exécuté...",
+    "                 Pressez une touche pour retourner au menu...",
+};
+
+TEST_F(InstallExe, InformationPage) {
+  // Once a key is pressed the menu comes back (else the second `until` stops the run, 125).
+  const suite_test::ProgramResult result = Launch(
+      "until \"Quitter le programme\"\nkey F1\nuntil \"Pressez une touche\"\ndump\n"
+      "key Space\nuntil \"Quitter le programme\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> rows = FirstDump();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows, kInformationPage);
+}
+
+}  // namespace
+}  // namespace install
