@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "install/install_screen.h"
+#include "install/installation.h"
 #include "install/menu_rules.h"
 #include "platform/bios/bios.h"
 #include "platform/bios/bios_data.h"
@@ -189,8 +190,12 @@ void Install::RunItem(int item) {
       ShowSurvey(tk_, bases_, activeDrive_);
       CloseWorkArea(tk_);
       break;
+    case kItemInstallation:
+      RunInstallationMenu(tk_, std::string(1, char('A' + activeDrive_)) + ":\\" + startDirectory_);
+      DrawAddressLines();
+      break;
     default:
-      Beep(tk_);  // the set-up dialog, the installation and the emulator's start come later
+      Beep(tk_);  // the set-up dialog and the emulator's start come later
       break;
   }
 }

@@ -24,7 +24,7 @@ class InstallExe : public ::testing::Test {
                                    std::map<std::string, std::string> env = {}) {
     suite_test::ProgramRun run;
     run.program = suite_test::DistPath("INSTALL.EXE");
-    run.workingDirectory = dir_.path() + "/c";
+    run.workingDirectory = dir_.path() + "/" + startFolder_;
     run.env = std::move(env);
     run.env["PC_DRIVE_C"] = dir_.path() + "/c";
     run.env["PC_CLOCK"] = "virtual";
@@ -53,6 +53,7 @@ class InstallExe : public ::testing::Test {
   }
 
   suite_test::TempDir dir_{"install_e2e"};
+  std::string startFolder_ = "c";  // the host folder INSTALL starts in
 };
 
 // Down to the survey, wait for its last line, dump, then back and quit.
@@ -248,6 +249,80 @@ TEST_F(InstallExe, InformationPage) {
   const std::vector<std::string> rows = FirstDump();
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows, kInformationPage);
+}
+
+// A distribution directory on A:, installed onto C: by a key script.
+class InstallOnDisk : public InstallExe {
+ protected:
+  void SetUp() override {
+    InstallExe::SetUp();
+    std::filesystem::create_directories(dir_.path() + "/a");
+    for (const char* program : {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE",
+                                "DORFALIN.EXE", "QUILMAR.EXE"}) {
+      suite_test::WriteFile(dir_.path() + "/a/" + program, std::string(program) + " bytes");
+    }
+    suite_test::WriteFile(dir_.path() + "/a/QUILMAR.HLP", std::string(9000, 'h'));
+    suite_test::WriteFile(dir_.path() + "/a/A_DROITE.HPV", "hpv");
+    suite_test::WriteFile(dir_.path() + "/a/A_DROITE.HPT", "hpt");
+    suite_test::WriteFile(dir_.path() + "/a/INIT.CNF", "cnf");
+    suite_test::WriteFile(dir_.path() + "/a/INIT.PRX", "prx");
+    suite_test::WriteFile(dir_.path() + "/a/PERSO.MAC", "mac");
+    suite_test::WriteFile(dir_.path() + "/a/HAYES.MDM", "mdm");
+    suite_test::WriteFile(dir_.path() + "/a/AMIS.ANR", "anr");
+  }
+  suite_test::ProgramResult RunFromA(const std::string& keys,
+                                     std::map<std::string, std::string> env = {}) {
+    env["PC_DRIVE_A"] = dir_.path() + "/a";
+    env["PC_PROGRAM"] = "A:\\INSTALL.EXE";
+    startFolder_ = "a";
+    return Launch(keys, env);
+  }
+  std::string C(const std::string& relative) { return dir_.path() + "/c/" + relative; }
+};
+
+// To the sub-menu's first item; then the drive, the three answers and the directory.
+std::string InstallKeys(const std::string& answers, const std::string& directory) {
+  return "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+         "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n" +
+         answers + "until \"pour l'\"\ntext \"" + directory +
+         "\"\nkey Enter\n"
+         "until \"pressez une touche\"\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\n"
+         "until \"(o/N)\"\nkey O\n";
+}
+
+TEST_F(InstallOnDisk, BatchFileAndCopies) {
+  struct Case {
+    const char* name;
+    std::string answers;
+    std::string quilBat;
+  };
+  const Case cases[] = {
+      {"mouse on COM1, a 2400-baud modem, no last configuration",
+       "until \"souris (N\"\nkey 1\nuntil \"9600\"\nkey N\nuntil \"derni\"\nkey N\n",
+       "CD QUIL\r\nQUILMAR /G1/R-"},
+      {"no mouse, a 9600-baud modem, the last configuration",
+       "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey O\n",
+       "CD QUIL\r\nQUILMAR /DC\r\nCD \\\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(C("QUIL"));
+    std::filesystem::remove(C("QUIL.BAT"));
+    std::filesystem::remove(C("INSMK.$$$"));
+    const suite_test::ProgramResult result = RunFromA(InstallKeys(c.answers, "QUIL"));
+    ASSERT_EQ(result.status, 0) << result.err << suite_test::ReadFile(dir_.path() + "/screen.txt");
+    EXPECT_EQ(suite_test::ReadFile(C("QUIL.BAT")), c.quilBat);
+    for (const char* name :
+         {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE", "DORFALIN.EXE",
+          "QUILMAR.EXE", "QUILMAR.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "INIT.CNF", "INIT.PRX",
+          "PERSO.MAC", "HAYES.MDM", "AMIS.ANR"}) {
+      EXPECT_EQ(suite_test::ReadFile(C("QUIL/") + name),
+                suite_test::ReadFile(dir_.path() + "/a/" + name))
+          << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(C("INSMK.$$$")));
+    EXPECT_EQ(suite_test::ReadFile(C("CONFIG.SYS")), "STACKS=0,0\x1A");
+  }
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ TEST(InstallRules, DirectoriesInsideTheDrive) {
   for (const char* good : {"QUIL", "APPS\\QUIL", "QUIL.V2", "A\\B\\C", "~Q_1-2", "12345678.123"}) {
     EXPECT_TRUE(ValidInstallDirectory(good)) << good;
   }
-  for (const char* bad : {"", ".", "..", "QUIL\\..", "..\\QUIL", "\\QUIL", "QUIL\\", "C:QUIL",
-                          "C:\\QUIL", "A\\\\B", "123456789", "QUIL.ABCD", "QUIL.", ".QUIL",
-                          "QU*L", "QU?L", "A.B.C", "QU IL", "QU\"IL"}) {
+  for (const char* bad :
+       {"", ".", "..", "QUIL\\..", "..\\QUIL", "\\QUIL", "QUIL\\", "C:QUIL", "C:\\QUIL", "A\\\\B",
+        "123456789", "QUIL.ABCD", "QUIL.", ".QUIL", "QU*L", "QU?L", "A.B.C", "QU IL", "QU\"IL"}) {
     EXPECT_FALSE(ValidInstallDirectory(bad)) << bad;
   }
 }
 
 TEST(InstallRules, TheSuitesOwnFiles) {
-  for (const char* own : {"QUILMAR.EXE", "install.exe", "DORFALIN.EXE", "QUILMAR.HLP",
-                          "ANNUAIRE.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "INIT.CNF", "INIT.PRX",
-                          "HAYES.MDM"}) {
+  for (const char* own :
+       {"QUILMAR.EXE", "install.exe", "DORFALIN.EXE", "QUILMAR.HLP", "ANNUAIRE.HLP", "A_DROITE.HPV",
+        "A_DROITE.HPT", "INIT.CNF", "INIT.PRX", "HAYES.MDM"}) {
     EXPECT_TRUE(IsSuiteOwnFile(own)) << own;
   }
   for (const char* users : {"QUILMAR.LOG", "CAPTURE.TXT", "PAGE.VTX", "MOIS.RPT", "PERSO.MAC",
