@@ -278,6 +278,14 @@ class InstallOnDisk : public InstallExe {
     return Launch(keys, env);
   }
   std::string C(const std::string& relative) { return dir_.path() + "/c/" + relative; }
+  // What each distribution file holds.
+  static std::string Source(const std::string& name) {
+    if (name == "QUILMAR.HLP") return std::string(9000, 'h');
+    if (name.find(".EXE") != std::string::npos) return name + " bytes";
+    std::string extension = name.substr(name.find('.') + 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+  }
 };
 
 // To the sub-menu's first item; then the drive, the three answers and the directory.
@@ -286,7 +294,7 @@ std::string InstallKeys(const std::string& answers, const std::string& directory
          "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n" +
          answers + "until \"pour l'\"\ntext \"" + directory +
          "\"\nkey Enter\n"
-         "until \"pressez une touche\"\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\n"
+         "until \"pressez une touche\"\ndump\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\n"
          "until \"(o/N)\"\nkey O\n";
 }
 
@@ -316,12 +324,113 @@ TEST_F(InstallOnDisk, BatchFileAndCopies) {
          {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE", "DORFALIN.EXE",
           "QUILMAR.EXE", "QUILMAR.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "INIT.CNF", "INIT.PRX",
           "PERSO.MAC", "HAYES.MDM", "AMIS.ANR"}) {
-      EXPECT_EQ(suite_test::ReadFile(C("QUIL/") + name),
-                suite_test::ReadFile(dir_.path() + "/a/" + name))
-          << name;
+      EXPECT_EQ(suite_test::ReadFile(C("QUIL/") + name), Source(name)) << name;
+      EXPECT_EQ(suite_test::ReadFile(dir_.path() + "/a/" + name), Source(name)) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(C("INSMK.$$$")));
     EXPECT_EQ(suite_test::ReadFile(C("CONFIG.SYS")), "STACKS=0,0\x1A");
+  }
+}
+
+TEST_F(InstallOnDisk, TheCountOfBytesCopiedShows) {
+  const suite_test::ProgramResult result = RunFromA(InstallKeys(
+      "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n", "QUIL"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string screens = suite_test::ReadFile(dir_.path() + "/screen.txt");
+  EXPECT_NE(screens.find("Copie de AMIS.ANR    :      3 octets transférés sur 3."),
+            std::string::npos)
+      << screens;
+}
+
+TEST_F(InstallOnDisk, AnAbandonedInstallationRemovesOnlyWhatItMade) {
+  // An earlier installation's batch file and marker are there; the new one is abandoned at the
+  // directory's name.
+  suite_test::WriteFile(C("QUIL.BAT"), "CD ANCIEN\r\nQUILMAR ");
+  suite_test::WriteFile(C("INSMK.$$$"), "");
+  const std::string keys =
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n"
+      "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n"
+      "until \"pour l'\"\nkey Esc\nuntil \"Installer sur disque\"\nkey Esc\nuntil \"choix;\"\n"
+      "key Esc\nuntil \"(o/N)\"\nkey O\n";
+  const suite_test::ProgramResult result = RunFromA(keys);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(suite_test::ReadFile(C("QUIL.BAT")), "CD ANCIEN\r\nQUILMAR ");
+  EXPECT_TRUE(std::filesystem::exists(C("INSMK.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(C("QUIL")));
+}
+
+TEST_F(InstallOnDisk, RefusedDirectoryNamesBeepAndAreAskedAgain) {
+  std::filesystem::create_directories(C("EXISTE"));
+  std::string keys =
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n"
+      "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n";
+  for (const char* refused : {".", "..", "\\\\QUIL", "C:QUIL", "EXISTE", "A..B"}) {
+    keys += "until \"pour l'\"\ntext \"" + std::string(refused) + "\"\nkey Enter\nwait 300\n";
+  }
+  keys +=
+      "text \"NOUVEAU\"\nkey Enter\nuntil \"pressez une touche\"\ndump\nkey Space\nkey Esc\n"
+      "until \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+  const suite_test::ProgramResult result = RunFromA(keys);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string log = suite_test::ReadFile(dir_.path() + "/speaker.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6);
+  EXPECT_EQ(suite_test::ReadFile(C("QUIL.BAT")), "CD NOUVEAU\r\nQUILMAR ");
+  EXPECT_TRUE(std::filesystem::exists(C("NOUVEAU/QUILMAR.EXE")))
+      << suite_test::ReadFile(dir_.path() + "/screen.txt");
+  EXPECT_FALSE(std::filesystem::exists(C("EXISTE/QUILMAR.EXE")));
+}
+
+TEST_F(InstallOnDisk, TooLittleRoomInstallsNothing) {
+  const std::string keys =
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n"
+      "until \"Ko. n\"\ndump\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\n"
+      "key O\n";
+  // 500 KB, less the cluster the edited CONFIG.SYS takes.
+  const suite_test::ProgramResult result = RunFromA(keys, {{"PC_DRIVE_C_FREE", "512000"}});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> rows = FirstDump();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[16],
+            " │  Vous n'avez pas assez de place sur votre disque dur C: pour installer     │");
+  EXPECT_EQ(rows[17],
+            " │la totalité des programmes... (499 Ko. libres) pour 600 Ko. nécessaires !   │");
+  EXPECT_FALSE(std::filesystem::exists(C("INSMK.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(C("QUIL.BAT")));
+}
+
+TEST_F(InstallOnDisk, UninstallingKeepsWhatTheUserMadeUnlessAsked) {
+  struct Case {
+    const char* answer;
+    bool userFileStays;
+  };
+  const Case cases[] = {{"N", true}, {"Enter", true}, {"O", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::filesystem::remove_all(C("QUIL"));
+    std::filesystem::create_directories(C("QUIL"));
+    suite_test::WriteFile(C("QUIL/QUILMAR.EXE"), "q");
+    suite_test::WriteFile(C("QUIL/QUILMAR.HLP"), "h");
+    suite_test::WriteFile(C("QUIL/CAPTURE.TXT"), "mine");
+    suite_test::WriteFile(C("QUIL.BAT"), "CD QUIL\r\nQUILMAR ");
+    suite_test::WriteFile(C("INSMK.$$$"), "");
+    const std::string keys =
+        "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+        "until \"Installer sur disque\"\nkey Down\nkey Enter\nuntil \"allouer\"\nkey D\n"
+        "wait 300\nkey C\nuntil \"mulateur: \"\nkey Enter\nuntil \"(o/N)\"\nkey " +
+        std::string(c.answer) +
+        "\nuntil \"pressez une touche\"\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\n"
+        "until \"(o/N)\"\nkey O\n";
+    const suite_test::ProgramResult result = RunFromA(keys);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(C("QUIL/QUILMAR.EXE")));
+    EXPECT_FALSE(std::filesystem::exists(C("QUIL/QUILMAR.HLP")));
+    EXPECT_EQ(std::filesystem::exists(C("QUIL/CAPTURE.TXT")), c.userFileStays);
+    EXPECT_EQ(std::filesystem::exists(C("QUIL")), c.userFileStays);
+    EXPECT_FALSE(std::filesystem::exists(C("QUIL.BAT")));
+    EXPECT_FALSE(std::filesystem::exists(C("INSMK.$$$")));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "install/install_screen.h"
+#include "platform/bios/bios.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
@@ -87,6 +88,21 @@ void Closing(ui::Toolkit& tk, std::string_view text) {
   WaitForKey(tk);
 }
 
+// Makes the path ("C:\\QUIL", "A:\\") the current drive and directory, as DOS's CD does not.
+uint16_t GoTo(ui::Toolkit& tk, const std::string& path) {
+  pc::Dos& dos = tk.machine.dos();
+  if (path.size() >= 2 && path[1] == ':') {
+    const uint8_t before = dos.GetCurrentDrive();
+    dos.SetCurrentDrive(uint8_t(std::toupper(static_cast<unsigned char>(path[0])) - 'A'));
+    if (const uint16_t error = dos.ChangeDirectory(path)) {
+      dos.SetCurrentDrive(before);
+      return error;
+    }
+    return pc::dos::kOk;
+  }
+  return dos.ChangeDirectory(path);
+}
+
 bool Exists(ui::Toolkit& tk, const std::string& path) {
   uint8_t attributes = 0;
   return tk.machine.dos().GetAttributes(path, &attributes) == pc::dos::kOk;
@@ -154,8 +170,10 @@ CopyResult CopyFile(ui::Toolkit& tk, const std::string& source, std::string_view
     CopyFailure(tk, "Installation interrompue: Erreur en \202criture. . .");
     return CopyResult::kAbandoned;
   }
-  const int column = console.WhereX();
-  const int row = console.WhereY();
+  // The count goes straight into its cells: the copy must not move the cursor of the line.
+  const pc::bios::CursorInfo at = pc::bios::GetCursor(tk.machine);
+  const int column = at.column + 1;
+  const int row = at.row + 1;
   console.Write("       octets transf\202r\202s sur " + std::to_string(size) + ".");
   std::vector<char> block(kCopyBlockBytes);
   uint32_t copied = 0;
@@ -174,9 +192,9 @@ CopyResult CopyFile(ui::Toolkit& tk, const std::string& source, std::string_view
     }
     copied += got;
     char count[16];
-    std::snprintf(count, sizeof count, "%7u", copied);
-    console.GotoXY(column, row);
-    console.Write(count);
+    std::snprintf(count, sizeof count, "%6u", copied);  // a blank stays before "octets"
+    int x = column;
+    for (const char* c = count; *c; ++c) ui::SetCellAt(tk, x++, row, uint8_t(*c), 0x17);
     bool keyed = false;
     const uint8_t key = ui::PollKey(tk, &keyed);
     if (keyed && key == ui::kKeyEsc) {
@@ -323,7 +341,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
   auto cleanUp = [&]() {
     const std::string into = root + directory;
     for (const std::string& name : created) dos.Delete(into + "\\" + name);
-    dos.ChangeDirectory(root);
+    GoTo(tk, root);
     if (!directory.empty()) dos.RemoveDirectory(into);
     if (batchWritten) {
       uint32_t written = 0;
@@ -345,7 +363,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
     return;
   }
   console.ClrScr();
-  dos.ChangeDirectory(root);
+  GoTo(tk, root);
   for (;;) {
     if (!AskDirectory(tk, "R\202pertoire pour l'\202mulateur: ", 30, &directory)) {
       directory.clear();
@@ -369,7 +387,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
                                  QuilBatBytes(directory, answers), &written) == 0;
   Line(tk, batchWritten ? "Fichier " + batch + " cr\202\202." : "Erreur sur le fichier " + batch);
 
-  dos.ChangeDirectory(root + directory);
+  GoTo(tk, root + directory);
   for (std::string_view program : kPrograms) {
     std::string shown(program);
     shown.resize(13, ' ');
@@ -383,7 +401,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
   }
   if (abandoned) {
     cleanUp();
-    dos.ChangeDirectory(source);
+    GoTo(tk, source);
     DiscardKeys(tk);
     return;
   }
@@ -397,7 +415,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
     if (!complete) break;
     complete = CopyPattern(tk, source, pattern, &created);
   }
-  dos.ChangeDirectory(root);
+  GoTo(tk, root);
   if (missing.empty() && batchWritten) {
     Closing(tk, "   Installation termin\202e:  pressez une touche pour retourner au menu...");
   } else {
@@ -407,7 +425,7 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
     Closing(tk, "   Installation incompl\212te, manque: " + list + ". Pressez une touche...");
   }
   DiscardKeys(tk);
-  dos.ChangeDirectory(source);
+  GoTo(tk, source);
 }
 
 void UninstallFromHardDisk(ui::Toolkit& tk) {
@@ -429,7 +447,7 @@ void UninstallFromHardDisk(ui::Toolkit& tk) {
   for (;;) {
     console.GotoXY(1, row);
     if (!AskDirectory(tk, "R\202pertoire de l'\202mulateur: ", 28, &directory)) return;
-    if (ValidInstallDirectory(directory) && dos.ChangeDirectory(root + directory) == pc::dos::kOk &&
+    if (ValidInstallDirectory(directory) && GoTo(tk, root + directory) == pc::dos::kOk &&
         Exists(tk, root + directory + "\\QUILMAR.EXE")) {
       break;
     }
@@ -455,7 +473,7 @@ void UninstallFromHardDisk(ui::Toolkit& tk) {
     Line(tk, "Effacement de " + into + "\\" + name);
     dos.Delete(into + "\\" + name);
   }
-  dos.ChangeDirectory(root);
+  GoTo(tk, root);
   Line(tk, "Destruction de " + into);
   const bool removed = dos.RemoveDirectory(into) == pc::dos::kOk;
   Line(tk, "Effacement de " + root + "QUIL.BAT");
