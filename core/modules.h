@@ -46,6 +46,7 @@ struct Modules {
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;
+  std::unique_ptr<config::ConfigPeers> configPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
