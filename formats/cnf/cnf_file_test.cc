@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/cnf/cnf_test_files.h"
+
 namespace formats::cnf {
 namespace {
 
@@ -21,72 +23,8 @@ ConfigRecord Read(std::string_view text, const ReadContext& context = {},
   return record;
 }
 
-// Written by hand from the table of settings: the comment of every setting line starts in
-// column 15, and a one-digit interrupt line is followed by a space (CP437: \202 é, \212 è,
-// \205 à, \223 ô, \370 °).
-constexpr char kDefaultsFile[] =
-    ">>> Fichier de configuration pour QUILMAR <<<\r\n"
-    "\r\n"
-    "COM1=03F8:4   ;Param\212tres physiques pour le port s\202rie n\3701 (Adresse:Irq).\r\n"
-    "COM2=02F8:3   ;Param\212tres physiques pour le port s\202rie n\3702 (Adresse:Irq).\r\n"
-    "COM3=03E8:4   ;Param\212tres physiques pour le port s\202rie n\3703 (Adresse:Irq).\r\n"
-    "COM4=02E8:3   ;Param\212tres physiques pour le port s\202rie n\3704 (Adresse:Irq).\r\n"
-    "_AIDE=1       ;Premi\212re page \205 afficher.\r\n"
-    "_MODEM=1      ;Type du modem utilis\202.\r\n"
-    "_DEBUG=0      ;Activit\202 du mode de deboggage.\r\n"
-    "_PULSE=1      ;Type de num\202rotation.\r\n"
-    "_PREFIX=      ;Pr\202fixe pour les N\370 de t\202l\202phone.\r\n"
-    "_DTRCMD=1     ;Moyen de contr\223le du modem.\r\n"
-    "_MOD_HP=2     ;Activit\202 du haut-parleur du modem.\r\n"
-    "_NIVSON=3     ;Niveau sonore du haut-parleur du modem.\r\n"
-    "_PRIORT=0     ;Priorit\202 du minitel sur les menus de QUILMAR ?\r\n"
-    "_COM=1        ;Num\202ro de port s\202rie \205 utiliser.\r\n"
-    "_MAXCNX=0     ;Dur\202e limite de connexion.\r\n"
-    "_RECALL=0     ;Etat d'activit\202 de la reconnexion automatique.\r\n"
-    "_ECROFF=4     ;P\202riode limite d'inactivit\202 avant extinction de l'\202cran.\r\n"
-    "_MODCRT=40    ;Mode de l'\202cran (40 ou 80 colonnes).\r\n"
-    "_COULR=1      ;Type de l'\202cran (Monochrome ou Couleur).\r\n"
-    "_POPGR=3      ;Couleur du fond des panneaux de contr\223le et d'infos.\r\n"
-    "_POPTXT=0     ;Couleur du texte des panneaux de contr\223le et d'infos.\r\n"
-    "_MNUGR=1      ;Couleur du fond des menus de commandes.\r\n"
-    "_MNUTXT=3     ;Couleur du texte des menus de commandes.\r\n"
-    "_REPGR=1      ;Couleur du fond des menus de r\202pertoires.\r\n"
-    "_REPTXT=3     ;Couleur du texte des menus de r\202pertoires.\r\n"
-    "_ANRGR=3      ;Couleur du fond pour l'annuaire \202lectronique.\r\n"
-    "_ANRTXT=0     ;Couleur du texte pour l'annuaire \202lectronique.\r\n"
-    "_CADGR=0      ;Couleur du fond pour le cadre des captures ASCII.\r\n"
-    "_CADTXT=14    ;Couleur du texte pour le cadre des captures ASCII.\r\n"
-    "_CHNMNU=1     ;Type de menu pr\202sent\202 (menu-chain\202 ou d\202roulant).\r\n"
-    "_HEURE=0      ;Activit\202 de l'affichage permanent de l'heure.\r\n"
-    "_CHRONO=1     ;Activit\202 de l'affichage du chrono. de connexion.\r\n"
-    "_TEMPO=2      ;Dur\202e d'affichage des messages (en sec.).\r\n"
-    "_SON=1        ;Activit\202 de l'alarme sonore.\r\n"
-    "_TPSMAX=3     ;Laps de temps \202coul\202s \"en connexion\" \205 signaler.\r\n"
-    "_DUREE=1      ;Dur\202e de l'alarme sonore (en secondes).\r\n"
-    "_LPT=1        ;Port parall\212le d'acc\212s \205 l'imprimante.\r\n"
-    "_ECRASE=0     ;Mode d'ouverture des fichiers d\202j\205 existants.\r\n"
-    "_EOL=1        ;Marqueur de fin de ligne ASCII pour les captures.\r\n"
-    "_ADRFMT=1     ;Format de sauvegarde des adresses captur\202es.\r\n"
-    "_LFTCAP=0     ;Coordonn\202e gauche de la fen\210tre de capture ASCII.\r\n"
-    "_UPCAP=0      ;Coordonn\202e du haut de la fen\210tre de capture ASCII.\r\n"
-    "_RHTCAP=39    ;Coordonn\202e droite de la fen\210tre de capture ASCII.\r\n"
-    "_DNCAP=24     ;Coordonn\202e du bas de la fen\210tre de capture ASCII.\r\n"
-    "_MODTRM=1     ;Mode d'\202mulation du terminal.\r\n"
-    "05 ADR@\r\n"
-    "07 *.MAC@\r\n"
-    "08 @\r\n"
-    "09 *.ANR@\r\n"
-    "10 @\r\n"
-    "11 @\r\n"
-    "12 SCREEN.ASC@\r\n"
-    "13 SCREEN.VTX@\r\n"
-    "14 ADRESS.ADR@\r\n"
-    "15 CONTINU.ASC@\r\n"
-    "16 CONTINU.VTX@\r\n"
-    "17 CONTINU.ADR@\r\n";
-
 TEST(CnfWrite, TheDefaultsAsTheHandWrittenFile) {
-  EXPECT_EQ(Joined(ConfigurationLines(ConfigRecord::Defaults(), false)), kDefaultsFile);
+  EXPECT_EQ(Joined(ConfigurationLines(ConfigRecord::Defaults(), false)), suite_test::kDefaultsFile);
 }
 
 TEST(CnfWrite, TheDefaultsFileReadsBackAsTheDefaults) {
@@ -94,7 +32,7 @@ TEST(CnfWrite, TheDefaultsFileReadsBackAsTheDefaults) {
   changed.values.fill(7);
   changed.values[kPrefix] = 0;  // no number is kept for the prefix
   changed.prefix = "5";
-  const ConfigRecord back = Read(kDefaultsFile, {}, changed);
+  const ConfigRecord back = Read(suite_test::kDefaultsFile, {}, changed);
   const ConfigRecord defaults = ConfigRecord::Defaults();
   EXPECT_EQ(back.values, defaults.values);
   EXPECT_EQ(back.prefix, "");
