@@ -71,6 +71,9 @@ cnf::ConfigRecord ConfigModule::CurrentRecord() {
   v[cnf::kLpt] = uint8_t(state_.PrinterPort + 1);
   v[cnf::kEol] = state_.CaptureEol;
   v[cnf::kModTrm] = state_.mode;
+  for (uint16_t n = 0; n < r.ports.size(); ++n) {
+    serial::ComPortHardwareOf(link_, n, &r.ports[n].base, &r.ports[n].irq);
+  }
   peers_->CollectSettings(r);
   return r;
 }

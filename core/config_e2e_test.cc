@@ -173,5 +173,16 @@ TEST_F(ConfigE2e, ThePortInUseIsTheFilesOne) {
   EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
 }
 
+TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
+  Write("P.CNF", "COM2=0300:5\r\n_COM=1\r\n");
+  const suite_test::ProgramResult r =
+      Launch({"/C=P"}, kQuit, {{"PC_COM2_BASE", "0300"}, {"PC_COM2_IRQ", "5"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string saved = Saved();
+  EXPECT_EQ(saved.substr(saved.find("COM1="), 14), "COM1=03F8:4   ");
+  EXPECT_EQ(saved.substr(saved.find("COM2="), 14), "COM2=0300:5   ");
+  EXPECT_EQ(LineOf(saved, "_COM"), "_COM=1        ");
+}
+
 }  // namespace
 }  // namespace core
