@@ -19,10 +19,12 @@ namespace fs = std::filesystem;
 // The defaults as LASTCONF.CNF holds them: no price or modem file chosen names the fallbacks.
 std::string DefaultLastConfiguration() {
   std::string text = suite_test::kDefaultsFile;
-  text.replace(text.find("08 @"), 4, "08 LASTPRIX.PRX@");
+  text.replace(text.find("08 @"), 4, "08 C:\\LASTPRIX.PRX@");
   text.replace(text.find("10 @"), 4, "10 GENERIC.MDM@");
   return text + "\x1A";
 }
+
+constexpr char kQuit[] = "wait 1500\nkey Alt-X\n";
 
 class ConfigE2e : public ::testing::Test {
  protected:
@@ -30,9 +32,13 @@ class ConfigE2e : public ::testing::Test {
     exe_ = suite_test::DistPath("QUILMAR.EXE");
     ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
     dir_ = temp_.path();
-    // Every file below names the modem definition, as the files the suite writes do (a file
-    // naming none brings up the modem file's error at each load).
+    // Every file below names a modem definition and a price table, as the files the suite
+    // writes do (a file naming none brings up their errors or choices at each load). The price
+    // table is the one a first run leaves.
     fs::copy_file(suite_test::DistPath("GENERIC.MDM"), dir_ + "/GENERIC.MDM");
+    ASSERT_EQ(Launch({"/C-"}, kQuit).status, 0);
+    fs::rename(dir_ + "/LASTPRIX.PRX", dir_ + "/PRICES.PRX");
+    fs::remove(dir_ + "/LASTCONF.CNF");
   }
 
   suite_test::ProgramResult Launch(const std::vector<std::string>& args, const std::string& keys,
@@ -47,15 +53,13 @@ class ConfigE2e : public ::testing::Test {
   std::string Saved() const { return suite_test::ReadFile(dir_ + "/LASTCONF.CNF"); }
   bool Exists(const std::string& name) const { return fs::exists(dir_ + "/" + name); }
   void Write(const std::string& name, const std::string& text) const {
-    suite_test::WriteFile(dir_ + "/" + name, text + "10 GENERIC.MDM@\r\n");
+    suite_test::WriteFile(dir_ + "/" + name, text + "08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
   }
 
   std::string exe_;
   suite_test::TempDir temp_{"config_e2e"};
   std::string dir_;
 };
-
-constexpr char kQuit[] = "wait 1500\nkey Alt-X\n";
 
 // The line of a key in a saved file, from the key to the start of its comment.
 std::string LineOf(const std::string& file, const std::string& key) {
@@ -143,7 +147,7 @@ TEST_F(ConfigE2e, AltXInTheBoxEndsWithCode2AndSavesNothing) {
 }
 
 TEST_F(ConfigE2e, AFullDriveLeavesTheOldFileWhole) {
-  const std::string old = "_AIDE=7\r\n10 GENERIC.MDM@\r\n\x1A";
+  const std::string old = "_AIDE=7\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n\x1A";
   struct Case {
     const char* free;
     bool oldKept;

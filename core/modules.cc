@@ -1,6 +1,8 @@
 #include "core/modules.h"
 
 #include "config/config_module.h"
+#include "costs/costs_module.h"
+#include "keyboard/keyboard_module.h"
 #include "modem/modem_module.h"
 #include "timer/timer_module.h"
 
@@ -9,10 +11,10 @@ namespace core {
 Modules DefaultModules(const ModuleParts& p) {
   Modules m;
   m.keyboard =
-      std::make_unique<keyboard::KeyboardPort>(p.machine, p.state, p.toolkit, p.link, p.terminal);
+      std::make_unique<keyboard::KeyboardModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
-  m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
+  m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
@@ -67,6 +69,9 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
       v[cnf::kNivSon] = uint8_t(s.level - '0');
       r.files[cnf::kModemFile] = std::string(s.fileName.view());
     }
+    // A costs module without a price file of its own leaves the name held.
+    const std::string prices = modules_.costs->PriceFileName();
+    if (!prices.empty()) r.files[cnf::kPriceFile] = prices;
     const timer::TimerSettings& t = modules_.timer->settings;
     v[cnf::kMaxCnx] = uint8_t(t.maxConnectionMinutes);
     v[cnf::kEcrOff] = uint8_t(t.blankDelay / 60);
@@ -102,7 +107,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
 
   void LoadMacros(std::string_view name) override { modules_.macros->LoadMacros(name); }
   void LoadPriceFile(std::string_view name) override {
-    (void)name;
+    modules_.costs->SetPriceFileName(name);
     modules_.costs->LoadPriceFile(false);
   }
   void SelectModemDriver() override { modules_.modem->SelectModemDriver(false); }
@@ -110,6 +115,61 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
 
  private:
   Modules& modules_;
+};
+
+// The costs module's requests: the connection's duration, which the timer's chronometer keeps.
+class CostsPeersOf final : public costs::CostsPeers {
+ public:
+  explicit CostsPeersOf(Modules& modules) : modules_(modules) {}
+  ui::BilledTime ConnectionTime() override { return modules_.timer->ConnectionTime(); }
+
+ private:
+  Modules& modules_;
+};
+
+// The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
+// test's own modules included). The menus have no module yet: opening one does nothing.
+class KeyboardPeersOf final : public keyboard::KeyboardPeers {
+ public:
+  explicit KeyboardPeersOf(Modules& modules) : m_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void ResetInactivity() override { m_.timer->ResetInactivity(); }
+  void SendMacro(int n) override { m_.macros->SendMacro(n); }
+  void EditMacros() override { m_.macros->EditMacros(); }
+  void RunProgram() override { m_.shell->RunProgram(); }
+  void OpenShell() override { m_.shell->OpenShell(); }
+  void OpenDirectory() override { m_.directory->OpenDirectory(); }
+  void ShowHelp(std::string_view fileName, uint8_t* page) override {
+    int shown = *page;
+    m_.help->ShowHelp(fileName, &shown);
+    *page = uint8_t(shown);
+  }
+  void DrawSidePanel() override { m_.help->DrawSidePanel(); }
+  void ResetTerminalScreen() override { m_.help->ResetTerminalScreen(); }
+  void ShowInformation() override { m_.help->ShowInformation(); }
+  void ToggleScreenWidth() override { m_.config->ToggleScreenWidth(); }
+  void ConfigurationScreen() override { m_.config->ConfigurationScreen(); }
+  void EditPrices() override { m_.costs->EditPrices(); }
+  void CaptureAsciiScreen(bool closing) override { m_.capture->CaptureAsciiScreen(closing); }
+  void CaptureVtxPage(bool closing) override { m_.capture->CaptureVtxPage(closing); }
+  void CaptureAddresses(bool closing) override { m_.capture->CaptureAddresses(closing); }
+  void StopContinuous(keyboard::ContinuousCapture which) override {
+    m_.capture->StopContinuous(int(which));
+  }
+  void StopContinuousCaptures() override { m_.capture->StopContinuousCaptures(); }
+  void EmptyPageBuffer() override { m_.capture->EmptyPageBuffer(); }
+  void AdjustCaptureWindow() override { m_.capture->AdjustCaptureWindow(); }
+  void SetCaptureWindow(int left, int top, int right, int bottom) override {
+    m_.capture->SetCaptureWindow(left, top, right, bottom);
+  }
+  void CaptureNamesDialog(bool asciiOnly) override { m_.capture->CaptureNamesDialog(asciiOnly); }
+  void ReplayVtx() override { m_.capture->ReplayVtx(); }
+  void StartSending() override { m_.capture->StartSending(); }
+
+ private:
+  Modules& m_;
 };
 
 }  // namespace
@@ -121,6 +181,10 @@ void ConnectPeers(Modules& m) {
   m.timer->SetPeers(*m.timerPeers);
   m.configPeers = std::make_unique<ConfigPeersOfModules>(m);
   m.config->SetPeers(*m.configPeers);
+  m.costsPeers = std::make_unique<CostsPeersOf>(m);
+  m.costs->SetPeers(*m.costsPeers);
+  m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
+  m.keyboard->SetPeers(*m.keyboardPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "capture/capture_port.h"
 #include "config/config_port.h"
@@ -47,6 +48,8 @@ struct Modules {
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;
   std::unique_ptr<config::ConfigPeers> configPeers;
+  std::unique_ptr<costs::CostsPeers> costsPeers;
+  std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
