@@ -188,5 +188,19 @@ TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
   EXPECT_EQ(LineOf(saved, "_COM"), "_COM=1        ");
 }
 
+TEST_F(ConfigE2e, AHayesModemFromTheFile) {
+  Write("HAYES.CNF", "_MODEM=2\r\n_NIVSON=1\r\n");
+  // The initialisation is paced to the modem: the quit waits until it is done.
+  const suite_test::ProgramResult r =
+      Launch({"/C=HAYES"}, "wait 9000\nkey Alt-X\n",
+             {{"PC_COM1", "sim:hayes"}, {"PC_COM1_LOG", dir_ + "/com1.log"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  EXPECT_EQ(sent.rfind("AT Z0\r", 0), 0u) << sent;
+  EXPECT_NE(sent.find(" L1 "), std::string::npos) << sent;  // the loudspeaker level read
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+  EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
+}
+
 }  // namespace
 }  // namespace core
