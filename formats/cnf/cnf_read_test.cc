@@ -296,5 +296,50 @@ TEST(CnfLines, CutAtRunsOfCrAndLf) {
   EXPECT_EQ(lines[3].size(), kMaxLineLength);
 }
 
+// Whatever the bytes, what a read leaves is a configuration the program can use: every value
+// within its range and every name within its length.
+TEST(CnfAnyBytes, LeaveEveryValueInRange) {
+  constexpr std::array<std::string_view, 12> kPieces = {
+      "_COM=", "COM2=", "_TEMPO", "_LPT=", "05 ", "12 ", "\r\n", "@", "999", ":", "?", "\r"};
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = int(next() % 400);
+    for (int i = 0; i < length; ++i) {
+      if (next() % 3 == 0) {
+        text += kPieces[next() % kPieces.size()];
+      } else {
+        text += char(next() % 256);
+      }
+    }
+    ConfigRecord r = ConfigRecord::Defaults();
+    ReadContext context = Directories();
+    context.parallelPorts = int(next() % 4);
+    ReadConfiguration(text, context, &r);
+    const auto& v = r.values;
+    ASSERT_TRUE(v[kAide] >= 1 && v[kAide] <= 100) << round;
+    ASSERT_LE(v[kModem], 2) << round;
+    ASSERT_TRUE(v[kCom] >= 1 && v[kCom] <= 4) << round;
+    ASSERT_TRUE(v[kModCrt] == 40 || v[kModCrt] == 80) << round;
+    ASSERT_LE(v[kTempo], 9) << round;
+    ASSERT_TRUE(v[kLpt] >= 1 && v[kLpt] <= std::max(1, context.parallelPorts)) << round;
+    ASSERT_TRUE(v[kModTrm] >= 1 && v[kModTrm] <= 4) << round;
+    for (size_t bg = kPopGr; bg <= kCadGr; bg += 2) {
+      ASSERT_LE(v[bg], 8) << round;
+      ASSERT_LE(v[bg + 1], 15) << round;
+    }
+    ASSERT_LE(r.prefix.size(), 3u) << round;
+    ASSERT_EQ(r.files[kAddressExtension].size(), 3u) << round;
+    for (const std::string& name : r.files) ASSERT_LE(name.size(), 8 + kMaxFileText) << round;
+    for (const PortLine& p : r.ports) {
+      ASSERT_TRUE(p.irq == kDetectIrq || (p.irq >= 2 && p.irq <= 15)) << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace formats::cnf
