@@ -111,7 +111,7 @@ void ConfigModule::Apply(const cnf::ConfigRecord& r, const cnf::ReadResult& read
   peers_->ApplySettings(r);
 
   if (!state_.connected) {
-    peers_->SetLineParameters();
+    ReopenLink();
     if (interactive) peers_->BlankStatusAreas();
     peers_->LoadMacros(r.files[cnf::kMacroFile]);
     peers_->LoadPriceFile(r.files[cnf::kPriceFile]);
@@ -119,6 +119,22 @@ void ConfigModule::Apply(const cnf::ConfigRecord& r, const cnf::ReadResult& read
     if (interactive) peers_->ResetModem();
   }
   ui::ApplyPalette(toolkit_);
+}
+
+// Once the line is open, a configuration applied selects its port again (the first present one
+// when it is not) with the serial parameters; at start-up the program opens the line itself.
+void ConfigModule::ReopenLink() {
+  if (!link_.portOpen) return;
+  link_.settings.portIndex = state_.portIndex;
+  link_.settings.mouseReservedPort = state_.mouseReservedPort;
+  link_.settings.modemControl = state_.modemControl;
+  link_.settings.flowControl = state_.flowControl;
+  link_.settings.DirectCalls = state_.DirectCalls;
+  if (serial::ComOpenLink(link_, serial::OpenVariant::kConfiguration, state_.connected) ==
+      serial::OpenResult::kNoPort) {
+    machine_.Halt(kNoPortExitCode);
+  }
+  state_.portIndex = link_.settings.portIndex;
 }
 
 bool ConfigModule::LoadConfigurationFile(std::string_view name, bool interactive) {

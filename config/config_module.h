@@ -21,6 +21,8 @@ inline constexpr char kAnyConfiguration[] = "*.CNF";
 // Where the name boxes open (40-column coordinates).
 inline constexpr int kBoxColumn = 3;
 inline constexpr int kBoxRow = 22;
+// The exit code of a run that finds no serial port ("Aucun port série accessible !").
+inline constexpr uint8_t kNoPortExitCode = 4;
 // FIFO use on, transmit bursts of 14, receive trigger code 2.
 inline constexpr uint8_t kFifoSetup = 0x8E;
 
@@ -45,6 +47,7 @@ class ConfigModule : public ConfigPort {
  private:
   formats::cnf::ReadContext Context() const;
   int ParallelPorts() const;
+  void ReopenLink();
   void Apply(const formats::cnf::ConfigRecord& record, const formats::cnf::ReadResult& read,
              bool interactive);
 

@@ -25,7 +25,6 @@ struct RecordingPeers : ConfigPeers {
   void ApplySettings(const cnf::ConfigRecord& r) override {
     calls.push_back("apply " + std::to_string(r.values[cnf::kHeure]));
   }
-  void SetLineParameters() override { calls.push_back("line"); }
   void BlankStatusAreas() override { calls.push_back("blank"); }
   void LoadMacros(std::string_view name) override {
     calls.push_back("macros " + std::string(name));
@@ -153,8 +152,8 @@ TEST_F(ConfigRig, ALoadHandsItsSettingsOnInOrder) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {false, false, {"apply 1", "line", "macros M.MAC", "prices P.PRX", "modem"}},
-      {true, false, {"apply 1", "line", "blank", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
+      {false, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem"}},
+      {true, false, {"apply 1", "blank", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
       {true, true, {"apply 1"}},
   };
   for (const Case& c : cases) {
@@ -214,6 +213,40 @@ TEST_F(ConfigRig, AFileThatCannotBeReadChangesNothing) {
     EXPECT_TRUE(peers.calls.empty()) << c.name;
     EXPECT_EQ(module.ConfigurationName(), "*.CNF");
   }
+}
+
+// COM1 and COM3 have a UART, COM2 and COM4 none.
+pc::Settings TwoPorts(const std::string& drive) {
+  pc::Settings s = MachineSettings(drive, 1);
+  s.com[0].farEnd = "file:/dev/null";
+  s.com[1].farEnd = "none";
+  s.com[2].farEnd = "file:/dev/null";
+  s.com[3].farEnd = "none";
+  return s;
+}
+
+TEST(ConfigLine, ALoadOnceTheLineIsOpenSelectsItsPortOrThePresentOne) {
+  suite_test::TempDir dir{"config_line"};
+  pc::Machine machine(TwoPorts(dir.path()));
+  state::TerminalState state;
+  ui::Toolkit tk(machine, state);
+  serial::ComLink link(machine);
+  ConfigModule module(machine, state, tk, link);
+  ui::InitToolkit(tk);
+  ASSERT_TRUE(serial::ComStartup(link));
+  ASSERT_EQ(serial::ComOpenLink(link, serial::OpenVariant::kStartUp), serial::OpenResult::kOpened);
+  struct Case {
+    const char* com;
+    uint16_t port;
+  };
+  const Case cases[] = {{"3", 2}, {"2", 0}, {"4", 0}, {"1", 0}, {"3", 2}};
+  for (const Case& c : cases) {
+    suite_test::WriteFile(dir.path() + "/L.CNF", std::string("_COM=") + c.com + "\r\n");
+    ASSERT_TRUE(module.LoadConfigurationFile("L", false));
+    EXPECT_EQ(state.portIndex, c.port) << c.com;
+    EXPECT_EQ(link.settings.portIndex, c.port) << c.com;
+  }
+  serial::ComShutdown(link);
 }
 
 class PrinterPorts : public ConfigRig, public ::testing::WithParamInterface<int> {
