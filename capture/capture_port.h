@@ -30,7 +30,6 @@ class CapturePort : public videotex::CaptureHooks {
   void CaptureAsciiScreen(bool closing) override { (void)closing; }
   void StopContinuousVtxAndAddresses() override;
   void EmptyPageBuffer() override {}
-  void ArmCaptureAtBottom() override {}
   // All three continuous captures (the exit routine).
   virtual void StopContinuousCaptures();
 

@@ -8,6 +8,7 @@
 #include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
+#include "videotex/teleinfo_decoder.h"
 #include "videotex/videotex_decoder.h"
 
 namespace videotex {
@@ -54,7 +55,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   VideotexScreen& s = t.screen;
 
   if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
-  t.hooks.capture->ArmCaptureAtBottom();
+  ArmCaptureAtBottom(t);
   int mouseColumn = 1, mouseRow = 1;
   t.hooks.ui->GetMousePosition(&mouseColumn, &mouseRow);
   t.hooks.ui->HideMouse();
@@ -128,7 +129,7 @@ void ResetVideotex(Terminal& t) {
   SetCursorSize(t, 7);
   t.screen.masked = 1;
   if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
-  t.hooks.capture->ArmCaptureAtBottom();
+  ArmCaptureAtBottom(t);
   ClearTerminalScreen(t);
   SetCursor(t, 1, kFirstPageRow);
   t.screen.savedRow0.column = 1;

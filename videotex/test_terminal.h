@@ -26,6 +26,7 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   std::vector<uint16_t> services;
   int pageChanges = 0;
   int pageBytes = 0;
+  std::vector<bool> asciiCaptures;  // the closing argument of each
 
   // Every group answered by this recorder.
   TerminalHooks All() { return {this, this, this, this, this}; }
@@ -39,6 +40,7 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   void SelectService(uint16_t index) override { services.push_back(index); }
   void OnPageChange() override { ++pageChanges; }
   void FeedPageByte(uint8_t) override { ++pageBytes; }
+  void CaptureAsciiScreen(bool closing) override { asciiCaptures.push_back(closing); }
 };
 
 struct Cell {
