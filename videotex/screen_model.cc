@@ -189,21 +189,25 @@ void CursorUp(Terminal& t, int column) {
 // --- Scroll and clear
 // ------------------------------------------------------------------------------
 
+// The page window's rows are moved straight in video memory, a row at a time, where the BIOS's
+// scroll moves a cell at a time: a TeleInfo page scrolls at every line feed on its last row. What
+// comes in is the BIOS's blank fill on attribute 7 with 255 written over its characters.
 void ScrollPageUp(Terminal& t, int rows) {
   if (rows <= 0) return;
   constexpr int kPageRows = kRows - kFirstPageRow + 1;
   rows = std::min(rows, kPageRows);
   const int right = PageRight(t);
-  // The BIOS blanks the whole window for a count of 0, which is what a count of its height means.
-  pc::bios::ScrollUp(t.machine, uint8_t(rows == kPageRows ? 0 : rows), kPlainAttribute, 1, 0,
-                     kRows - 1, uint8_t(right - 1));
-  for (int row = kRows - rows + 1; row <= kRows; ++row) FillRowChars(t, row, 1, right, kBlankCell);
+  for (int row = kFirstPageRow; row + rows <= kRows; ++row)
+    CopyRowCells(t, row + rows, row, 1, right);
+  for (int row = kRows - rows + 1; row <= kRows; ++row) {
+    FillRow(t, row, 1, right, kBlankCell, kPlainAttribute);
+  }
 }
 
 void ScrollPageDown(Terminal& t) {
   const int right = PageRight(t);
-  pc::bios::ScrollDown(t.machine, 1, kPlainAttribute, 1, 0, kRows - 1, uint8_t(right - 1));
-  FillRowChars(t, kFirstPageRow, 1, right, kBlankCell);
+  for (int row = kRows; row > kFirstPageRow; --row) CopyRowCells(t, row - 1, row, 1, right);
+  FillRow(t, kFirstPageRow, 1, right, kBlankCell, kPlainAttribute);
 }
 
 void ClearPage(Terminal& t) {
