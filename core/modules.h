@@ -43,12 +43,19 @@ struct Modules {
   std::unique_ptr<macros::MacrosPort> macros;
   std::unique_ptr<help::HelpPort> help;
   std::unique_ptr<shell::ShellPort> shell;
+  // What each module asks of the others, forwarded to them.
+  std::unique_ptr<modem::ModemPeers> modemPeers;
+  std::unique_ptr<timer::TimerPeers> timerPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
 using ModuleSetup = std::function<void(const ModuleParts&, Modules&)>;
 
 Modules DefaultModules(const ModuleParts& parts);
+
+// Gives each module the peers it asks things of, once the modules are all in place; `modules`
+// must stay where it is for the run.
+void ConnectPeers(Modules& modules);
 
 // Who answers the screen model and the decoder: the modem the line, the capture module the
 // captures, the costs module the accounting, the timer the chronometer, the help module the

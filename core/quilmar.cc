@@ -37,6 +37,7 @@ Quilmar::Quilmar(pc::Machine& m, const ModuleSetup& setup)
   const ModuleParts parts{machine, state, toolkit, link, terminal};
   modules = DefaultModules(parts);
   if (setup) setup(parts, modules);
+  ConnectPeers(modules);
   terminal.hooks = HooksFor(modules);
 }
 

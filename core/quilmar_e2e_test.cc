@@ -118,9 +118,10 @@ std::string DumpRows(const std::vector<std::string>& rows, size_t columns) {
   return text;
 }
 
-// The demonstration page as it must stand on the 40-column screen (row 1 is the status row).
+// The demonstration page as it must stand on the 40-column screen. Row 1 is the status row:
+// the alarm's note, the chronometer at rest and the idle mark, the file being no connection.
 const std::vector<std::string> kDemonstrationPage = {
-    "",
+    "                            ♫00:00:00 F",
     "",
     "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
     "",

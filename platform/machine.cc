@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
@@ -392,10 +393,13 @@ bool Machine::CallFar(FarPtr address, Regs& regs) {
 
 void Machine::Int(uint8_t vector, Regs& regs) {
   Service();
+  const bool printCall = vector == ivt::kPrinter && regs.AH() == 0;
   const bool flag = interruptFlag_;
   interruptFlag_ = false;
   CallFar(GetVector(vector), regs);
   interruptFlag_ = flag;
+  // Whatever the program does after printing, the printed bytes are in the printer's file.
+  if (!printCall && printer_) printer_->FlushHeld();
   if (flag) DeliverInterrupts();
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/bios/bios_data.h"
+#include "platform/devices/speaker.h"
 #include "platform/dos/dos.h"
 #include "platform/harness/harness.h"
 #include "platform/host/cp437.h"
@@ -117,6 +118,7 @@ int RunProgram(int argc, char** argv, const ProgramMain& main) {
     machine.exitCode = halt.code;
   }
   machine.RunExitChain();
+  machine.speaker().EndOfRun();
   if (inheritFd >= 0) SaveInheritedState(machine, inheritFd);
 
   harness.Dump();

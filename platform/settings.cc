@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/notice.h"
+#include "platform/host/printer_sink.h"
 #include "platform/host/serial_far_end.h"
 
 namespace pc {
@@ -49,13 +50,6 @@ bool ParseKilobytes(std::string text, unsigned long max, unsigned long* out) {
   else
     return false;
   return ParseUnsigned(text, max, out);
-}
-
-bool ValidPrinter(const std::string& v) {
-  if (v == "none") return true;
-  if (v.rfind("file:", 0) == 0) return v.size() > 5;
-  if (v.rfind("pipe:", 0) == 0) return v.find_first_not_of(' ', 5) != std::string::npos;
-  return false;
 }
 
 const char* Env(const char* name) {
@@ -368,6 +362,7 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     }
     if (const char* v = Env((base + "_TRACE").c_str())) {
       if (!CheckWritable(base + "_TRACE", v, &message)) return fail(message);
+      com.tracePath = v;
     }
   }
   if (const char* v = Env("PC_DIAL")) {
@@ -379,26 +374,23 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
     s.dial = v;
   }
   if (const char* v = Env("PC_RING")) {
-    // SECONDS=TARGET reads as one route of a dial plan whose number is all digits.
-    host::DialPlan plan;
+    host::IncomingCall call;
     std::string message;
-    const std::string_view text = v;
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos || !AllDigits(text.substr(0, equals), 9) ||
-        text.find(',') != std::string_view::npos || !host::ParseDialPlan(text, &plan, &message) ||
-        plan.size() != 1) {
+    if (!host::ParseIncomingCall(v, &call, &message)) {
       return fail(std::string("PC_RING: appel invalide \"") + v +
                   "\" (SECONDES=DESTINATION, la destination comme dans PC_DIAL: sim ou "
                   "tcp:HÔTE:PORT)");
     }
+    s.ring = v;
   }
   for (int i = 0; i < 3; ++i) {
     const std::string name = "PC_LPT" + std::to_string(i + 1);
     s.lpt[i] = "none";
     if (const char* v = Env(name.c_str())) {
-      if (!ValidPrinter(v)) {
+      if (!host::ValidPrinterSetting(v)) {
         return fail(name + ": imprimante invalide \"" + v +
-                    "\" (none, file:CHEMIN ou pipe:PROGRAMME ARGUMENTS...)");
+                    "\" (none, file:CHEMIN, pipe:PROGRAMME ARGUMENTS..., paperout, ioerror ou "
+                    "busy)");
       }
       s.lpt[i] = v;
     }
@@ -415,6 +407,7 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
   }
   if (const char* v = Env("PC_SPEAKER_LOG")) {
     if (!CheckWritable("PC_SPEAKER_LOG", v, &message)) return fail(message);
+    s.speakerLogPath = v;
   }
   if (const char* v = Env("PC_TIMEOUT")) {
     char* end = nullptr;

@@ -39,8 +39,9 @@ enum class UartType { k8250, k16450, k16550, k16550A };
 struct ComSettings {
   std::string farEnd = "none";  // PC_COMn, validated by the serial backends' grammar
   UartType uart = UartType::k16550A;
-  std::string logPath;  // PC_COMn_LOG
-  std::string ptyPath;  // PC_COMn_PTY
+  std::string logPath;    // PC_COMn_LOG
+  std::string ptyPath;    // PC_COMn_PTY
+  std::string tracePath;  // PC_COMn_TRACE
 };
 
 struct Settings {
@@ -53,10 +54,12 @@ struct Settings {
   std::string programPath;             // DOS path of the program, empty = derive it
   std::array<ComSettings, 4> com;
   std::string dial;                      // PC_DIAL, raw
+  std::string ring;                      // PC_RING, raw (SECONDS=TARGET)
   std::array<std::string, 3> lpt;        // PC_LPTn, raw ("none", "file:...", "pipe:...")
   std::string keysPath;                  // PC_KEYS
   std::string screenTextPath;            // PC_SCREEN_TEXT
   std::string screenRawPath;             // PC_SCREEN_RAW
+  std::string speakerLogPath;            // PC_SPEAKER_LOG
   std::optional<double> timeoutSeconds;  // PC_TIMEOUT
 
   // Reads every PC_* variable. On a bad value returns nothing and sets *error to a one-line

@@ -43,22 +43,40 @@ uint8_t IssueOn(ComLink& link, uint16_t port, uint8_t function, uint8_t al,
   return status;
 }
 
-pc::FarPtr TransferArea() {
-  return {kDriverSegment, kTransferOffset};
-}
+// The transfer area for ES:DI buffers, one slice per level of nested calls: a wrapper may be
+// called from an interrupt handler while another wrapper is waiting in the driver (the timer's
+// carrier watch during a paced send), and the inner call must not write over the outer one's
+// data. The slice is taken for the wrapper's whole call.
+class Transfer {
+ public:
+  static constexpr uint16_t kSlice = kTransferSize / kTransferLevels;
 
-void PointAtTransfer(pc::Regs& r) {
-  r.es = TransferArea().seg;
-  r.di = TransferArea().off;
-}
+  explicit Transfer(ComLink& link)
+      : link_(link),
+        address_{kDriverSegment,
+                 uint16_t(kTransferOffset +
+                          std::min<uint16_t>(link.transferDepth, kTransferLevels - 1) * kSlice)} {
+    ++link_.transferDepth;
+  }
+  ~Transfer() { --link_.transferDepth; }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
 
-void CopyToTransfer(ComLink& link, const uint8_t* data, uint16_t count) {
-  link.machine.memory().CopyIn(TransferArea().Linear(), data, count);
-}
+  void Point(pc::Regs& r) const {
+    r.es = address_.seg;
+    r.di = address_.off;
+  }
+  void CopyIn(const uint8_t* data, uint16_t count) const {
+    link_.machine.memory().CopyIn(address_.Linear(), data, count);
+  }
+  uint8_t Byte(uint16_t offset) const {
+    return link_.machine.memory().Read8(address_.Linear() + offset);
+  }
 
-uint8_t TransferByte(const ComLink& link, uint16_t offset) {
-  return link.machine.memory().Read8(TransferArea().Linear() + offset);
-}
+ private:
+  ComLink& link_;
+  pc::FarPtr address_;
+};
 
 // --- LinkSaveState ----------------------------------------------------------------------------
 
@@ -68,10 +86,11 @@ void ReadPacing(ComLink& link, LinkSaveState& s) {
 }
 
 void ReadLineWord(ComLink& link, LinkSaveState& s) {
+  const Transfer transfer(link);
   pc::Regs r = Request(link, kGetLine);
-  PointAtTransfer(r);
+  transfer.Point(r);
   if (Issue(link, r) == kDone) {
-    s.lineWord = static_cast<uint16_t>((TransferByte(link, 1) << 8) | TransferByte(link, 2));
+    s.lineWord = static_cast<uint16_t>((transfer.Byte(1) << 8) | transfer.Byte(2));
   }
 }
 
@@ -92,12 +111,13 @@ void ReadHandshakes(ComLink& link, LinkSaveState& s) {
 }
 
 void ReadXonXoff(ComLink& link, LinkSaveState& s) {
+  const Transfer transfer(link);
   pc::Regs r = Request(link, kGetXonXoff);
-  PointAtTransfer(r);
+  transfer.Point(r);
   if (Issue(link, r) == kDone) {
-    s.xonChar = TransferByte(link, 0);
-    s.xoffChar = TransferByte(link, 1);
-    s.xonXoffLetter = TransferByte(link, 4);
+    s.xonChar = transfer.Byte(0);
+    s.xoffChar = transfer.Byte(1);
+    s.xonXoffLetter = transfer.Byte(4);
   }
 }
 
@@ -301,11 +321,12 @@ bool ComBytesWaiting(ComLink& link, uint16_t* count) {
 }
 
 bool ComRead(ComLink& link, uint8_t* byte) {
+  const Transfer transfer(link);
   pc::Regs r = Request(link, kReadBlock);
   r.cx = 1;
-  PointAtTransfer(r);
+  transfer.Point(r);
   if (Issue(link, r) != kDone || r.cx != 1) return false;
-  *byte = TransferByte(link, 0);
+  *byte = transfer.Byte(0);
   return true;
 }
 
@@ -317,12 +338,13 @@ uint8_t ComWrite(ComLink& link, const uint8_t* data, uint16_t count, uint16_t* q
     return kDone;
   }
   if (count == 0) status = kNothingDone;
+  const Transfer transfer(link);
   while (done < count) {
-    const uint16_t chunk = std::min<uint16_t>(count - done, kTransferSize);
-    CopyToTransfer(link, data + done, chunk);
+    const uint16_t chunk = std::min<uint16_t>(count - done, Transfer::kSlice);
+    transfer.CopyIn(data + done, chunk);
     pc::Regs r = Request(link, kWriteBlock);
     r.cx = chunk;
-    PointAtTransfer(r);
+    transfer.Point(r);
     status = Issue(link, r);
     done = static_cast<uint16_t>(done + std::min<uint16_t>(r.cx, chunk));
     if (status != kDone) break;
@@ -333,10 +355,11 @@ uint8_t ComWrite(ComLink& link, const uint8_t* data, uint16_t count, uint16_t* q
 
 uint8_t ComSendPaced(ComLink& link, const uint8_t* data, uint8_t count, bool lowerDtr) {
   if (!link.driverPresent) return kDone;
-  CopyToTransfer(link, data, count);
+  const Transfer transfer(link);
+  transfer.CopyIn(data, count);
   pc::Regs r = Request(link, kSendPaced, count);
   r.SetBH(lowerDtr ? 1 : 0);
-  PointAtTransfer(r);
+  transfer.Point(r);
   return Issue(link, r);
 }
 
@@ -347,11 +370,12 @@ bool ComTransmitEmpty(ComLink& link) {
 }
 
 bool ComLineSignals(ComLink& link, LineSignalState* out) {
+  const Transfer transfer(link);
   pc::Regs r = Request(link, kLineSignals, 0);
-  PointAtTransfer(r);
+  transfer.Point(r);
   if (Issue(link, r) != kDone) return false;
   std::array<uint8_t, 10> b{};
-  for (uint16_t i = 0; i < b.size(); ++i) b[i] = TransferByte(link, i);
+  for (uint16_t i = 0; i < b.size(); ++i) b[i] = transfer.Byte(i);
   out->dsr = b[1];
   out->cts = b[2];
   out->ri = b[3];

@@ -67,9 +67,11 @@ enum class OpenVariant {
 // ends with exit code 4, "Aucun port série accessible !"). An absent driver gives kOpened.
 enum class OpenResult { kOpened, kNoPort };
 
-// The program side's transfer area for ES:DI buffers, in the driver's data area (kDriverSegment).
+// The program side's transfer area for ES:DI buffers, in the driver's data area (kDriverSegment),
+// in slices for the levels of calls made from interrupt handlers during another call.
 inline constexpr uint16_t kTransferOffset = 0x2000;
 inline constexpr uint16_t kTransferSize = 0x1000;
+inline constexpr uint16_t kTransferLevels = 4;
 
 // The link's context: one per program run, held by its owner for the whole run.
 struct ComLink {
@@ -84,6 +86,7 @@ struct ComLink {
   bool portOpen = false;       // a port was selected by ComOpenLink
   LinkSaveState saved;
   pc::FarPtr programCallback;      // the routine SetCallback last installed, for reopening
+  uint16_t transferDepth = 0;      // wrapper calls under way, nested ones counted
   std::unique_ptr<Driver> driver;  // the driver ComStartup installed
 };
 

@@ -140,6 +140,38 @@ TEST_F(LinkTest, DataGoesBothWaysThroughEitherCallPath) {
   }
 }
 
+// The timer's handler calls the link while a paced send of the main program waits in the driver:
+// the inner calls' buffers must leave the outer one's bytes as they were.
+TEST_F(LinkTest, CallsFromAnInterruptDuringAPacedSendKeepItsBytes) {
+  AddPort(0);
+  ComLink& l = Link();
+  l.settings.modemControl = 2;
+  ASSERT_TRUE(ComStartup(l));
+  ASSERT_EQ(ComOpenLink(l, OpenVariant::kStartUp), OpenResult::kOpened);
+  ports[0]->line.Send("xyz");
+  RunMs(100);
+  std::string readInside;
+  bool signalsInside = false;
+  m.scheduler().After(400 * pc::kNsPerMs, [&] {
+    LineSignalState signals;
+    signalsInside = ComLineSignals(l, &signals);
+    const uint8_t data[] = {'!'};
+    ComWrite(l, data, 1);
+    uint8_t byte = 0;
+    while (ComBytesWaiting(l) && ComRead(l, &byte)) readInside.push_back(char(byte));
+  });
+  const std::string command = "AT &R0&K3 Q1 E0\r";
+  ASSERT_EQ(
+      ComSendPaced(l, reinterpret_cast<const uint8_t*>(command.data()), uint8_t(command.size())),
+      0);
+  RunMs(100);
+  EXPECT_TRUE(signalsInside);
+  EXPECT_EQ(readInside, "xyz");
+  std::string sent(ports[0]->line.sent.begin(), ports[0]->line.sent.end());
+  std::erase(sent, '!');  // the inner write goes out when the paced send lets the ring go
+  EXPECT_EQ(sent, command);
+}
+
 TEST_F(LinkTest, ThePortFallsBackToTheFirstThatWorks) {
   AddPort(1);  // only COM2
   ComLink& l = Link();

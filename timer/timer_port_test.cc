@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "timer/timer_fixture.h"
+
 namespace timer {
 namespace {
 
 TEST(TimerPort, GivesBackTheTimerVectorFoundAtStart) {
-  pc::Machine machine(pc::Settings::ForTest());
-  state::TerminalState state;
-  TimerPort port(machine, state);
+  TimerParts parts;
+  pc::Machine& machine = parts.machine;
+  TimerPort port(machine, parts.state, parts.toolkit, parts.link, parts.terminal);
   const pc::FarPtr timerAtStart = machine.GetVector(0x1C);
   port.Start();
   const pc::FarPtr other = machine.InstallRoutine([](pc::Regs&) {});

@@ -63,12 +63,7 @@ void MoveRows(Terminal& t, int row, int n, bool insert) {
   n = std::min(n, height);
   if (n <= 0) return;
   const uint8_t lines = uint8_t(n == height ? 0 : n);
-  const uint8_t right = uint8_t(PageRight(t) - 1);
-  if (insert) {
-    pc::bios::ScrollDown(t.machine, lines, kPlainAttribute, uint8_t(row - 1), 0, kRows - 1, right);
-  } else {
-    pc::bios::ScrollUp(t.machine, lines, kPlainAttribute, uint8_t(row - 1), 0, kRows - 1, right);
-  }
+  ScrollWindow(t, !insert, lines, kPlainAttribute, row - 1, 0, kRows - 1, PageRight(t) - 1);
 }
 
 void DeleteCharacters(Terminal& t, CursorPosition at, int n) {
@@ -195,11 +190,11 @@ void SelectGraphicRendition(const CsiCall& c) {
 }
 
 void ToTeleInfo80(const CsiCall& c) {
-  if (c.p.question) SetMode(c.t, state::kTeleInfo80);
+  if (c.p.question && c.t.settings.modeSwitches) SetMode(c.t, state::kTeleInfo80);
 }
 
 void ToVideotex(const CsiCall& c) {
-  if (c.p.question && TeleInfo(c.t)) {
+  if (c.p.question && TeleInfo(c.t) && c.t.settings.modeSwitches) {
     SetMode(c.t, state::kVideoTex);
     // As after the stream's other ways back to VideoTex: the page is not left masked, or the
     // local echo and the page would stay invisible until the next reset.

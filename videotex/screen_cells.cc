@@ -87,6 +87,12 @@ void SetScrollLock(Terminal& t, bool on) {
 
 void SetCursorSize(Terminal& t, uint8_t n) {
   // Scan lines 31 to 0: a start line past the end line is the BIOS's way of hiding the cursor.
+  // A blanked screen keeps its cursor hidden; the shape is given back with the page.
+  if (t.screen.blanked) {
+    t.screen.blankingSave.cursorStart = n == 7 ? 31 : n;
+    t.screen.blankingSave.cursorEnd = n == 7 ? 0 : 7;
+    return;
+  }
   if (n == 7) {
     pc::bios::SetCursorShape(t.machine, 31, 0);
   } else {

@@ -53,6 +53,9 @@ void SetMode(Terminal& t, uint8_t mode) {
   if (mode < state::kVideoTex || mode > state::kTeleInfo80) return;
   TerminalState& st = t.state;
   VideotexScreen& s = t.screen;
+  // A new mode is a new screen: a blanked one stays blanked over it.
+  const bool blanked = s.blanked;
+  UnblankScreen(t);
 
   if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
   ArmCaptureAtBottom(t);
@@ -113,6 +116,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   t.hooks.ui->SetMousePosition(mouseColumn, mouseRow);
   t.hooks.ui->ShowMouse();
   t.hooks.ui->LayoutChanged();
+  if (blanked) BlankScreen(t);
 }
 
 void ResetVideotex(Terminal& t) {
@@ -189,16 +193,18 @@ void CursorUp(Terminal& t, int column) {
 // --- Scroll and clear
 // ------------------------------------------------------------------------------
 
-// The page window's rows are moved straight in video memory, a row at a time, where the BIOS's
-// scroll moves a cell at a time: a TeleInfo page scrolls at every line feed on its last row. What
-// comes in is the BIOS's blank fill on attribute 7 with 255 written over its characters.
+// The page window's rows are moved a row at a time straight in the cells the decoders draw in
+// (video memory, or the page drawn unseen while the screen is blanked), where the BIOS's scroll
+// moves a cell at a time: a TeleInfo page scrolls at every line feed on its last row. What comes in
+// is the BIOS's blank fill on attribute 7 with 255 written over its characters.
 void ScrollPageUp(Terminal& t, int rows) {
   if (rows <= 0) return;
   constexpr int kPageRows = kRows - kFirstPageRow + 1;
   rows = std::min(rows, kPageRows);
   const int right = PageRight(t);
-  for (int row = kFirstPageRow; row + rows <= kRows; ++row)
+  for (int row = kFirstPageRow; row + rows <= kRows; ++row) {
     CopyRowCells(t, row + rows, row, 1, right);
+  }
   for (int row = kRows - rows + 1; row <= kRows; ++row) {
     FillRow(t, row, 1, right, kBlankCell, kPlainAttribute);
   }
@@ -214,7 +220,7 @@ void ClearPage(Terminal& t) {
   // While the emulator is on screen, the blanking of every cell that follows covers the page
   // window the BIOS would clear first; a form feed is common enough for that to count.
   if (!t.state.emulatorActive) {
-    pc::bios::ScrollUp(t.machine, 0, kPlainAttribute, 1, 0, kRows - 1, uint8_t(PageRight(t) - 1));
+    ScrollWindow(t, true, 0, kPlainAttribute, 1, 0, kRows - 1, PageRight(t) - 1);
   }
   ClearTerminalScreen(t);
 }
@@ -245,21 +251,26 @@ void BlankScreen(Terminal& t) {
   if (s.blanked) return;
   BlankingSave& save = s.blankingSave;
   t.hooks.ui->HideMouse();
-  const CursorPosition c = GetCursor(t);
   const pc::bios::CursorInfo shape = pc::bios::GetCursor(t.machine);
-  save.cursorColumn = uint8_t(c.column);
-  save.cursorRow = uint8_t(c.row);
   save.cursorStart = shape.start;
   save.cursorEnd = shape.end;
   SetCursorSize(t, 7);
-  save.width = uint8_t(ScreenWidth(t));
-  for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= save.width; ++column) {
-      save.cells[(row - 1) * 80 + (column - 1)] = ReadCell(t, column, row);
-      WriteCellAt(t, column, row, ' ', kPlainAttribute);
-    }
+  // The page and its cursor move to the save, where the decoders go on drawing them.
+  const ScreenMemory shown = ScreenMemory::Of(t.machine);
+  const uint8_t mode = shown.biosData[pc::bda::kVideoMode];
+  uint8_t* cells = mode == 7 ? shown.monoCells : shown.colourCells;
+  std::copy_n(shown.biosData, save.biosData.size(), save.biosData.begin());
+  std::copy_n(cells, save.cells.size(), save.cells.begin());
+  t.screenMemory.biosData = save.biosData.data();
+  t.screenMemory.colourCells = save.cells.data();
+  t.screenMemory.monoCells = save.cells.data();
+  const int width = cells::WidthOfMode(mode);
+  for (int i = 0; i < kRows * width; ++i) {
+    cells[2 * i] = ' ';
+    cells[2 * i + 1] = kPlainAttribute;
   }
-  SetCursor(t, 1, 1);
+  shown.biosData[cells::kCursorColumn] = 0;
+  shown.biosData[cells::kCursorRow] = 0;
   save.textAttr = t.machine.console().textAttr;
   t.machine.console().textAttr = 0;
   pc::bios::SetCursorShape(t.machine, 0, 7);
@@ -270,18 +281,51 @@ void UnblankScreen(Terminal& t) {
   VideotexScreen& s = t.screen;
   if (!s.blanked) return;
   const BlankingSave& save = s.blankingSave;
-  const int width = std::min<int>(save.width, ScreenWidth(t));
+  // What was drawn meanwhile is shown, with the cursor where the page left it.
+  const CursorPosition cursor = GetCursor(t);
+  const int savedWidth = cells::WidthOfMode(save.biosData[pc::bda::kVideoMode]);
+  t.screenMemory = ScreenMemory::Of(t.machine);
+  s.blanked = false;
+  const int width = std::min(savedWidth, ScreenWidth(t));
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= width; ++column) {
-      const uint16_t cell = save.cells[(row - 1) * 80 + (column - 1)];
-      WriteCellAt(t, column, row, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
+      const size_t at = 2 * size_t((row - 1) * savedWidth + (column - 1));
+      WriteCellAt(t, column, row, save.cells[at], save.cells[at + 1]);
     }
   }
   t.hooks.ui->ShowMouse();
-  SetCursor(t, save.cursorColumn, save.cursorRow);
+  SetCursor(t, cursor.column, cursor.row);
   t.machine.console().textAttr = save.textAttr;
   pc::bios::SetCursorShape(t.machine, save.cursorStart & 0x0F, save.cursorEnd & 0x0F);
-  s.blanked = false;
+}
+
+void ScrollWindow(Terminal& t, bool up, uint8_t lines, uint8_t attribute, int top, int left,
+                  int bottom, int right) {
+  if (!t.screen.blanked) {
+    if (up) {
+      pc::bios::ScrollUp(t.machine, lines, attribute, uint8_t(top), uint8_t(left), uint8_t(bottom),
+                         uint8_t(right));
+    } else {
+      pc::bios::ScrollDown(t.machine, lines, attribute, uint8_t(top), uint8_t(left),
+                           uint8_t(bottom), uint8_t(right));
+    }
+    return;
+  }
+  // The same moves as the BIOS's, on the page drawn unseen.
+  right = std::min(right, ScreenWidth(t) - 1);
+  bottom = std::min(bottom, kRows - 1);
+  if (top < 0 || left < 0 || top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  const int moved = (lines == 0 || lines >= height) ? 0 : height - lines;
+  for (int i = 0; i < height; ++i) {
+    const int row = up ? top + i : bottom - i;
+    const int from = up ? row + lines : row - lines;
+    for (int column = left; column <= right; ++column) {
+      const uint16_t cell =
+          i < moved ? ReadCell(t, column + 1, from + 1) : uint16_t((attribute << 8) | ' ');
+      WriteCellAt(t, column + 1, row + 1, uint8_t(cell & 0xFF), uint8_t(cell >> 8));
+    }
+  }
 }
 
 // --- Palettes and tones

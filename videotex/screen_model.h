@@ -38,8 +38,14 @@ void ClearTerminalScreen(Terminal& t);
 // After a cursor movement: the background in effect becomes that of the cell under the cursor.
 void TakeBackground(Terminal& t);
 
+// The inactivity blanking: the screen shows blanks while the page goes on being drawn unseen,
+// and UnblankScreen shows the page as it then stands.
 void BlankScreen(Terminal& t);
 void UnblankScreen(Terminal& t);
+// Scrolls a window of the page (rows and columns counted from 0) as the BIOS does (lines 0 or
+// past the height blank it), on the page drawn unseen while the screen is blanked.
+void ScrollWindow(Terminal& t, bool up, uint8_t lines, uint8_t attribute, int top, int left,
+                  int bottom, int right);
 
 // Sets a palette (0 standard, 1..4 games) and, in VideoTex and Mixte, redraws the page from the
 // page-replay buffer. Other indexes are ignored.

@@ -1,6 +1,8 @@
 // The mode switch, the cursor primitives at the page's edges, cell writing rules and blanking.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/bios/bios.h"
 #include "platform/devices/console.h"
 #include "videotex/test_terminal.h"
@@ -179,9 +181,9 @@ TEST(ScreenModel, BlankingRoundTrip) {
   pc::bios::SetCursorShape(tt.machine, 5, 7);
   BlankScreen(tt.terminal);
   EXPECT_TRUE(tt.screen().blanked);
-  for (int column = 1; column <= 40; ++column) EXPECT_EQ(tt.At(column, 2), (Cell{' ', 7}));
-  EXPECT_EQ(tt.Cursor().column, 1);
-  EXPECT_EQ(tt.Cursor().row, 1);
+  for (int column = 1; column <= 40; ++column) EXPECT_EQ(tt.Shown(column, 2), (Cell{' ', 7}));
+  EXPECT_EQ(tt.ShownCursor().column, 1);
+  EXPECT_EQ(tt.ShownCursor().row, 1);
   EXPECT_EQ(tt.machine.console().textAttr, 0);
   UnblankScreen(tt.terminal);
   EXPECT_FALSE(tt.screen().blanked);
@@ -192,6 +194,83 @@ TEST(ScreenModel, BlankingRoundTrip) {
   const pc::bios::CursorInfo shape = pc::bios::GetCursor(tt.machine);
   EXPECT_EQ(shape.start, 5);
   EXPECT_EQ(shape.end, 7);
+}
+
+// What is decoded while the screen is blanked is drawn unseen: the screen stays blank, with its
+// cursor in the corner, and once given back it shows the page as the bytes left it.
+struct BlankedDrawingCase {
+  const char* name;
+  bool scrollMode;
+  int startRow;           // where the cursor stands when the screen blanks
+  const char* before;     // decoded before blanking
+  const char* meanwhile;  // decoded while blanked
+  int row;                // a row of the page afterwards
+  const char* rowText;    // its first characters
+  int otherRow;           // another row, and what it holds
+  const char* otherText;
+  CursorPosition cursor;  // where the page left the cursor
+};
+
+TEST(ScreenModel, WhatIsDrawnWhileBlankedShowsOnceGivenBack) {
+  const BlankedDrawingCase cases[] = {
+      {"text goes on", false, 2, "hello", " world", 2, "hello world", 3, "   ", {12, 2}},
+      {"a new page", false, 2, "old page", "\x0cnew", 2, "new     ", 3, "   ", {4, 2}},
+      {"a scroll at the bottom", true, 25, "last", "\r\nnext", 24, "last", 25, "next", {5, 25}},
+      {"a line deleted",
+       false,
+       3,
+       "gone\r\nnext\x1f\x42\x41",
+       "\x1b[M",
+       3,
+       "next",
+       4,
+       "    ",
+       {1, 3}},
+  };
+  for (const BlankedDrawingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTerminal tt;
+    tt.state.scrollMode = c.scrollMode;
+    SetCursor(tt.terminal, 1, c.startRow);
+    tt.Feed(c.before);
+    SetCursorSize(tt.terminal, 5);
+    BlankScreen(tt.terminal);
+    tt.Feed(c.meanwhile);
+    SetCursorSize(tt.terminal, 2);
+    const int width = tt.machine.ScreenColumns();
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= width; ++column) {
+        ASSERT_EQ(tt.Shown(column, row), (Cell{' ', 7})) << column << "," << row;
+      }
+    }
+    EXPECT_EQ(tt.ShownCursor().column, 1);
+    EXPECT_EQ(tt.ShownCursor().row, 1);
+    EXPECT_EQ(pc::bios::GetCursor(tt.machine).start, 0) << "the cursor shape waits too";
+
+    UnblankScreen(tt.terminal);
+    EXPECT_EQ(tt.Row(c.row, width).substr(0, strlen(c.rowText)), c.rowText);
+    EXPECT_EQ(tt.Row(c.otherRow, width).substr(0, strlen(c.otherText)), c.otherText);
+    EXPECT_EQ(tt.Shown(1, c.row), tt.At(1, c.row)) << "the page is on the screen itself";
+    EXPECT_EQ(tt.ShownCursor().column, c.cursor.column);
+    EXPECT_EQ(tt.ShownCursor().row, c.cursor.row);
+    EXPECT_EQ(pc::bios::GetCursor(tt.machine).start, 2);
+  }
+}
+
+// A mode switch while blanked makes a new page behind the blank screen.
+TEST(ScreenModel, ModeSwitchKeepsTheScreenBlanked) {
+  TestTerminal tt;
+  tt.Feed("hello");
+  BlankScreen(tt.terminal);
+  SetMode(tt.terminal, state::kMixte);
+  EXPECT_TRUE(tt.screen().blanked);
+  EXPECT_EQ(tt.machine.ScreenColumns(), 80);
+  for (int column = 1; column <= 80; ++column) EXPECT_EQ(tt.Shown(column, 2), (Cell{' ', 7}));
+  WriteCellAt(tt.terminal, 3, 2, 'm', 0x07);
+  EXPECT_EQ(tt.Shown(3, 2), (Cell{' ', 7}));
+  UnblankScreen(tt.terminal);
+  EXPECT_EQ(tt.Shown(3, 2), (Cell{'m', 7}));
+  EXPECT_NE(tt.Shown(1, 2).ch, 'h') << "the page of the new mode, not the old one";
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST(Protocol, StreamBlanksAndRestoresTheScreen) {
       "hello\x1b#"
       " X");
   EXPECT_TRUE(tt.screen().blanked);
-  EXPECT_EQ(tt.At(1, 2), (Cell{' ', 7}));
+  EXPECT_EQ(tt.Shown(1, 2), (Cell{' ', 7}));
   tt.Feed("\x1b# X");  // already blanked: the saved screen stays as it was
   tt.Feed("\x1b# _");
   EXPECT_FALSE(tt.screen().blanked);

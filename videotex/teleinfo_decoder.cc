@@ -34,7 +34,7 @@ using ControlHandler = void (*)(Terminal&, uint8_t);
 
 void Bell(Terminal& t, uint8_t) {
   // As in VideoTex, the tone runs on while decoding goes on.
-  if (t.state.SoundEnabled && !Replaying(t)) ToneWithoutWaiting(t, 2000, 700);
+  if (t.state.SoundEnabled && !Replaying(t) && t.settings.bell) ToneWithoutWaiting(t, 2000, 700);
 }
 
 void Backspace(Terminal& t, uint8_t) {
@@ -138,7 +138,7 @@ void ReverseIndex(Terminal& t) {
 }
 
 void ResetToInitialState(Terminal& t) {
-  SetMode(t, state::kTeleInfo80);
+  if (t.settings.modeSwitches) SetMode(t, state::kTeleInfo80);
 }
 
 struct TeleInfoEscape {

@@ -11,6 +11,7 @@
 
 #include "platform/scheduler.h"
 #include "state/terminal_state.h"
+#include "videotex/decoder_settings.h"
 #include "videotex/screen_memory.h"
 #include "videotex/teleinfo_state.h"
 #include "videotex/videotex_screen.h"
@@ -123,6 +124,8 @@ struct Terminal {
   TerminalState& state;
   // Set once by whoever builds the terminal, before the first byte.
   TerminalHooks hooks;
+  // What the decoder acts on; the emulator's whole set unless the program says otherwise.
+  DecoderSettings settings;
   // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
   ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;

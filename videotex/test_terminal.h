@@ -78,6 +78,16 @@ class TestTerminal {
     return text;
   }
   CursorPosition Cursor() const { return GetCursor(terminal); }
+  // What the screen itself shows, which differs from the page while the screen is blanked.
+  Cell Shown(int column, int row) {
+    const uint8_t* cell =
+        machine.VideoMemory() + 2 * ((row - 1) * machine.ScreenColumns() + column - 1);
+    return {cell[0], cell[1]};
+  }
+  CursorPosition ShownCursor() const {
+    return {machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos) + 1,
+            machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos + 1) + 1};
+  }
   uint8_t KeyboardFlags() const {
     return machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
   }

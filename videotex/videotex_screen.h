@@ -53,13 +53,14 @@ struct SavedRow0 {
   VideotexAttributes attributes;
 };
 
-// What BlankScreen keeps to give the screen back.
+// While the screen is blanked, the page goes on being drawn here, unseen: the cells as they lie
+// in the video segment and a copy of the BIOS data with the page's cursor, which the screen
+// model reads and writes in place of the real ones until UnblankScreen shows them.
 struct BlankingSave {
-  std::array<uint16_t, 25 * 80> cells{};
-  uint8_t cursorColumn = 1, cursorRow = 1;
-  uint8_t cursorStart = 6, cursorEnd = 7;
+  std::array<uint8_t, 2 * 25 * 80> cells{};
+  std::array<uint8_t, 0x100> biosData{};
+  uint8_t cursorStart = 6, cursorEnd = 7;  // the cursor shape to give back
   uint8_t textAttr = kPlainAttribute;
-  uint8_t width = 80;  // of the screen that was saved
 };
 
 struct VideotexScreen : VideotexAttributes {

@@ -73,6 +73,29 @@ TEST(PrinterTest, FileBackendAppendsEveryByte) {
   std::remove(path.c_str());
 }
 
+TEST(PrinterTest, FileBackendHasEveryByteOnceTheProgramDoesSomethingElse) {
+  const std::string path = TempPath("check.prn");
+  std::remove(path.c_str());
+  Machine m(WithPrinters(1, "file:" + path));
+  const std::string page(10000, 'x');
+  for (const char c : page) bios::PrintByte(m, 0, uint8_t(c));
+  EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x90);
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90);
+  EXPECT_EQ(ReadFile(path), page + "y") << "while the machine still runs";
+  bios::PrintByte(m, 0, 'z');
+  m.Delay(100);
+  EXPECT_EQ(ReadFile(path), page + "yz") << "a moment after the last byte";
+  bios::PrintByte(m, 0, '1');
+  bios::GetVideoMode(m);
+  EXPECT_EQ(ReadFile(path), page + "yz1") << "once the program does something else";
+  m.Out(0x378, '2');
+  m.Out(0x37A, 0x0D);
+  m.Out(0x37A, 0x0C);
+  bios::KeyAvailable(m);
+  EXPECT_EQ(ReadFile(path), page + "yz12") << "a byte strobed by the program itself too";
+  std::remove(path.c_str());
+}
+
 TEST(PrinterTest, UnwritableFileIsAnIoError) {
   Machine m(WithPrinters(1, "file:/nonexistent-directory/x.prn"));
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);
@@ -108,11 +131,61 @@ TEST(PrinterTest, PipeToAClosedReaderIsAnIoErrorNotASignal) {
   EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x09) << "and stays so";
 }
 
+// A printing program lives in real time: the virtual clock keeps to the host's while its pipe is
+// open, and its end is seen while the machine idles, before anything is written to it; from then
+// on virtual time runs free again.
+TEST(PrinterTest, PipeHoldsTheVirtualClockUntilItsProgramEnds) {
+  Machine m(WithPrinters(1, "pipe:sleep 0.3"));
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90) << "started, not reading";
+  const Nanos hostBefore = m.HostNow();
+  m.Delay(2000);
+  const Nanos hostNs = m.HostNow() - hostBefore;
+  EXPECT_GE(hostNs, 250 * kNsPerMs) << "held while the program runs";
+  EXPECT_LT(hostNs, 1500 * kNsPerMs) << "free once it has ended";
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);
+}
+
 TEST(PrinterTest, MissingProgramIsAnIoError) {
   Machine m(WithPrinters(1, "pipe:/nonexistent/printer-program --flag"));
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);
   Machine empty(WithPrinters(1, "pipe:   "));
   EXPECT_EQ(bios::PrintByte(empty, 0, 'x'), 0x09);
+}
+
+// The far ends that stay in one state: what the status call and a print call return, how long
+// the print call takes, and that the port registers read the same lines.
+TEST(PrinterTest, StuckPrintersReportTheirState) {
+  struct Case {
+    const char* setting;
+    uint8_t status;
+    uint8_t afterPrint;
+    Nanos printNs;
+    uint8_t statusRegister;
+  };
+  const Case cases[] = {
+      {"paperout", 0xB0, 0xB0, 0, 0xFF},  // selected, no paper
+      {"ioerror", 0x98, 0x98, 0, 0xD7},   // selected, in error
+      {"busy", 0x10, 0x11, Nanos{Printer::kTimeoutSeconds} * kNsPerSecond, 0x5F},  // waits it out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Machine m(WithPrinters(1, c.setting));
+    EXPECT_EQ(bios::PrinterStatus(m, 0), c.status);
+    const Nanos before = m.Now();
+    EXPECT_EQ(bios::PrintByte(m, 0, 'A'), c.afterPrint);
+    EXPECT_NEAR(double(m.Now() - before), double(c.printNs), double(kNsPerMs));
+    EXPECT_EQ(bios::PrintByte(m, 0, 'B'), c.afterPrint) << "and stays so";
+    EXPECT_EQ(m.In(0x379), c.statusRegister);
+  }
+}
+
+TEST(PrinterSinkTest, SettingsOfTheFarEnds) {
+  for (const char* good : {"none", "paperout", "ioerror", "busy", "file:x", "pipe: lpr -P x"}) {
+    EXPECT_TRUE(host::ValidPrinterSetting(good)) << good;
+  }
+  for (const char* bad : {"", "file:", "pipe:", "pipe: \t ", "Busy", "paperout ", "lpr", "tcp:x"}) {
+    EXPECT_FALSE(host::ValidPrinterSetting(bad)) << bad;
+  }
 }
 
 TEST(PrinterSinkTest, CommandsSplitOnBlanks) {

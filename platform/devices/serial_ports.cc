@@ -13,6 +13,7 @@
 #include "platform/devices/uart.h"
 #include "platform/host/notice.h"
 #include "platform/host/serial_far_end.h"
+#include "platform/host/serial_trace.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -65,13 +66,16 @@ Uart* SerialPorts::uart(int index) {
 }
 
 host::SerialLine* SerialPorts::farEnd(int index) {
-  return index >= 0 && index < 4 ? lines_[size_t(index)].get() : nullptr;
+  if (index < 0 || index >= 4) return nullptr;
+  if (traces_[size_t(index)]) return &traces_[size_t(index)]->inner();
+  return lines_[size_t(index)].get();
 }
 
 void SerialPorts::Release() {
   for (size_t i = 0; i < 4; ++i) {
     claims_[i].Release();
     uarts_[i].reset();
+    traces_[i] = nullptr;
     lines_[i].reset();
     if (logFds_[i] >= 0) close(logFds_[i]);
     logFds_[i] = -1;
@@ -92,6 +96,15 @@ void SerialPorts::Reset() {
     host::Notice("PC_DIAL: " + error);
     dialPlan.clear();
   }
+  std::optional<host::IncomingCall> incomingCall;
+  if (!settings.ring.empty()) {
+    host::IncomingCall call;
+    if (host::ParseIncomingCall(settings.ring, &call, &error)) {
+      incomingCall = call;
+    } else {
+      host::Notice("PC_RING: " + error);
+    }
+  }
 
   std::array<uint16_t, 4> table = {0, 0, 0, 0};
   int present = 0;
@@ -107,7 +120,20 @@ void SerialPorts::Reset() {
     options.comIndex = i;
     options.ptyPath = com.ptyPath;
     options.dialPlan = dialPlan;
+    options.incomingCall = incomingCall;
     lines_[size_t(i)] = host::MakeFarEnd(machine_, setting, options);
+    if (!com.tracePath.empty()) {
+      const int fd = open(com.tracePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) {
+        host::WarnPort(i, "impossible d'écrire dans " + com.tracePath + " (" +
+                              host::SystemErrorText(errno) + ")");
+      } else {
+        auto traced =
+            std::make_unique<host::TracedLine>(machine_, std::move(lines_[size_t(i)]), fd);
+        traces_[size_t(i)] = traced.get();
+        lines_[size_t(i)] = std::move(traced);
+      }
+    }
     const uint16_t base = BaseAddress(i, machineClass);
     const int irq = IrqLine(i, machineClass);
     auto uart = std::make_unique<Uart>(machine_, com.uart, base, irq, lines_[size_t(i)].get());

@@ -26,7 +26,8 @@ namespace pc {
 
 namespace host {
 class SerialLine;
-}
+class TracedLine;
+}  // namespace host
 
 class Machine;
 class Uart;
@@ -45,7 +46,7 @@ class SerialPorts {
   void Reset();
   // The UART of COM1..COM4 (index 0..3), or null when the port has none.
   Uart* uart(int index);
-  // The far end of COM1..COM4, or null.
+  // The far end of COM1..COM4 (the one traced, when PC_COMn_TRACE records it), or null.
   host::SerialLine* farEnd(int index);
 
   // Where COMn lives on a machine of that class.
@@ -62,7 +63,8 @@ class SerialPorts {
   // Far ends are declared first so that the UARTs, which point at them, go first.
   std::array<std::unique_ptr<host::SerialLine>, 4> lines_;
   std::array<std::unique_ptr<Uart>, 4> uarts_;
-  std::array<PortClaim, 4> claims_;  // after the UARTs: released before they go
+  std::array<PortClaim, 4> claims_;               // after the UARTs: released before they go
+  std::array<host::TracedLine*, 4> traces_ = {};  // the recorders in lines_, where traced
   std::array<int, 4> logFds_ = {-1, -1, -1, -1};
   std::array<uint8_t, 16> irqHigh_ = {};  // per IRQ line, the ports driving it high
   FarPtr int14_;

@@ -8,6 +8,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/devices/speaker.h"
 #include "platform/host/cp437.h"
 #include "platform/host/notice.h"
 #include "platform/machine.h"
@@ -111,6 +112,7 @@ void Harness::Dump() {
 }
 
 void Harness::Stop(int status, const std::string& why) {
+  machine_.speaker().EndOfRun();
   Dump();
   machine_.display().Stop();
   const std::string text = ExitScreenText(machine_);

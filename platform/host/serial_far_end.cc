@@ -180,6 +180,22 @@ const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString
   return nullptr;
 }
 
+bool ParseIncomingCall(std::string_view text, IncomingCall* out, std::string* error) {
+  // SECONDS=TARGET reads as one route of a dial plan whose number is all digits.
+  DialPlan plan;
+  const size_t equals = text.find('=');
+  if (equals == 0 || equals == std::string_view::npos || equals > 9 ||
+      text.substr(0, equals).find_first_not_of("0123456789") != std::string_view::npos ||
+      text.find(',') != std::string_view::npos) {
+    *error = "SECONDES=DESTINATION attendu";
+    return false;
+  }
+  if (!ParseDialPlan(text, &plan, error) || plan.size() != 1) return false;
+  out->atNs = std::stoll(std::string(text.substr(0, equals))) * 1'000'000'000;
+  out->route = plan[0];
+  return true;
+}
+
 void WarnPort(int comIndex, const std::string& text) {
   Notice("COM" + std::to_string(comIndex + 1) + ": " + text);
 }
@@ -202,7 +218,7 @@ std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& set
     case FarEndKind::kSimMinitelTcp:
       return std::make_unique<MinitelSim>(loop, TcpRemoteFactory(loop, setting.address));
     case FarEndKind::kSimHayes:
-      return std::make_unique<HayesSim>(loop, options.dialPlan);
+      return std::make_unique<HayesSim>(loop, options.dialPlan, nullptr, options.incomingCall);
   }
   return nullptr;
 }

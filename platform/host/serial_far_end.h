@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,11 +62,21 @@ bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error);
 // "0W"). Null when the number is not mapped.
 const DialRoute* FindDialRoute(const DialPlan& plan, std::string_view dialString);
 
+// PC_RING: a call that comes in from a clock time on, for sim:hayes.
+struct IncomingCall {
+  int64_t atNs = 0;  // clock time of the first ring
+  DialRoute route;   // where the answered call leads
+};
+
+// Parses a PC_RING value, SECONDS=TARGET (TARGET as in PC_DIAL).
+bool ParseIncomingCall(std::string_view text, IncomingCall* out, std::string* error);
+
 // Options of a far end that come from the other settings of its port.
 struct FarEndOptions {
-  int comIndex = 0;     // 0..3, for messages
-  std::string ptyPath;  // PC_COMn_PTY
-  DialPlan dialPlan;    // PC_DIAL, for sim:hayes
+  int comIndex = 0;                          // 0..3, for messages
+  std::string ptyPath;                       // PC_COMn_PTY
+  DialPlan dialPlan;                         // PC_DIAL, for sim:hayes
+  std::optional<IncomingCall> incomingCall;  // PC_RING, for sim:hayes
 };
 
 // Builds the far end of a port (null for kNone). Failures to open a host resource are told on

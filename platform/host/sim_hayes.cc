@@ -251,11 +251,38 @@ Nanos DialDurationNs(std::string_view dialString, const HayesProfile& profile) {
 
 // --- HayesSim -----------------------------------------------------------------------------------
 
-HayesSim::HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService)
+HayesSim::HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService,
+                   std::optional<IncomingCall> incomingCall)
     : loop_(loop),
       plan_(std::move(plan)),
-      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(loop)) {
+      demoService_(demoService ? std::move(demoService) : DemoServiceFactory(loop)),
+      incomingCall_(std::move(incomingCall)) {
   reported_ = CurrentInputs();
+  if (incomingCall_) {
+    ringEvent_ = loop_.ScheduleAt(incomingCall_->atNs, [this] {
+      ringEvent_.Release();
+      Ring();
+    });
+  }
+}
+
+void HayesSim::Ring() {
+  // A modem busy with a call of its own leaves the caller ringing; the rings come again.
+  ringEvent_ = loop_.ScheduleAfter(kRingPeriodNs, [this] {
+    ringEvent_.Release();
+    Ring();
+  });
+  if (state_ != State::kCommand) return;
+  ++rings_;
+  ri_ = true;
+  UpdateInputsLater();
+  ringEndEvent_ = loop_.ScheduleAfter(kRingOnNs, [this] {
+    ringEndEvent_.Release();
+    ri_ = false;
+    UpdateInputsLater();
+  });
+  Result(HayesResult::kRing);
+  if (profile_.s[0] != 0 && rings_ >= profile_.s[0]) StartAnswer();
 }
 
 HayesSim::~HayesSim() = default;
@@ -271,6 +298,7 @@ ModemInputs HayesSim::CurrentInputs() const {
   in.cts = true;  // the modem's buffer never fills: CTS stays on, as with &R1
   in.dsr = true;
   in.dcd = profile_.dcdFollowsCarrier ? carrier_ : true;
+  in.ri = ri_;
   return in;
 }
 
@@ -373,8 +401,15 @@ void HayesSim::WaitForCarrier(const DialRoute* route) {
 }
 
 void HayesSim::StartAnswer() {
-  // Off hook with nobody calling: the carrier never comes.
   state_ = State::kDialing;
+  if (incomingCall_ && !callAnswered_ && rings_ > 0) {
+    // The caller stops ringing once the line is taken.
+    callAnswered_ = true;
+    ringEvent_.Cancel();
+    WaitForCarrier(&incomingCall_->route);
+    return;
+  }
+  // Off hook with nobody calling: the carrier never comes.
   WaitForCarrier(nullptr);
 }
 

@@ -5,12 +5,15 @@
 // unanswered until S7 runs out and gives NO CARRIER. DCD follows the connection (&C1), CTS and
 // DSR read high. Online, the +++ escape with S12 guard times returns to command state; &D says
 // what a drop of DTR does. With &K3, RTS from the terminal holds back data in online state.
+// An incoming call (PC_RING) rings from its time on, RING and RI every 6 s while the modem is in
+// command state, until ATA or S0's count of rings answers it; it then connects to its target.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,11 +99,16 @@ class HayesSim final : public SerialLine, private RemoteClient {
   static constexpr Nanos kDialToneNs = kNsPerSecond;
   // From the answer of the far modem to CONNECT: the carriers' training.
   static constexpr Nanos kHandshakeNs = 2 * kNsPerSecond;
+  // The ring cadence of an incoming call: RI high during the ring, then silence to 6 s.
+  static constexpr Nanos kRingPeriodNs = 6 * kNsPerSecond;
+  static constexpr Nanos kRingOnNs = 2 * kNsPerSecond;
 
   enum class State { kCommand, kDialing, kOnline, kOnlineCommand };
 
   // demoService: the remote of numbers routed to "sim" (the demonstration service by default).
-  HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService = nullptr);
+  // incomingCall: the call PC_RING makes ring, if any.
+  HayesSim(EventLoop& loop, DialPlan plan, RemoteFactory demoService = nullptr,
+           std::optional<IncomingCall> incomingCall = std::nullopt);
   ~HayesSim() override;
 
   State state() const { return state_; }
@@ -123,6 +131,7 @@ class HayesSim final : public SerialLine, private RemoteClient {
   void StartDial(const std::string& dialString);
   void WaitForCarrier(const DialRoute* route);
   void StartAnswer();
+  void Ring();
   void GoOnline();
   void EnterOnlineCommand();
   void HangUp(HayesResult result);
@@ -157,6 +166,14 @@ class HayesSim final : public SerialLine, private RemoteClient {
   // Escape sequence.
   int escapeCount_ = 0;
   Nanos lastDataNs_ = 0;
+
+  // Incoming call.
+  std::optional<IncomingCall> incomingCall_;
+  bool callAnswered_ = false;
+  bool ri_ = false;
+  int rings_ = 0;
+  ScheduledEvent ringEvent_;
+  ScheduledEvent ringEndEvent_;
 
   // Terminal's outputs.
   bool dtr_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/demo_service.h"
 #include "platform/serial_link/serial_test_support.h"
@@ -249,6 +250,72 @@ TEST_F(HayesSimTest, RepeatAndBackspace) {
   EXPECT_EQ(Command("ATE1X\x08Q0\r"), "ATE1X\x08Q0\r\r\nOK\r\n");
   EXPECT_EQ(Command("A/"), "A/\r\nOK\r\n");
   EXPECT_EQ(Command("junk ATV0\r"), "junk ATV0\r0\r");
+}
+
+// An incoming call (PC_RING) on a modem that has its own settings.
+class IncomingCallTest : public ::testing::Test {
+ protected:
+  static Settings WithCall() {
+    Settings s = testing::PortSettings("sim:hayes");
+    s.ring = "5=sim";
+    return s;
+  }
+  IncomingCallTest() : m(WithCall()), port(m) {
+    port.Program(12, 0x1A);
+    port.SetMcr(0x0B);
+  }
+  bool Ri() { return port.Msr() & 0x40; }
+  // The times (seconds from power-on) at which RI rose during the next `ns`, and what came.
+  std::string Watch(Nanos ns, std::vector<int>* riRises) {
+    std::string got;
+    bool ri = Ri();
+    const Nanos until = m.Now() + ns;
+    while (m.Now() < until) {
+      if (m.In(0x3FD) & 0x01) {
+        got += char(m.In(0x3F8));
+        continue;
+      }
+      const bool now = Ri();
+      if (now && !ri) riRises->push_back(int(m.Now() / kNsPerSecond));
+      ri = now;
+      m.IdleUntil(std::min(until, m.Now() + 100 * kNsPerMs));
+    }
+    return got;
+  }
+
+  Machine m;
+  PortProbe port;
+};
+
+TEST_F(IncomingCallTest, RingsEverySixSecondsUntilAnswered) {
+  ASSERT_EQ(port.ReadFor(kNsPerSecond), "");
+  std::vector<int> rises;
+  EXPECT_EQ(Watch(15 * kNsPerSecond, &rises), "\r\nRING\r\n\r\nRING\r\n");
+  EXPECT_EQ(rises, (std::vector<int>{5, 11}));
+  port.Write("ATA\r");
+  EXPECT_EQ(port.ReadUntil("CONNECT 9600\r\n", 10 * kNsPerSecond), "ATA\r\r\nCONNECT 9600\r\n");
+  EXPECT_TRUE(port.Dcd());
+  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), DemoPageBytes(DemoPage::kTitle));
+  rises.clear();
+  Watch(20 * kNsPerSecond, &rises);
+  EXPECT_TRUE(rises.empty()) << "an answered call rings no more";
+}
+
+TEST_F(IncomingCallTest, AutoAnswerAfterS0Rings) {
+  port.Write("ATE0S0=2\r");
+  EXPECT_EQ(port.ReadUntil("RING\r\n\r\nRING\r\n", 20 * kNsPerSecond),
+            "ATE0S0=2\r\r\nOK\r\n\r\nRING\r\n\r\nRING\r\n");
+  EXPECT_EQ(port.ReadUntil("CONNECT 9600\r\n", 10 * kNsPerSecond), "\r\nCONNECT 9600\r\n");
+  EXPECT_TRUE(port.Dcd());
+}
+
+TEST_F(IncomingCallTest, BusyModemLetsTheCallerRing) {
+  // An outgoing call that nobody answers takes the line past the first rings.
+  port.Write("ATE0DT3615\r");
+  std::vector<int> rises;
+  const std::string during = Watch(30 * kNsPerSecond, &rises);
+  EXPECT_EQ(during.find("RING"), std::string::npos) << during;
+  EXPECT_TRUE(rises.empty());
 }
 
 }  // namespace

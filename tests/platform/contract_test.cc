@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/loopback.h"
@@ -212,7 +213,10 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
       {"PC_SCREEN_RAW", dir_.path(), 122, "PC_SCREEN_RAW: impossible d'écrire"},
       {"PC_SPEAKER_LOG", missing, 122, "PC_SPEAKER_LOG: impossible d'écrire"},
       // Values, each message listing what the variable takes.
-      {"PC_LPT1", "lpr", 122, "PC_LPT1: imprimante invalide \"lpr\" (none, file:CHEMIN ou pipe:"},
+      {"PC_LPT1", "lpr", 122,
+       "PC_LPT1: imprimante invalide \"lpr\" (none, file:CHEMIN, pipe:PROGRAMME ARGUMENTS..., "
+       "paperout, ioerror ou busy)"},
+      {"PC_LPT3", "pipe:\t", 122, "PC_LPT3: imprimante invalide"},
       {"PC_COM1_BASE", "3F8h", 122, "PC_COM1_BASE: adresse invalide \"3F8h\" (HHHH"},
       {"PC_COM1_IRQ", "16", 122, "PC_COM1_IRQ: ligne d'interruption invalide \"16\" (0 à 15)"},
       {"PC_RING", "bientôt=sim", 122, "PC_RING: appel invalide \"bientôt=sim\" (SECONDES="},
@@ -231,6 +235,9 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
       {"PC_DRIVE_C_PROTECT", "off", 0, ""},
       {"PC_DRIVE_C_FREE", "1000000", 0, ""},
       {"PC_LPT2", "file:" + dir_ / "lpt2", 0, ""},
+      {"PC_LPT1", "paperout", 0, ""},
+      {"PC_LPT2", "ioerror", 0, ""},
+      {"PC_LPT3", "busy", 0, ""},
   };
   for (const Case& c : cases) {
     ProgramRun run = Base("key Esc\n");
@@ -244,6 +251,94 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
       EXPECT_EQ(result.out, "") << label << ": the program must not start";
     }
   }
+}
+
+// The lines of a speaker log, as numbers.
+struct LoggedTone {
+  long startMs, hertz, lengthMs;
+};
+std::vector<LoggedTone> ParseSpeakerLog(const std::string& text) {
+  std::vector<LoggedTone> tones;
+  std::istringstream lines(text);
+  LoggedTone t{};
+  while (lines >> t.startMs >> t.hertz >> t.lengthMs) tones.push_back(t);
+  return tones;
+}
+
+// The speaker log of a whole run: a beep the program waits out, then a tone it leaves sounding
+// when it ends, by its own exit or stopped by the harness; the file is appended to, never emptied.
+// A tone starts when the program has read its key, within a few milliseconds of the script's
+// time; a tone cut by the end of the run ends at the script's time.
+TEST_F(ContractTest, SpeakerLogHoldsEveryToneOfTheRun) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::map<std::string, std::string> env;
+    int status;
+    std::vector<LoggedTone> tones;  // to within kSlackMs
+  };
+  constexpr long kSlackMs = 3;
+  const Case cases[] = {
+      // Esc ends the run at 1800 ms with the tone still on.
+      {"exit",
+       "wait 1000\ntext \"B\"\nwait 500\ntext \"S\"\nwait 300\nkey Esc\n",
+       {},
+       0,
+       {{1000, 440, 250}, {1500, 1000, 300}}},
+      {"silenced",
+       "wait 200\ntext \"S\"\nwait 100\ntext \"Q\"\nkey Esc\n",
+       {},
+       0,
+       {{200, 1000, 100}}},
+      // The harness stops the run at 5 s of clock time, the tone with it.
+      {"time-out", "wait 1000\ntext \"S\"\n", {{"PC_TIMEOUT", "5"}}, 124, {{1000, 1000, 4000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir_ / (std::string(c.name) + ".log");
+    WriteFile(log, "1 2 3\n");
+    ProgramRun run = Base(c.script);
+    run.env["PC_SPEAKER_LOG"] = log;
+    for (const auto& [k, v] : c.env) run.env[k] = v;
+    const auto result = suite_test::Run(run);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::string text = ReadFile(log);
+    const std::vector<LoggedTone> tones = ParseSpeakerLog(text);
+    ASSERT_EQ(tones.size(), c.tones.size() + 1) << text;
+    EXPECT_EQ(text.substr(0, 6), "1 2 3\n");
+    for (size_t i = 0; i < c.tones.size(); ++i) {
+      const LoggedTone& got = tones[i + 1];
+      const LoggedTone& want = c.tones[i];
+      EXPECT_NEAR(got.startMs, want.startMs, kSlackMs) << text;
+      EXPECT_EQ(got.hertz, want.hertz) << text;
+      EXPECT_NEAR(got.lengthMs, want.lengthMs, kSlackMs) << text;
+    }
+  }
+  // The beep the program times itself lasts exactly its time.
+  EXPECT_NE(ReadFile(dir_ / "exit.log").find(" 440 250\n"), std::string::npos);
+}
+
+// The port's trace through the settings alone: the program's DTR, the far end's lines, and the
+// rings of an incoming call on the simulated modem, appended after what the file held.
+TEST_F(ContractTest, PortTraceAndAnIncomingCall) {
+  const std::string trace = dir_ / "com1.trace";
+  WriteFile(trace, "avant\n");
+  ProgramRun run = Base("wait 500\ntext \"D\"\nwait 8500\nkey Esc\n");
+  run.env["PC_COM1"] = "sim:hayes";
+  run.env["PC_COM1_TRACE"] = trace;
+  run.env["PC_RING"] = "2=sim";
+  const auto result = suite_test::Run(run);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string text = ReadFile(trace);
+  EXPECT_EQ(text.substr(0, 22), "avant\n0 CTS 1\n0 DSR 1\n") << text;
+  EXPECT_NE(text.find(" DTR 1\n"), std::string::npos) << text;
+  for (const char* line : {"\n2000 RI 1\n", "\n4000 RI 0\n", "\n8000 RI 1\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+  // The program reads nothing: the first byte of the RING result waits in the UART, the rest
+  // behind it at the far end.
+  EXPECT_NE(text.find("\n2000 < 0D\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" < 52\n"), std::string::npos) << text;
 }
 
 TEST_F(ContractTest, AFarEndThatFailsSaysWhyOnTheHostLineAndOnStandardError) {

@@ -7,6 +7,8 @@
 //   D               raises DTR and RTS on COM1 (a tcp: far end connects)
 //   X then a digit  ends with that exit code
 //   E               runs D:\TESTPROG.EXE /Q and prints its exit code
+//   B               beeps 440 Hz for 250 ms (the program waits)
+//   S, Q            starts a 1000 Hz tone and goes on at once; silences it
 //   Esc, Alt-X      end with exit code 0
 // With /Q on its command line it prints its greeting and ends at once with exit code 7.
 //   Ctrl-Break      prints "BREAK" and ends with exit code 2
@@ -73,6 +75,14 @@ int TestProgram(pc::Machine& m) {
       m.Out(0x3F8 + 4, 0x0B);  // modem control: DTR, RTS, OUT2
     } else if (ch == 'C') {
       con.WriteLine(Clocks(m));
+    } else if (ch == 'B') {
+      pc::bios::Sound(m, 440);
+      m.Delay(250);
+      pc::bios::NoSound(m);
+    } else if (ch == 'S') {
+      pc::bios::Sound(m, 1000);
+    } else if (ch == 'Q') {
+      pc::bios::NoSound(m);
     } else if (ch == 'X' || ch == 'x') {
       const uint8_t digit = pc::bios::ReadKey(m) & 0xFF;
       m.Halt(uint8_t(digit - '0'));
