@@ -458,6 +458,10 @@ TEST(TeleInfoDecoder, SequencesGoOnToTheVideotexContinuations) {
     EXPECT_EQ(int(tt.state.mode), int(k.modeAfter)) << k.what;
     EXPECT_EQ(!tt.screen().pendingSequence.empty(), k.stillOpen) << k.what;
   }
+  TestTerminal fixed(kTi40);
+  fixed.terminal.settings.modeSwitches = false;
+  fixed.Feed(kEsc + "c");
+  EXPECT_EQ(int(fixed.state.mode), int(kTi40)) << "a decoder without mode switches";
 }
 
 TEST(TeleInfoDecoder, RestoredCursorStaysOnANarrowerPage) {
@@ -484,12 +488,14 @@ TEST(TeleInfoDecoder, BellSoundsWithoutHoldingTheCaller) {
     tt.machine.Delay(100);
     EXPECT_FALSE(tt.machine.speaker().Sounding()) << int(mode);
   }
-  for (const bool replay : {false, true}) {
+  for (const char* why : {"buzzer off", "replayed", "a decoder without bell"}) {
     TestTerminal quiet(kTi80);
-    quiet.state.SoundEnabled = replay;
-    quiet.terminal.captureFeed = !replay;
+    const std::string_view reason = why;
+    quiet.state.SoundEnabled = reason != "buzzer off";
+    quiet.terminal.captureFeed = reason != "replayed";
+    quiet.terminal.settings.bell = reason != "a decoder without bell";
     quiet.Feed("\x07");
-    EXPECT_FALSE(quiet.machine.speaker().Sounding()) << (replay ? "replayed" : "buzzer off");
+    EXPECT_FALSE(quiet.machine.speaker().Sounding()) << why;
   }
 }
 
