@@ -145,7 +145,7 @@ TEST(PagePrinterDecoder, DiffersWhereTheViewerHasNothingAround) {
       {"scrolling leaves the Scroll Lock light", "\x1B\x3A\x69\x43",
        [](TestTerminal& q, TestTerminal& i) {
          EXPECT_TRUE(q.state.scrollMode && i.state.scrollMode);
-         EXPECT_NE(q.KeyboardFlags() & 0x10, i.KeyboardFlags() & 0x10);
+         EXPECT_NE(q.hooks.scrollLock, i.hooks.scrollLock);
        }},
       {"SS2 $ & > are symbols", "\x0C\x19$\x19&\x19>",
        [](TestTerminal& q, TestTerminal& i) {

@@ -59,10 +59,10 @@ void Pro1Reset(Terminal& t) {
     t.screen.attribute = kPlainAttribute;
     t.screen.savedRow0.attribute = kPlainAttribute;
     SetCursorSize(t, 7);
-    SetScrollLock(t, true);
+    t.hooks.ui->SetScrollLock(true);
     st.scrollMode = false;
     st.localEcho = !st.connected;
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
     st.keyboardExtended = false;
     st.keyboardC0 = false;
   } else {
@@ -78,12 +78,12 @@ void Pro2(Terminal& t, uint8_t p, uint8_t c) {
   const DecoderSettings& settings = t.settings;
   if (p == kStart && c == kScrolling) {
     st.scrollMode = true;
-    if (settings.scrollLockLight) SetScrollLock(t, false);
+    if (settings.scrollLockLight) t.hooks.ui->SetScrollLock(false);
     return;
   }
   if (p == kStop && c == kScrolling) {
     st.scrollMode = false;
-    if (settings.scrollLockLight) SetScrollLock(t, true);
+    if (settings.scrollLockLight) t.hooks.ui->SetScrollLock(true);
     return;
   }
   const bool modeSwitch =
@@ -96,9 +96,9 @@ void Pro2(Terminal& t, uint8_t p, uint8_t c) {
   } else if (p == kMixteMode && c == kToVideotex) {
     ResetToVideotex(t);
   } else if (p == kStart && c == kLowerCase) {
-    SetCapsLock(t, false);
+    t.hooks.ui->SetCapsLock(false);
   } else if (p == kStop && c == kLowerCase) {
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
   } else if (p == kAutoPrintOn) {
     st.autoPrint = true;
   } else if (p == kAutoPrintOff) {
@@ -251,7 +251,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
       break;
     }
     case sep::kScrollReport:
-      SetScrollLock(t, st.scrollMode);
+      t.hooks.ui->SetScrollLock(st.scrollMode);
       break;
     case sep::kTerminalReset:
       Pro1Reset(t);

@@ -8,17 +8,6 @@
 
 namespace videotex {
 
-namespace {
-
-void SetKeyboardFlag(Terminal& t, uint8_t bit, bool on) {
-  pc::Memory& memory = t.machine.memory();
-  uint8_t flags = memory.Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
-  flags = on ? uint8_t(flags | bit) : uint8_t(flags & ~bit);
-  memory.Poke(pc::bda::kSegment, pc::bda::kKeyboardFlags, flags);
-}
-
-}  // namespace
-
 ScreenMemory ScreenMemory::Of(pc::Machine& machine) {
   pc::Memory& memory = machine.memory();
   constexpr uint32_t kScreenBytes = 25 * 80 * 2;
@@ -76,13 +65,6 @@ void CopyRowCells(Terminal& t, int fromRow, int toRow, int firstColumn, int last
     return;
   }
   std::memmove(to, from, size_t(2 * (lastColumn - firstColumn + 1)));
-}
-
-void SetCapsLock(Terminal& t, bool on) {
-  SetKeyboardFlag(t, pc::bda::kCapsLock, on);
-}
-void SetScrollLock(Terminal& t, bool on) {
-  SetKeyboardFlag(t, pc::bda::kScrollLock, on);
 }
 
 void SetCursorSize(Terminal& t, uint8_t n) {

@@ -63,7 +63,7 @@ class ChronometerHooks {
   virtual void ZeroChronometer() {}  // a connection starts
 };
 
-// The toolkit's error box and mouse, and the panels around the page.
+// The toolkit's error box, mouse and keyboard locks, and the panels around the page.
 class UiHooks {
  public:
   virtual ~UiHooks() = default;
@@ -76,6 +76,9 @@ class UiHooks {
   virtual void GetMousePosition(int* column, int* row) { *column = 1, *row = 1; }
   virtual void SetMousePosition(int column, int row) { (void)column, (void)row; }
   virtual void SetMouseColumns(int first, int last) { (void)first, (void)last; }
+  // The keyboard's Caps Lock and Scroll Lock, whose lights the modes use as indicators.
+  virtual void SetCapsLock(bool on) { (void)on; }
+  virtual void SetScrollLock(bool on) { (void)on; }
 };
 
 // Who answers each group; a group left alone does nothing.

@@ -27,6 +27,9 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   int pageChanges = 0;
   int pageBytes = 0;
   std::vector<bool> asciiCaptures;  // the closing argument of each
+  // The last state asked of each lock: -1 never asked, else 0 or 1.
+  int capsLock = -1;
+  int scrollLock = -1;
 
   // Every group answered by this recorder.
   TerminalHooks All() { return {this, this, this, this, this}; }
@@ -41,6 +44,8 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   void OnPageChange() override { ++pageChanges; }
   void FeedPageByte(uint8_t) override { ++pageBytes; }
   void CaptureAsciiScreen(bool closing) override { asciiCaptures.push_back(closing); }
+  void SetCapsLock(bool on) override { capsLock = on; }
+  void SetScrollLock(bool on) override { scrollLock = on; }
 };
 
 struct Cell {
@@ -87,9 +92,6 @@ class TestTerminal {
   CursorPosition ShownCursor() const {
     return {machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos) + 1,
             machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos + 1) + 1};
-  }
-  uint8_t KeyboardFlags() const {
-    return machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
   }
 
   pc::Machine machine;
