@@ -3,8 +3,9 @@
 answer pages, and full-screen mosaics with colours, repetitions and double sizes, all made here
 from invented texts; and the streams of the other modes (*.stream, the mode named before the
 first '_'): an 80-column host session with listings that scroll the page, forms placed with CSI
-sequences and attributes, running text in the national set. The demo_*.vtx pages beside them are the demonstration service's pages
-(DemoPageBytes) as it sends them. Run from this folder: python3 make_pages.py"""
+sequences and attributes, running text in the national set. The demo_*.vtx pages beside them are
+the first demonstration service's pages, kept as they were so that the measured figures stay
+comparable. Run from this folder: python3 make_pages.py"""
 
 import random
 import unicodedata
