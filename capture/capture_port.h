@@ -30,7 +30,6 @@ class CapturePort : public videotex::CaptureHooks {
   void CaptureAsciiScreen(bool closing) override { (void)closing; }
   void StopContinuousVtxAndAddresses() override;
   void EmptyPageBuffer() override {}
-  void ArmCaptureAtBottom() override {}
   // One capture of each kind (continuous: the continuous capture's file).
   virtual void CaptureVtxPage(bool continuous) { (void)continuous; }
   virtual void CaptureAddresses(bool continuous) { (void)continuous; }
