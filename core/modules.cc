@@ -1,5 +1,6 @@
 #include "core/modules.h"
 
+#include "menus/menus_module.h"
 #include "modem/modem_module.h"
 #include "timer/timer_module.h"
 
@@ -18,6 +19,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
+  m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
   return m;
 }
 
@@ -47,6 +49,69 @@ class TimerPeersOfModules : public timer::TimerPeers {
   Modules& modules_;
 };
 
+// The menus' requests, forwarded to the modules that carry the commands out.
+class MenusPeersOf final : public menus::MenusPeers {
+ public:
+  explicit MenusPeersOf(Modules& modules) : modules_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    modules_.modem->ModemCommand(command, text);
+  }
+  void SelectModemDriver(bool ask) override { modules_.modem->SelectModemDriver(ask); }
+  menus::ModemChoices ModemSettings() override {
+    menus::ModemChoices c;
+    auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get());
+    if (modem == nullptr) return c;
+    const modem::ModemSettings& s = modem->settings;
+    c.debug = s.debug;
+    c.dtrCommand = s.dtrCommand;
+    c.pulse = s.pulse;
+    c.speakerCommand = s.speakerCommand;
+    c.level = s.level;
+    c.dialPrefix.Assign(s.dialPrefix.view());
+    c.answerMode = modem->answerMode;
+    c.escapeDefined = modem->profile().prefix != 0;
+    c.lastNumber.Assign(modem->lastNumber.view());
+    return c;
+  }
+  void SetModemSettings(const menus::ModemChoices& c) override {
+    auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get());
+    if (modem == nullptr) return;
+    modem::ModemSettings& s = modem->settings;
+    s.debug = c.debug;
+    s.dtrCommand = c.dtrCommand;
+    s.pulse = c.pulse;
+    s.speakerCommand = c.speakerCommand;
+    s.level = c.level;
+    s.dialPrefix.Assign(c.dialPrefix.view());
+    modem->answerMode = c.answerMode;
+  }
+  void ShowHelp(std::string_view fileName, uint8_t* page) override {
+    int p = *page;
+    modules_.help->ShowHelp(fileName, &p);
+    *page = static_cast<uint8_t>(p);
+  }
+  void ShowMainHelp() override { modules_.help->ShowHelp("QUILMAR.HLP", &helpPage_); }
+  void ResetTerminalScreen() override { modules_.help->ResetTerminalScreen(); }
+  void ShowInformation() override { modules_.help->ShowInformation(); }
+  void ToggleScreenWidth() override { modules_.config->ToggleScreenWidth(); }
+  void ConfigurationScreen() override { modules_.config->ConfigurationScreen(); }
+  void EditPrices() override { modules_.costs->EditPrices(); }
+  void OpenDirectory() override { modules_.directory->OpenDirectory(); }
+  void EditMacros() override { modules_.macros->EditMacros(); }
+  void RunProgram() override { modules_.shell->RunProgram(); }
+  void OpenShell() override { modules_.shell->OpenShell(); }
+  void CaptureNamesDialog(bool asciiOnly) override {
+    modules_.capture->CaptureNamesDialog(asciiOnly);
+  }
+  void ReplayVtx() override { modules_.capture->ReplayVtx(); }
+  void StartSending() override { modules_.capture->StartSending(); }
+
+ private:
+  Modules& modules_;
+  // The main help file's page, until the help module keeps it.
+  int helpPage_ = 1;
+};
+
 }  // namespace
 
 void ConnectPeers(Modules& m) {
@@ -54,6 +119,8 @@ void ConnectPeers(Modules& m) {
   m.modem->SetPeers(m.modemPeers.get());
   m.timerPeers = std::make_unique<TimerPeersOfModules>(m);
   m.timer->SetPeers(*m.timerPeers);
+  m.menusPeers = std::make_unique<MenusPeersOf>(m);
+  m.menus->SetPeers(*m.menusPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {
