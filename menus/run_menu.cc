@@ -133,8 +133,10 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
   }
 
   const bool connectedAtStart = session.connected;
+  int pointerRow = mouse ? ui::MouseRow(tk) : 0;
   uint8_t result = 0;
   int drawn = 0;
+  f.Interrupted = false;
   for (;;) {
     if (drawn != selection) {
       if (drawn >= 1 && drawn <= n) DrawRow(tk, box, drawn, *rows[drawn - 1], colours);
@@ -146,16 +148,11 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
       }
       drawn = selection;
     }
-    if (f.Interrupted || f.QuitRequested) break;
-    if (abortOnConnectionChange && session.connected != connectedAtStart) break;
-    if (f.MinitelPriority && tk.options.serialByteWaiting && tk.options.serialByteWaiting()) {
-      f.Interrupted = true;
-      break;
-    }
 
     bool got = false;
     uint8_t key = ui::PollKey(tk, &got);
     bool extended = f.ExtendedKey;
+    if (got && f.QuitRequested) break;
     if (!got && mouse && ui::ClickEvent(tk)) {
       const uint8_t buttons = ui::ReadButtons(tk);
       if ((buttons & (ui::kLeftButton | ui::kRightButton)) ==
@@ -173,15 +170,32 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
       extended = false;
     }
     if (!got && mouse) {
-      const int row = ui::MouseRow(tk) - box.place.top;
-      if (row >= 1 && row <= n + 1 && row != selection) {
-        selection = row > selection ? NextSelectable(selectable.data(), n, selection)
-                                    : PreviousSelectable(selectable.data(), n, selection);
+      // The pointer moved to another row: the bar follows it, over the separators.
+      const int now = ui::MouseRow(tk);
+      if (now != pointerRow) {
+        pointerRow = now;
+        const int row = now - box.place.top;
+        if (row >= 1 && row <= n + 1 && row != selection) {
+          if (row == n + 1 || selectable[row - 1]) {
+            selection = row;
+          } else {
+            selection = row > selection ? NextSelectable(selectable.data(), n, selection)
+                                        : PreviousSelectable(selectable.data(), n, selection);
+          }
+        }
         continue;
       }
     }
     if (!got) {
+      if (f.QuitRequested) break;
+      if (abortOnConnectionChange && session.connected != connectedAtStart) break;
+      if (f.MinitelPriority && tk.options.serialByteWaiting && tk.options.serialByteWaiting()) {
+        f.Interrupted = true;
+        break;
+      }
       tk.machine.Idle();
+      // Set while waiting by a handler (automatic disconnection) or by the priority check.
+      if (f.Interrupted) break;
       continue;
     }
     if (!extended) {
@@ -190,6 +204,8 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
         if (selection <= n) result = static_cast<uint8_t>(selection);
         break;
       }
+      // Other control characters are no choice, and would read as item numbers.
+      if (key < ui::kKeySpace) continue;
       result = key;
       break;
     }
@@ -225,6 +241,7 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
     }
     if (result != 0) break;
     if (f.Interrupted || f.QuitRequested) break;
+    if (mouse) pointerRow = ui::MouseRow(tk);
   }
 
   const bool interrupted = f.Interrupted;
