@@ -200,7 +200,7 @@ void MenusModule::RunCaptureCommand(int n) {
 }
 
 void MenusModule::PurgeTransmit() {
-  if (serial::ComTransmitEmpty(link_)) {
+  if (!link_.driverPresent || serial::ComTransmitEmpty(link_)) {
     ui::ShowNotice(toolkit_, kBufferEmpty);
     return;
   }

@@ -117,7 +117,7 @@ bool MenusModule::ModemMenu() {
     const ModemChoices modem = peers().ModemSettings();
     record.items[kDebug - 1].text = Text<20>(modem.debug ? kDebugOnText : kDebugOffText);
     std::string volume(record.items[kVolume - 1].text.view());
-    volume[17] = modem.level;
+    volume[18] = modem.level;
     record.items[kVolume - 1].text = Text<20>(volume);
     record.items[kRedialItem - 1].visible = modem.lastNumber.empty() ? 0 : 1;
     if (!modem.lastNumber.empty()) {
