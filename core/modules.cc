@@ -105,6 +105,24 @@ class MenusPeersOf final : public menus::MenusPeers {
   }
   void ReplayVtx() override { modules_.capture->ReplayVtx(); }
   void StartSending() override { modules_.capture->StartSending(); }
+  void CaptureAsciiScreen(bool closing) override { modules_.capture->CaptureAsciiScreen(closing); }
+  void EmptyPageBuffer() override { modules_.capture->EmptyPageBuffer(); }
+  menus::CaptureChoices CaptureSettings() override {
+    const capture::CaptureSettings& s = modules_.capture->settings;
+    menus::CaptureChoices c;
+    c.overwrite = s.overwrite;
+    c.addressFormat = s.addressFormat;
+    c.addressExtension.Assign(s.addressExtension.view());
+    c.sendLineEnd = s.sendLineEnd;
+    return c;
+  }
+  void SetCaptureSettings(const menus::CaptureChoices& c) override {
+    capture::CaptureSettings& s = modules_.capture->settings;
+    s.overwrite = c.overwrite;
+    s.addressFormat = c.addressFormat;
+    s.addressExtension.Assign(c.addressExtension.view());
+    s.sendLineEnd = c.sendLineEnd;
+  }
 
  private:
   Modules& modules_;
