@@ -41,8 +41,19 @@ class CapturePort : public videotex::CaptureHooks {
   void StopContinuousVtxAndAddresses() override;
   void EmptyPageBuffer() override {}
   void ArmCaptureAtBottom() override {}
+  // One capture of each kind (continuous: the continuous capture's file).
+  virtual void CaptureVtxPage(bool continuous) { (void)continuous; }
+  virtual void CaptureAddresses(bool continuous) { (void)continuous; }
+  // Stops one continuous capture: 1 ASCII, 2 Videotex, 3 addresses.
+  virtual void StopContinuous(int kind);
   // All three continuous captures (the exit routine).
   virtual void StopContinuousCaptures();
+  // The interactive editor of the ASCII capture window, and the window set directly (0-based
+  // columns and rows of the terminal screen).
+  virtual void AdjustCaptureWindow() {}
+  virtual void SetCaptureWindow(int left, int top, int right, int bottom) {
+    (void)left, (void)top, (void)right, (void)bottom;
+  }
 
   // The next piece of the prepared text being sent; the bytes to echo go to *echo.
   virtual void SendNextMessagePiece(std::string* echo);

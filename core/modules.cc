@@ -1,5 +1,6 @@
 #include "core/modules.h"
 
+#include "keyboard/keyboard_module.h"
 #include "menus/menus_module.h"
 #include "modem/modem_module.h"
 #include "timer/timer_module.h"
@@ -9,7 +10,7 @@ namespace core {
 Modules DefaultModules(const ModuleParts& p) {
   Modules m;
   m.keyboard =
-      std::make_unique<keyboard::KeyboardPort>(p.machine, p.state, p.toolkit, p.link, p.terminal);
+      std::make_unique<keyboard::KeyboardModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
@@ -49,6 +50,52 @@ class TimerPeersOfModules : public timer::TimerPeers {
   Modules& modules_;
 };
 
+// The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
+// test's own modules included).
+class KeyboardPeersOf final : public keyboard::KeyboardPeers {
+ public:
+  explicit KeyboardPeersOf(Modules& modules) : m_(modules) {}
+  void OpenMenu(std::string_view menuName) override { m_.menus->OpenMenu(menuName); }
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void ResetInactivity() override { m_.timer->ResetInactivity(); }
+  void SendMacro(int n) override { m_.macros->SendMacro(n); }
+  void EditMacros() override { m_.macros->EditMacros(); }
+  void RunProgram() override { m_.shell->RunProgram(); }
+  void OpenShell() override { m_.shell->OpenShell(); }
+  void OpenDirectory() override { m_.directory->OpenDirectory(); }
+  void ShowHelp(std::string_view fileName, uint8_t* page) override {
+    int shown = *page;
+    m_.help->ShowHelp(fileName, &shown);
+    *page = uint8_t(shown);
+  }
+  void DrawSidePanel() override { m_.help->DrawSidePanel(); }
+  void ResetTerminalScreen() override { m_.help->ResetTerminalScreen(); }
+  void ShowInformation() override { m_.help->ShowInformation(); }
+  void ToggleScreenWidth() override { m_.config->ToggleScreenWidth(); }
+  void ConfigurationScreen() override { m_.config->ConfigurationScreen(); }
+  void EditPrices() override { m_.costs->EditPrices(); }
+  void CaptureAsciiScreen(bool closing) override { m_.capture->CaptureAsciiScreen(closing); }
+  void CaptureVtxPage(bool closing) override { m_.capture->CaptureVtxPage(closing); }
+  void CaptureAddresses(bool closing) override { m_.capture->CaptureAddresses(closing); }
+  void StopContinuous(keyboard::ContinuousCapture which) override {
+    m_.capture->StopContinuous(int(which));
+  }
+  void StopContinuousCaptures() override { m_.capture->StopContinuousCaptures(); }
+  void EmptyPageBuffer() override { m_.capture->EmptyPageBuffer(); }
+  void AdjustCaptureWindow() override { m_.capture->AdjustCaptureWindow(); }
+  void SetCaptureWindow(int left, int top, int right, int bottom) override {
+    m_.capture->SetCaptureWindow(left, top, right, bottom);
+  }
+  void CaptureNamesDialog(bool asciiOnly) override { m_.capture->CaptureNamesDialog(asciiOnly); }
+  void ReplayVtx() override { m_.capture->ReplayVtx(); }
+  void StartSending() override { m_.capture->StartSending(); }
+
+ private:
+  Modules& m_;
+};
+
 // The menus' requests, forwarded to the modules that carry the commands out.
 class MenusPeersOf final : public menus::MenusPeers {
  public:
@@ -85,6 +132,11 @@ class MenusPeersOf final : public menus::MenusPeers {
     s.dialPrefix.Assign(c.dialPrefix.view());
     modem->answerMode = c.answerMode;
   }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    modules_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+  void NextMode() override { modules_.keyboard->NextMode(); }
+  bool QuitPrompt() override { return modules_.keyboard->QuitPrompt(); }
   void ShowHelp(std::string_view fileName, uint8_t* page) override {
     int p = *page;
     modules_.help->ShowHelp(fileName, &p);
@@ -106,6 +158,12 @@ class MenusPeersOf final : public menus::MenusPeers {
   void ReplayVtx() override { modules_.capture->ReplayVtx(); }
   void StartSending() override { modules_.capture->StartSending(); }
   void CaptureAsciiScreen(bool closing) override { modules_.capture->CaptureAsciiScreen(closing); }
+  void CaptureVtxPage(bool closing) override { modules_.capture->CaptureVtxPage(closing); }
+  void CaptureAddresses(bool closing) override { modules_.capture->CaptureAddresses(closing); }
+  void StopContinuous(menus::ContinuousCapture which) override {
+    modules_.capture->StopContinuous(int(which));
+  }
+  void AdjustCaptureWindow() override { modules_.capture->AdjustCaptureWindow(); }
   void EmptyPageBuffer() override { modules_.capture->EmptyPageBuffer(); }
   menus::CaptureChoices CaptureSettings() override {
     const capture::CaptureSettings& s = modules_.capture->settings;
@@ -137,6 +195,8 @@ void ConnectPeers(Modules& m) {
   m.modem->SetPeers(m.modemPeers.get());
   m.timerPeers = std::make_unique<TimerPeersOfModules>(m);
   m.timer->SetPeers(*m.timerPeers);
+  m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
+  m.keyboard->SetPeers(*m.keyboardPeers);
   m.menusPeers = std::make_unique<MenusPeersOf>(m);
   m.menus->SetPeers(*m.menusPeers);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "capture/capture_port.h"
 #include "config/config_port.h"
@@ -48,6 +49,7 @@ struct Modules {
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;
+  std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
   std::unique_ptr<menus::MenusPeers> menusPeers;
 };
 

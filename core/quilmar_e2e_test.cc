@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,122 @@ TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
       "--- screen 40x25 mode 1 cursor 31,25\n" + DumpRows(kDemonstrationPage, 40);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_EQ(dumps.substr(0, expected.size()), expected) << dumps;
+}
+
+// The bytes of a log file as hexadecimal pairs.
+std::string HexBytes(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    char item[4];
+    std::snprintf(item, sizeof item, "%02X ", uint8_t(c));
+    text += item;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+// What the program sends for its own start and end, with the keys typed in between; the keys'
+// bytes must come as one run between the two.
+void ExpectKeysBetweenStartAndEnd(const std::string& log, const std::string& baseline,
+                                  const std::string& keys) {
+  const size_t at = log.find(keys);
+  ASSERT_NE(at, std::string::npos) << HexBytes(log);
+  EXPECT_EQ(log.substr(0, at) + log.substr(at + keys.size()), baseline) << HexBytes(log);
+}
+
+// Typed keys as a Minitel keyboard sends them in VideoTex, Mixte and TeleInfo80, shown on the
+// screen by the local echo, and the quit prompt answered with O.
+TEST_F(QuilmarExe, KeysInEachModeAndTheQuitPrompt) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const std::string typed = "text \"\xC3\xA9\"\nkey Enter\nkey F1\n";
+  const std::string keys = Script("wait 1500\n" + typed + "wait 300\ndump\nkey Alt-F3\n" + typed +
+                                  "key Alt-F3\nkey Alt-F3\n" + typed + "dump\n" + quit);
+  const std::string env[] = {"PC_COM1=file:/dev/null", "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"};
+  const Outcome o =
+      Launch({"/C-"}, {env[0], env[1], "PC_COM1_LOG=" + dir_ + "/line.log", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  ASSERT_TRUE(dumps.starts_with("--- screen 40x25 mode 1 ")) << dumps;
+  const std::string firstPage = dumps.substr(0, dumps.find("--- screen", 1));
+  EXPECT_NE(firstPage.find("\n\xC3\xA9 "), std::string::npos) << "é echoed on row 2\n" << dumps;
+  EXPECT_NE(dumps.find("--- screen 80x25 mode 3 "), std::string::npos)
+      << "TeleInfo80 on 80 columns";
+
+  const Outcome baseline = Launch({"/C-"}, {env[0], "PC_COM1_LOG=" + dir_ + "/quit.log",
+                                            "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  EXPECT_EQ(baseline.out, kClosing);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x19\x42\x65\x13\x41\x13\x44"        // VideoTex
+                               "\x7B\x13\x41\x13\x44"                // Mixte
+                               "\x0E\x7B\x1B\x4F\x4D\x1B\x4F\x6D");  // TeleInfo80
+}
+
+// The quit prompt takes a click on its "o" as the answer O; a click elsewhere as no.
+TEST_F(QuilmarExe, TheQuitPromptAnsweredWithTheMouse) {
+  const std::string prompt = "until \"Arrêt du programme ?(o/N)\" 2000\n";
+  const std::string keys = Script("wait 1500\nkey Alt-Q\n" + prompt + "click 10 24\nwait 500\n" +
+                                  "dump\nkey Alt-Q\n" + prompt + "click 25 24\nwait 3000\ndump\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys,
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  // The dump after the first click, and the one at the end that the second click brought.
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  const size_t second = dumps.find("--- screen", 1);
+  EXPECT_TRUE(dumps.starts_with("--- screen 40x25")) << dumps;
+  ASSERT_NE(second, std::string::npos) << dumps;
+  EXPECT_EQ(dumps.find("--- screen", second + 1), std::string::npos) << dumps;
+}
+
+// A session on the demonstration service behind the simulated Minitel, as a user has it: F5
+// connects, Suite (Tab) leaves the title page for the menu, F6 hangs up before the end.
+TEST_F(QuilmarExe, ASessionOnTheDemonstrationService) {
+  const std::string keys = Script(
+      "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nkey Tab\nuntil \"SOMMAIRE\" 30000\n"
+      "wait 2000\ndump\nkey F6\nwait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing) << "hung up by F6, so the log is written";
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_NE(dumps.find("Votre choix"), std::string::npos) << dumps;
+}
+
+// Shift-PrtSc prints the page through the keyboard module's print-screen hook.
+TEST_F(QuilmarExe, ShiftPrtScPrintsThePage) {
+  std::ofstream(dir_ + "/PAGE.VTX") << "\x0C\x1F\x41\x41"
+                                       "BONJOUR";
+  const std::string keys =
+      Script("until \"BONJOUR\" 5000\nkey Shift-PrtSc\nwait 1000\nkey Alt-X\n");
+  const Outcome o = Launch(
+      {"/C-"}, {"PC_COM1=file:PAGE.VTX", "PC_LPT1=file:" + dir_ + "/printed", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  const std::string printed = suite_test::ReadFile(dir_ + "/printed");
+  EXPECT_TRUE(printed.starts_with("BONJOUR")) << printed;
+  size_t lines = 0;
+  for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 2))
+    ++lines;
+  EXPECT_EQ(lines, 24u) << "the page rows, never the status row";
+}
+
+// The keys whose code depends on Shift held with them, typed as a hand types them.
+TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const Outcome o =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                       "PC_KEYS=" + Script("wait 1500\nkey Shift-Backspace\nkey Backspace\n"
+                                           "key Shift-Tab\nkey Tab\nkey Ctrl-Shift-F1\n" +
+                                           quit)});
+  EXPECT_EQ(o.status, 0);
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x13\x45\x13\x47\x13\x42\x13\x48");
 }
 
 TEST_F(QuilmarExe, NoSerialPort) {

@@ -35,6 +35,9 @@ struct Record {
   std::vector<uint16_t> services;
   bool macrosModified = false;
   int macroSaves = 0;
+  std::vector<int> macrosSent;
+  int screenWidthToggles = 0;
+  int sidePanelDrawings = 0;
   uint8_t videoModeAtSidePanel = 0;
   std::function<void()> onSidePanel;
 };
@@ -47,6 +50,7 @@ struct RecordingConfig : config::ConfigPort {
     record.configurationName = std::string(state_.configFileName.view());
     if (record.quitDuringConfiguration) state_.QuitRequested = true;
   }
+  void ToggleScreenWidth() override { ++record.screenWidthToggles; }
   Record& record;
 };
 
@@ -54,6 +58,7 @@ struct RecordingHelp : help::HelpPort {
   RecordingHelp(const ModuleParts& p, Record& r)
       : HelpPort(p.machine, p.state, p.toolkit, p.terminal), record(r) {}
   void DrawSidePanel() override {
+    ++record.sidePanelDrawings;
     record.videoModeAtSidePanel = pc::bios::GetVideoMode(machine_);
     if (record.onSidePanel) record.onSidePanel();
   }
@@ -94,6 +99,7 @@ struct RecordingMacros : macros::MacrosPort {
       : MacrosPort(p.machine, p.state, p.toolkit), record(r) {}
   bool MacrosModified() const override { return record.macrosModified; }
   void SaveMacros() override { ++record.macroSaves; }
+  void SendMacro(int n) override { record.macrosSent.push_back(n); }
   Record& record;
 };
 
@@ -239,6 +245,65 @@ TEST(Quilmar, AltXEndsAndSavesModifiedMacros) {
   EXPECT_EQ(run.output, kNormalEnd + kNoCost);
 }
 
+// The keyboard's requests reach the program's modules, whichever module answers them.
+TEST(Quilmar, TheKeyboardReachesTheOtherModules) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  uint32_t at = 1000;
+  for (const char* name : {"F5", "F6", "F7", "PgDn", "Alt-F2"}) {
+    run.At(at += 200, [&run, name] {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes));
+      for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
+    });
+  }
+  // Ctrl and Shift held with F3 until the program has read it: macro 3.
+  std::vector<pc::host::KeyEvent> macro;
+  ASSERT_TRUE(pc::host::KeyStrokesForName("Ctrl-Shift-F3", &macro));
+  run.At(at += 200, [&run, macro] {
+    for (size_t i = 0; i < 4; ++i) run.machine.keyboard().HostKey(macro[i]);
+  });
+  run.At(at += 200, [&run, macro] {
+    for (size_t i = 4; i < macro.size(); ++i) run.machine.keyboard().HostKey(macro[i]);
+  });
+  run.BreakAfter(at + 500);
+  int drawingsAtStart = -1;
+  run.At(1100, [&] { drawingsAtStart = run.record->sidePanelDrawings; });
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(run.record->modemCommands, (std::vector<int>{0, 1, 10, 14, 15, 2}));
+  EXPECT_EQ(run.record->sidePanelDrawings, drawingsAtStart + 1);
+  EXPECT_EQ(run.quilmar->state.SidePanelPage, 2);
+  EXPECT_EQ(run.record->screenWidthToggles, 1);
+  EXPECT_EQ(run.record->macrosSent, (std::vector<int>{3}));
+}
+
+// Alt held alone: the timer counts, and the keyboard opens the main menu once about three seconds
+// after the press; a shorter press opens nothing.
+TEST(Quilmar, AltHeldAloneOpensTheMainMenuAfterThreeSeconds) {
+  struct MenuPeers : keyboard::KeyboardPeers {
+    explicit MenuPeers(pc::Machine& m) : machine(m) {}
+    void OpenMenu(std::string_view name) override {
+      if (name == "MAIN") openedAt.push_back(machine.Now());
+    }
+    pc::Machine& machine;
+    std::vector<pc::Nanos> openedAt;
+  };
+  for (const uint32_t holdMs : {2500u, 4500u}) {
+    ProgramRun run(" /C-", WithPort("file:/dev/null"));
+    MenuPeers peers(run.machine);
+    run.quilmar->modules.keyboard->SetPeers(peers);
+    const uint32_t pressAt = 1000;
+    run.At(pressAt, [&run] { run.machine.keyboard().HostKey({0x38, false, true}); });
+    run.At(pressAt + holdMs, [&run] { run.machine.keyboard().HostKey({0x38, false, false}); });
+    run.BreakAfter(pressAt + holdMs + 500);
+    EXPECT_EQ(run.Go(), kExitNormal);
+    ASSERT_EQ(peers.openedAt.size(), holdMs > 3100 ? 1u : 0u) << holdMs;
+    if (peers.openedAt.empty()) continue;
+    const double afterPressMs = double(peers.openedAt[0]) / pc::kNsPerMs - pressAt;
+    EXPECT_GT(afterPressMs, 2900) << "55 ticks of 54.9 ms";
+    EXPECT_LT(afterPressMs, 3200);
+  }
+}
+
 TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
   ProgramRun run("", WithPort("file:/dev/null"));
   run.record->quitDuringConfiguration = true;
@@ -316,6 +381,28 @@ TEST(Quilmar, StartsUnmaskedInVideoTex) {
   EXPECT_EQ(row, 2);
   EXPECT_EQ(statusCell, 0x07FF);
   EXPECT_EQ(pc::bios::GetVideoMode(run.machine), 3) << "the start mode is given back";
+}
+
+// The modes light the PC's own Caps Lock and Scroll Lock through the toolkit.
+TEST(Quilmar, TheLocksFollowTheMode) {
+  ProgramRun run(" /C-", WithPort("file:/dev/null"));
+  constexpr uint8_t kLocks = pc::bda::kCapsLock | pc::bda::kScrollLock;
+  auto locks = [&run] {
+    return uint8_t(run.machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags) & kLocks);
+  };
+  uint8_t inVideoTex = 0, inMixte = kLocks;
+  run.At(1000, [&] { inVideoTex = locks(); });
+  run.At(1200, [&run] {
+    std::vector<pc::host::KeyEvent> strokes;
+    ASSERT_TRUE(pc::host::KeyStrokesForName("Alt-F3", &strokes));
+    for (const pc::host::KeyEvent& key : strokes) run.machine.keyboard().HostKey(key);
+  });
+  run.At(1500, [&] { inMixte = locks(); });
+  run.BreakAfter(1600);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  EXPECT_EQ(inVideoTex, kLocks);
+  EXPECT_EQ(inMixte, 0);
+  EXPECT_EQ(run.quilmar->state.mode, state::kMixte);
 }
 
 class LineFile {

@@ -2,6 +2,7 @@
 
 #include "ui/message_box.h"
 #include "ui/mouse.h"
+#include "ui/services.h"
 #include "videotex/screen_cells.h"
 #include "videotex/screen_model.h"
 
@@ -39,6 +40,14 @@ void HelpPort::SetMousePosition(int column, int row) {
 
 void HelpPort::SetMouseColumns(int first, int last) {
   ui::SetColumnLimits(toolkit_, first, last);
+}
+
+void HelpPort::SetCapsLock(bool on) {
+  ui::SetCapsLock(toolkit_, on);
+}
+
+void HelpPort::SetScrollLock(bool on) {
+  ui::SetScrollLock(toolkit_, on);
 }
 
 }  // namespace help

@@ -43,6 +43,8 @@ class HelpPort : public videotex::UiHooks {
   void GetMousePosition(int* column, int* row) override;
   void SetMousePosition(int column, int row) override;
   void SetMouseColumns(int first, int last) override;
+  void SetCapsLock(bool on) override;
+  void SetScrollLock(bool on) override;
 
  protected:
   pc::Machine& machine_;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/vectors.h"
 #include "platform/devices/console.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
@@ -24,6 +25,7 @@
 #include "platform/harness/harness.h"
 #include "platform/host/display.h"
 #include "platform/host/notice.h"
+#include "platform/host/scan_codes.h"
 
 namespace pc {
 
@@ -72,17 +74,51 @@ class SpeakerPort : public PortHandler {
   uint8_t refresh_ = 0;
 };
 
-// Decoded host input goes to the keyboard controller and the mouse driver.
+// Decoded host input goes to the keyboard controller and the mouse driver. A terminal that does
+// not report releases taps a key with its modifiers around it all at once; a modifier's release
+// then waits (with what follows it) until the program has taken the key from the buffer, so that
+// it reads the shift state the key was typed with, as a hand would have held it. A program that
+// does not read the keyboard gets them after a second all the same.
 class InputRouter : public host::InputSink {
  public:
+  static constexpr Nanos kPatience = kNsPerSecond;
+
   explicit InputRouter(Machine& machine) : machine_(machine) {}
-  void Key(const host::KeyEvent& event) override { machine_.keyboard().HostKey(event); }
+  void Key(const host::KeyEvent& event) override {
+    if (waiting_.empty() && !(IsModifierRelease(event) && !machine_.keyboard().BufferEmpty())) {
+      machine_.keyboard().HostKey(event);
+      return;
+    }
+    if (waiting_.empty()) {
+      deadline_ = machine_.Now() + kPatience;
+      wake_ = machine_.scheduler().ScheduleAt(deadline_, [] {});
+    }
+    waiting_.push_back(event);
+  }
   void Char(uint8_t cp437) override { machine_.keyboard().HostChar(cp437); }
   void Mouse(const host::MouseEvent& event) override { machine_.mouse().HostMouse(event); }
   void CtrlBreak() override { machine_.keyboard().CtrlBreak(); }
 
+  // At service points: the waiting events go once the key was taken.
+  void Poll() {
+    if (waiting_.empty()) return;
+    if (!machine_.keyboard().BufferEmpty() && machine_.Now() < deadline_) return;
+    std::vector<host::KeyEvent> events;
+    events.swap(waiting_);
+    wake_.Cancel();
+    for (const host::KeyEvent& event : events) machine_.keyboard().HostKey(event);
+  }
+
  private:
+  static bool IsModifierRelease(const host::KeyEvent& event) {
+    return !event.pressed && (event.scan == kScanLeftShift || event.scan == kScanRightShift ||
+                              event.scan == kScanCtrl || event.scan == kScanAlt);
+  }
+
   Machine& machine_;
+  std::vector<host::KeyEvent> waiting_;
+  Nanos deadline_ = 0;
+  ScheduledEvent wake_;
 };
 
 // SIGTERM, SIGHUP and SIGINT become Ctrl-Break at the next service point; the pipe wakes a waiting
@@ -208,6 +244,10 @@ void Machine::CheckBreakRequest() {
   }
 }
 
+host::InputSink& Machine::HostInput() {
+  return *internals_->input;
+}
+
 void Machine::Service() {
   if (!IsVirtualClock()) scheduler_.AdvanceTo(HostNow());
   if (scheduler_.NextDue() <= Now()) {
@@ -216,6 +256,7 @@ void Machine::Service() {
   if (Now() - lastHostPoll_ >= kHostPollInterval) PollHost(0);
   CheckBreakRequest();
   if (harness_) harness_->Poll();
+  if (internals_->input) internals_->input->Poll();
   DeliverInterrupts();
 }
 
@@ -392,10 +433,13 @@ bool Machine::CallFar(FarPtr address, Regs& regs) {
 
 void Machine::Int(uint8_t vector, Regs& regs) {
   Service();
+  const bool printCall = vector == ivt::kPrinter && regs.AH() == 0;
   const bool flag = interruptFlag_;
   interruptFlag_ = false;
   CallFar(GetVector(vector), regs);
   interruptFlag_ = flag;
+  // Whatever the program does after printing, the printed bytes are in the printer's file.
+  if (!printCall && printer_) printer_->FlushHeld();
   if (flag) DeliverInterrupts();
 }
 

@@ -25,6 +25,7 @@ namespace pc {
 
 namespace host {
 class Display;
+class InputSink;
 }  // namespace host
 
 class Harness;
@@ -168,6 +169,8 @@ class Machine final : public EventLoop {
   // Set by SIGTERM, SIGHUP or SIGINT; turned into Ctrl-Break at the next service point.
   void RequestBreak() { breakRequested_ = true; }
   // The harness (key script, dumps, time-out) when the program runs under the host contract.
+  // Where the host's decoded input enters the machine (the terminal's reader, and tests).
+  host::InputSink& HostInput();
   Harness* harness() { return harness_; }
   void SetHarness(Harness* harness) { harness_ = harness; }
 

@@ -291,12 +291,14 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
       if (std::strcmp(v, "on") && std::strcmp(v, "off")) {
         return fail(name + "_PROTECT: valeur invalide \"" + v + "\" (on ou off)");
       }
+      s.driveProtected[i] = !std::strcmp(v, "on");
     }
     if (const char* v = Env((name + "_FREE").c_str())) {
       if (!AllDigits(v, 18)) {
         return fail(name + "_FREE: nombre d'octets invalide \"" + v +
                     "\" (un nombre entier d'octets, chiffres seuls)");
       }
+      s.driveFreeBytes[i] = std::strtoull(v, nullptr, 10);
     }
   }
   if (s.drives[2].empty()) {

@@ -51,7 +51,12 @@ struct Settings {
   MachineProfile machine;
   bool mouse = true;
   std::array<std::string, 26> drives;  // host directory per drive letter, empty = no drive
-  std::string programPath;             // DOS path of the program, empty = derive it
+  // PC_DRIVE_x_PROTECT=on: the drive behaves as a write-protected disk.
+  std::array<bool, 26> driveProtected{};
+  // PC_DRIVE_x_FREE: the bytes the drive reports free and the most the run may add to it;
+  // none = the host's own free space.
+  std::array<std::optional<unsigned long long>, 26> driveFreeBytes{};
+  std::string programPath;  // DOS path of the program, empty = derive it
   std::array<ComSettings, 4> com;
   std::string dial;                      // PC_DIAL, raw
   std::string ring;                      // PC_RING, raw (SECONDS=TARGET)

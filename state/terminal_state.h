@@ -51,6 +51,10 @@ struct TerminalState : ToolkitFlags {
   bool ContinuousAddresses = false;
   bool messageSending = false;
 
+  // --- Help and panels (the help viewer, the side panel, the keyboard and the menus) ---
+  uint8_t HelpPage = 1;       // where the program's help file opens next
+  uint8_t SidePanelPage = 1;  // the side-panel page shown; 0 stands for the last one
+
   // --- Ending the run and the connection log ---
   bool quitAfterHangUp = false;  // leave once disconnected and logged
   bool logPending = false;       // a connection-log record must be written

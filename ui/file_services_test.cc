@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ui/file_chooser.h"
 #include "ui/ui_test_support.h"
@@ -18,7 +19,17 @@ namespace fs = std::filesystem;
 
 class FileTest : public testing::DriveHolder, public testing::ToolkitTest {
  protected:
-  FileTest() : ToolkitTest(testing::WithDrive(drive.path())) {}
+  // C: may be given its free space, or be write-protected.
+  explicit FileTest(std::optional<unsigned long long> freeBytes = {}, bool writeProtected = false)
+      : ToolkitTest(DriveSettings(drive.path(), freeBytes, writeProtected)) {}
+  static pc::Settings DriveSettings(const std::string& path,
+                                    std::optional<unsigned long long> freeBytes,
+                                    bool writeProtected) {
+    pc::Settings settings = testing::WithDrive(path);
+    settings.driveFreeBytes[2] = freeBytes;
+    settings.driveProtected[2] = writeProtected;
+    return settings;
+  }
 
   std::string HostFile(const std::string& name) { return drive.path() + "/" + name; }
   void PutHostFile(const std::string& name, std::string_view bytes) {
@@ -164,6 +175,73 @@ TEST_F(FileTest, AnAppendThatFailsHalfWayGivesTheFileBack) {
   }
   EXPECT_NE(error, 0);
   EXPECT_EQ(HostBytes("VEVODEZA.INF"), old);
+}
+
+// A drive with 1000 bytes free beyond what its files already hold.
+class FullDiskTest : public FileTest {
+ protected:
+  FullDiskTest() : FileTest(1000) {}
+};
+
+TEST_F(FullDiskTest, ASaveThatDoesNotFitLeavesTheOldFileWholeAndGivesTheSpaceBack) {
+  const std::string old = std::string(3000, 'o') + "\x1A";
+  PutHostFile("ANNU.ANR", old);
+  uint32_t written = 7;
+  // The new content and its end marker need 1501 bytes beside the old file.
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreate, "ANNU.ANR", std::string(1500, 'n'), &written),
+            kWriteError);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(HostBytes("ANNU.ANR"), old);
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"ANNU.ANR"}) << "the temporary is gone";
+  // What the failed temporary took came back: 999 bytes and the marker still fit...
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreate, "ANNU.ANR", std::string(999, 'n'), &written), 0);
+  EXPECT_EQ(HostBytes("ANNU.ANR"), std::string(999, 'n') + "\x1A");
+  // ... and once in place, the old file's 3001 bytes are free again.
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreate, "ANNU.ANR", std::string(3000, 'm'), &written), 0);
+  EXPECT_EQ(HostBytes("ANNU.ANR"), std::string(3000, 'm') + "\x1A");
+}
+
+TEST_F(FullDiskTest, AnAppendThatDoesNotFitGivesTheFileBack) {
+  const std::string old = std::string(300, 'o') + "\x1A";
+  PutHostFile("VEVODEZA.INF", old);
+  uint32_t written = 0;
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kAppend, "VEVODEZA.INF", std::string(1200, 'n'), &written),
+            kWriteError);
+  EXPECT_EQ(HostBytes("VEVODEZA.INF"), old);
+  // The space the cut record took is free again: a record that fits goes in whole.
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kAppend, "VEVODEZA.INF", std::string(1000, 'n'), &written),
+            0);
+  EXPECT_EQ(HostBytes("VEVODEZA.INF"), std::string(300, 'o') + std::string(1000, 'n') + "\x1A");
+}
+
+class ProtectedDiskTest : public FileTest {
+ protected:
+  ProtectedDiskTest() : FileTest({}, true) {}
+};
+
+TEST_F(ProtectedDiskTest, SavesAndAppendsFailAsOnAWriteProtectedDiskAndCreateNothing) {
+  PutHostFile("A.CNF", "OLD\x1A");
+  struct Case {
+    const char* what;
+    WriteMode mode;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {"save over a file", WriteMode::kCreate, "A.CNF"},
+      {"save a new file", WriteMode::kCreate, "B.CNF"},
+      {"append to a file", WriteMode::kAppend, "A.CNF"},
+      {"append to a missing file", WriteMode::kAppend, "LOG.INF"},
+  };
+  for (const Case& c : kCases) {
+    uint32_t written = 9;
+    EXPECT_EQ(WriteBuffer(tk, c.mode, c.name, "NEW", &written), pc::dos::kWriteProtected) << c.what;
+    EXPECT_EQ(written, 0u) << c.what;
+    EXPECT_EQ(HostNames(), std::vector<std::string>{"A.CNF"}) << c.what;
+    EXPECT_EQ(HostBytes("A.CNF"), "OLD\x1A") << c.what;
+  }
+  uint32_t length = 0;
+  EXPECT_EQ(LoadWholeFile(tk, "A.CNF", &length), 0) << "reading still works";
+  EXPECT_EQ(length, 3u);
 }
 
 TEST_F(FileTest, WholeFilesAreLoadedWithoutTheirEndMarkers) {

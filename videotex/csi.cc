@@ -190,11 +190,11 @@ void SelectGraphicRendition(const CsiCall& c) {
 }
 
 void ToTeleInfo80(const CsiCall& c) {
-  if (c.p.question) SetMode(c.t, state::kTeleInfo80);
+  if (c.p.question && c.t.settings.modeSwitches) SetMode(c.t, state::kTeleInfo80);
 }
 
 void ToVideotex(const CsiCall& c) {
-  if (c.p.question && TeleInfo(c.t)) {
+  if (c.p.question && TeleInfo(c.t) && c.t.settings.modeSwitches) {
     SetMode(c.t, state::kVideoTex);
     // As after the stream's other ways back to VideoTex: the page is not left masked, or the
     // local echo and the page would stay invisible until the next reset.

@@ -59,10 +59,10 @@ void Pro1Reset(Terminal& t) {
     t.screen.attribute = kPlainAttribute;
     t.screen.savedRow0.attribute = kPlainAttribute;
     SetCursorSize(t, 7);
-    SetScrollLock(t, true);
+    t.hooks.ui->SetScrollLock(true);
     st.scrollMode = false;
     st.localEcho = !st.connected;
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
     st.keyboardExtended = false;
     st.keyboardC0 = false;
   } else {
@@ -75,22 +75,30 @@ void Pro1Reset(Terminal& t) {
 // ESC : t c (PRO2).
 void Pro2(Terminal& t, uint8_t p, uint8_t c) {
   TerminalState& st = t.state;
+  const DecoderSettings& settings = t.settings;
+  if (p == kStart && c == kScrolling) {
+    st.scrollMode = true;
+    if (settings.scrollLockLight) t.hooks.ui->SetScrollLock(false);
+    return;
+  }
+  if (p == kStop && c == kScrolling) {
+    st.scrollMode = false;
+    if (settings.scrollLockLight) t.hooks.ui->SetScrollLock(true);
+    return;
+  }
+  const bool modeSwitch =
+      (p == kTeleInfoMode || p == kMixteMode) && (c == kToMode || c == kToVideotex);
+  if (modeSwitch ? !settings.modeSwitches : !settings.protocolCommands) return;
   if (p == kTeleInfoMode && c == kToMode) {
     SetMode(t, state::kTeleInfo80);
   } else if (p == kMixteMode && c == kToMode) {
     SetMode(t, state::kMixte);
   } else if (p == kMixteMode && c == kToVideotex) {
     ResetToVideotex(t);
-  } else if (p == kStart && c == kScrolling) {
-    st.scrollMode = true;
-    SetScrollLock(t, false);
-  } else if (p == kStop && c == kScrolling) {
-    st.scrollMode = false;
-    SetScrollLock(t, true);
   } else if (p == kStart && c == kLowerCase) {
-    SetCapsLock(t, false);
+    t.hooks.ui->SetCapsLock(false);
   } else if (p == kStop && c == kLowerCase) {
-    SetCapsLock(t, true);
+    t.hooks.ui->SetCapsLock(true);
   } else if (p == kAutoPrintOn) {
     st.autoPrint = true;
   } else if (p == kAutoPrintOff) {
@@ -101,6 +109,7 @@ void Pro2(Terminal& t, uint8_t p, uint8_t c) {
 
 // ESC ; t u c (PRO3): the keyboard modes.
 void Pro3(Terminal& t, uint8_t p, uint8_t q, uint8_t c) {
+  if (!t.settings.protocolCommands) return;
   if (q != kKeyboard || (p != kStart && p != kStop)) return;
   const bool on = p == kStart;
   if (c == kExtendedKeys) t.state.keyboardExtended = on;
@@ -129,13 +138,15 @@ void HandleEscape(Terminal& t, uint8_t c) {
         seq.Append(char(c));
         return;
       }
-      if (Held(t, 2) == kWholeScreen && c == kBlank) BlankScreen(t);
-      if (Held(t, 2) == kWholeScreen && c == kUnblank) UnblankScreen(t);
+      if (t.settings.screenMask && Held(t, 2) == kWholeScreen) {
+        if (c == kBlank) BlankScreen(t);
+        if (c == kUnblank) UnblankScreen(t);
+      }
       seq.clear();
       return;
     case kPro1:
       seq.clear();
-      if (c == kDel) Pro1Reset(t);
+      if (c == kDel && t.settings.protocolCommands) Pro1Reset(t);
       return;
     case kPro2:
       if (seq.length < 3) {
@@ -185,6 +196,12 @@ void HandleSignal(Terminal& t, uint8_t c) {
   TerminalState& st = t.state;
   // Bytes fed again describe the page, not the line: the connection state stays as it is.
   const bool replay = Replaying(t);
+  if (!t.settings.statusReports) {
+    // Without a Minitel behind the stream, SEP V is the one report that changes the page: the
+    // scrolling mode it announces.
+    if (c == sep::kScrollReport) st.scrollMode = !st.scrollMode;
+    return;
+  }
   switch (c) {
     case sep::kDisconnected:
     case sep::kDisconnectedToo:
@@ -234,7 +251,7 @@ void HandleSignal(Terminal& t, uint8_t c) {
       break;
     }
     case sep::kScrollReport:
-      SetScrollLock(t, st.scrollMode);
+      t.hooks.ui->SetScrollLock(st.scrollMode);
       break;
     case sep::kTerminalReset:
       Pro1Reset(t);

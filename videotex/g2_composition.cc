@@ -38,6 +38,13 @@ constexpr std::array<Symbol, 13> kSymbols{{
 }};
 static_assert(kSymbols.size() == 13);
 
+constexpr std::array<Symbol, 3> kExtraSymbols{{
+    {'$', '$'},
+    {'&', '#'},
+    {'>', '%'},
+}};
+static_assert(kExtraSymbols.size() == 3);
+
 struct Accented {
   uint8_t accent;
   uint8_t letter;
@@ -64,7 +71,7 @@ uint8_t Compose(uint8_t c, uint8_t accent) {
 
 }  // namespace
 
-G2Result ComposeG2(uint8_t c, uint8_t accent) {
+G2Result ComposeG2(uint8_t c, uint8_t accent, bool extraSymbols) {
   G2Result result;
   // The byte after an accent is its letter, even when it is itself an accent letter: storing a
   // second accent would swallow the character that follows.
@@ -79,6 +86,15 @@ G2Result ComposeG2(uint8_t c, uint8_t accent) {
       result.code = s.code;
       result.accent = accent;  // a symbol does not consume the accent
       return result;
+    }
+  }
+  if (extraSymbols) {
+    for (const Symbol& s : kExtraSymbols) {
+      if (s.c == c) {
+        result.code = s.code;
+        result.accent = accent;
+        return result;
+      }
     }
   }
   result.code = Compose(c, accent);

@@ -13,7 +13,8 @@ struct G2Result {
   bool clearsSize = false;    // a G2 symbol is always of normal size
 };
 
-// c follows SS2 with `accent` waiting (blank when none).
-G2Result ComposeG2(uint8_t c, uint8_t accent);
+// c follows SS2 with `accent` waiting (blank when none). With extraSymbols, '$', '&' and '>'
+// are symbols too ('$', '#', '%'), as some terminals show them.
+G2Result ComposeG2(uint8_t c, uint8_t accent, bool extraSymbols = false);
 
 }  // namespace videotex

@@ -26,8 +26,8 @@ void PropagateBackground(Terminal& t, uint8_t ch, CursorPosition at) {
   const uint8_t under = uint8_t(ReadCell(t, at.column, at.row) & 0xFF);
   if (IsNormalCell(under)) return;
   if (ch != kDelimiter && at.column > 1) {
-    const uint8_t left =
-        Monochrome(t) ? 7 : uint8_t((ReadCell(t, at.column - 1, at.row) >> 12) & 7);
+    const uint8_t left = Monochrome(t) ? t.settings.monoBackground
+                                       : uint8_t((ReadCell(t, at.column - 1, at.row) >> 12) & 7);
     s.background = left;
     s.mosaicBackground = left;
   }
@@ -132,7 +132,7 @@ void PutCharacterFully(Terminal& t, uint8_t ch) {
     code = cell.glyph;
     s.attribute = cell.attribute;
   } else if (s.charSet == kSs2) {
-    const G2Result g2 = ComposeG2(ch, s.pendingAccent);
+    const G2Result g2 = ComposeG2(ch, s.pendingAccent, t.settings.extraG2Symbols);
     s.pendingAccent = g2.accent;
     if (g2.accentStored) return;
     if (g2.clearsSize) {

@@ -6,17 +6,6 @@
 
 namespace videotex {
 
-namespace {
-
-void SetKeyboardFlag(Terminal& t, uint8_t bit, bool on) {
-  pc::Memory& memory = t.machine.memory();
-  uint8_t flags = memory.Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
-  flags = on ? uint8_t(flags | bit) : uint8_t(flags & ~bit);
-  memory.Poke(pc::bda::kSegment, pc::bda::kKeyboardFlags, flags);
-}
-
-}  // namespace
-
 ScreenMemory ScreenMemory::Of(pc::Machine& machine) {
   pc::Memory& memory = machine.memory();
   constexpr uint32_t kScreenBytes = 25 * 80 * 2;
@@ -61,13 +50,6 @@ void FillRowChars(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t
   uint8_t* cell = CellPointer(t, firstColumn, row);
   if (!cell || !CellPointer(t, lastColumn, row)) return;
   for (int column = firstColumn; column <= lastColumn; ++column, cell += 2) cell[0] = character;
-}
-
-void SetCapsLock(Terminal& t, bool on) {
-  SetKeyboardFlag(t, pc::bda::kCapsLock, on);
-}
-void SetScrollLock(Terminal& t, bool on) {
-  SetKeyboardFlag(t, pc::bda::kScrollLock, on);
 }
 
 void SetCursorSize(Terminal& t, uint8_t n) {

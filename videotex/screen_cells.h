@@ -106,9 +106,6 @@ inline void SetCursor(Terminal& t, int column, int row) {
   bios[cells::kCursorRow] = uint8_t(row - 1);
 }
 
-// The BIOS keyboard flags' Caps Lock and Scroll Lock bits (the lights follow them).
-void SetCapsLock(Terminal& t, bool on);
-void SetScrollLock(Terminal& t, bool on);
 // Cursor shape: n = 7 hides it, any other n shows scan lines n to 7.
 void SetCursorSize(Terminal& t, uint8_t n);
 

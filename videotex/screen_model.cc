@@ -41,7 +41,7 @@ void InitScreenModel(Terminal& t) {
   t.state.keyboardC0 = false;
   t.state.insertMode = false;
   t.screen.lastColumn = 40;
-  SetScrollLock(t, true);
+  t.hooks.ui->SetScrollLock(true);
 }
 
 void ResetAttributes(Terminal& t) {
@@ -64,10 +64,10 @@ void SetMode(Terminal& t, uint8_t mode) {
 
   ResetAttributes(t);
   s.attribute = kPlainAttribute;
-  SetScrollLock(t, mode == state::kVideoTex);
+  t.hooks.ui->SetScrollLock(mode == state::kVideoTex);
   st.localEcho = !st.connected;
   st.insertMode = false;
-  SetCapsLock(t, false);
+  t.hooks.ui->SetCapsLock(false);
   st.keyboardExtended = true;
 
   switch (mode) {
@@ -79,7 +79,7 @@ void SetMode(Terminal& t, uint8_t mode) {
       s.masked = 1;
       s.statusIdle = 0x7000 | 'F';
       s.statusConnected = 0x7000 | 'C';
-      SetCapsLock(t, true);
+      t.hooks.ui->SetCapsLock(true);
       st.keyboardExtended = false;
       st.keyboardC0 = false;
       t.hooks.capture->EmptyPageBuffer();
@@ -120,10 +120,10 @@ void SetMode(Terminal& t, uint8_t mode) {
 
 void ResetVideotex(Terminal& t) {
   TerminalState& st = t.state;
-  SetCapsLock(t, true);
+  t.hooks.ui->SetCapsLock(true);
   st.keyboardExtended = false;
   st.keyboardC0 = false;
-  SetScrollLock(t, true);
+  t.hooks.ui->SetScrollLock(true);
   st.scrollMode = false;
   ResetAttributes(t);
   t.screen.attribute = kPlainAttribute;

@@ -47,8 +47,8 @@ TEST(ScreenModel, ModeSwitchGeometry) {
     EXPECT_EQ(tt.Cursor().column, 1);
     EXPECT_EQ(tt.Cursor().row, 2);
     const bool videotex = k.mode == state::kVideoTex;
-    EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kScrollLock) != 0, videotex) << int(k.mode);
-    EXPECT_EQ((tt.KeyboardFlags() & pc::bda::kCapsLock) != 0, videotex) << int(k.mode);
+    EXPECT_EQ(tt.hooks.scrollLock, int(videotex)) << int(k.mode);
+    EXPECT_EQ(tt.hooks.capsLock, int(videotex)) << int(k.mode);
     EXPECT_EQ(tt.state.keyboardExtended, !videotex) << int(k.mode);
   }
   TestTerminal tt;

@@ -150,7 +150,7 @@ TEST(Protocol, ResetsAndModes) {
   EXPECT_EQ(tt.state.ScreenColumns, 40);
   EXPECT_EQ(tt.screen().masked, 0);
   EXPECT_FALSE(tt.state.scrollMode);
-  EXPECT_EQ(tt.KeyboardFlags() & pc::bda::kScrollLock, pc::bda::kScrollLock);
+  EXPECT_EQ(tt.hooks.scrollLock, 1);
 
   tt.Feed(kSep + "p");
   EXPECT_EQ(tt.state.mode, state::kMixte);
@@ -177,11 +177,11 @@ TEST(Protocol, KeyboardScrollingAndCase) {
   EXPECT_FALSE(tt.state.keyboardC0);
   tt.Feed("\x1b:iC");
   EXPECT_TRUE(tt.state.scrollMode);
-  EXPECT_EQ(tt.KeyboardFlags() & pc::bda::kScrollLock, 0);
+  EXPECT_EQ(tt.hooks.scrollLock, 0);
   tt.Feed("\x1b:iE");
-  EXPECT_EQ(tt.KeyboardFlags() & pc::bda::kCapsLock, 0);
+  EXPECT_EQ(tt.hooks.capsLock, 0);
   tt.Feed("\x1b:jE\x1b:jC");
-  EXPECT_EQ(tt.KeyboardFlags() & pc::bda::kCapsLock, pc::bda::kCapsLock);
+  EXPECT_EQ(tt.hooks.capsLock, 1);
   EXPECT_FALSE(tt.state.scrollMode);
   tt.Feed("\x1b:|x");
   EXPECT_TRUE(tt.state.autoPrint);

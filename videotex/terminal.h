@@ -11,6 +11,7 @@
 
 #include "platform/scheduler.h"
 #include "state/terminal_state.h"
+#include "videotex/decoder_settings.h"
 #include "videotex/screen_memory.h"
 #include "videotex/videotex_screen.h"
 
@@ -63,7 +64,7 @@ class ChronometerHooks {
   virtual void ZeroChronometer() {}  // a connection starts
 };
 
-// The toolkit's error box and mouse, and the panels around the page.
+// The toolkit's error box, mouse and keyboard locks, and the panels around the page.
 class UiHooks {
  public:
   virtual ~UiHooks() = default;
@@ -76,6 +77,9 @@ class UiHooks {
   virtual void GetMousePosition(int* column, int* row) { *column = 1, *row = 1; }
   virtual void SetMousePosition(int column, int row) { (void)column, (void)row; }
   virtual void SetMouseColumns(int first, int last) { (void)first, (void)last; }
+  // The keyboard's Caps Lock and Scroll Lock, whose lights the modes use as indicators.
+  virtual void SetCapsLock(bool on) { (void)on; }
+  virtual void SetScrollLock(bool on) { (void)on; }
 };
 
 // Who answers each group; a group left alone does nothing.
@@ -124,6 +128,8 @@ struct Terminal {
   TerminalState& state;
   // Set once by whoever builds the terminal, before the first byte.
   TerminalHooks hooks;
+  // What the decoder acts on; the emulator's whole set unless the program says otherwise.
+  DecoderSettings settings;
   // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
   ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;

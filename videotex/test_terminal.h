@@ -26,6 +26,9 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   std::vector<uint16_t> services;
   int pageChanges = 0;
   int pageBytes = 0;
+  // The last state asked of each lock: -1 never asked, else 0 or 1.
+  int capsLock = -1;
+  int scrollLock = -1;
 
   // Every group answered by this recorder.
   TerminalHooks All() { return {this, this, this, this, this}; }
@@ -39,6 +42,8 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   void SelectService(uint16_t index) override { services.push_back(index); }
   void OnPageChange() override { ++pageChanges; }
   void FeedPageByte(uint8_t) override { ++pageBytes; }
+  void SetCapsLock(bool on) override { capsLock = on; }
+  void SetScrollLock(bool on) override { scrollLock = on; }
 };
 
 struct Cell {
@@ -85,9 +90,6 @@ class TestTerminal {
   CursorPosition ShownCursor() const {
     return {machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos) + 1,
             machine.memory().Peek(pc::bda::kSegment, pc::bda::kCursorPos + 1) + 1};
-  }
-  uint8_t KeyboardFlags() const {
-    return machine.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
   }
 
   pc::Machine machine;

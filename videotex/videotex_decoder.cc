@@ -115,7 +115,9 @@ void SingleEscape(Terminal& t, uint8_t b) {
         s.serialPending = 1;
         break;
       case kEscCursorRequest:
-        if (t.state.mode == state::kVideoTex && !Replaying(t)) SendCursorPosition(t);
+        if (t.state.mode == state::kVideoTex && !Replaying(t) && t.settings.cursorRequest) {
+          SendCursorPosition(t);
+        }
         break;
       default:
         break;
@@ -193,7 +195,7 @@ void ControlByte(Terminal& t, uint8_t b) {
     case kBel:
       // The tone runs on while decoding goes on: waiting for it would hold the main loop and let
       // the receive ring fill up under a stream of bells.
-      if (st.SoundEnabled && !Replaying(t)) ToneWithoutWaiting(t, 2000, 700);
+      if (st.SoundEnabled && !Replaying(t) && t.settings.bell) ToneWithoutWaiting(t, 2000, 700);
       break;
     case kBs:
       CursorLeft(t);
@@ -247,10 +249,10 @@ void ControlByte(Terminal& t, uint8_t b) {
       s.doubleHeight = 0;
       break;
     case kCon:
-      SetCursorSize(t, 0);
+      if (t.settings.cursorShape) SetCursorSize(t, 0);
       break;
     case kCoff:
-      SetCursorSize(t, 7);
+      if (t.settings.cursorShape) SetCursorSize(t, 7);
       break;
     case kRep:
     case kSep:

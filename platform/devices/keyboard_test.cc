@@ -9,6 +9,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/key_translation.h"
 #include "platform/devices/speaker.h"
+#include "platform/host/display.h"
 #include "platform/host/key_script.h"
 #include "platform/machine.h"
 
@@ -141,6 +142,45 @@ TEST_F(KeyboardTest, ShiftAndCapsLockAsTheBiosMakesThem) {
   EXPECT_FALSE(Flags() & bda::kCapsLock);
   EXPECT_EQ(Flags() & (bda::kLeftShift | bda::kRightShift), 0);
   EXPECT_EQ(DrainKeys(), (std::vector<uint16_t>{0x1E61, 0x1E41, 0x1E41, 0x0332, 0x1E61}));
+}
+
+// A terminal's tap gives the key with its modifiers around it at once; the program still reads
+// the key with the modifiers it was typed with, and they come up once it has taken it.
+TEST_F(KeyboardTest, ATappedKeysModifiersStayDownUntilTheKeyIsTaken) {
+  struct TapCase {
+    const char* name;
+    uint16_t key;
+    uint8_t flags;
+  };
+  const TapCase kCases[] = {
+      {"Shift-Backspace", 0x0E08, bda::kLeftShift},
+      {"Ctrl-Shift-F10", 0x6700, uint8_t(bda::kLeftShift | bda::kCtrl)},
+      {"Alt-F1", 0x6800, bda::kAlt},
+  };
+  for (const TapCase& c : kCases) {
+    std::vector<KeyEvent> strokes;
+    ASSERT_TRUE(host::KeyStrokesForName(c.name, &strokes)) << c.name;
+    for (const KeyEvent& e : strokes) m_.HostInput().Key(e);
+    m_.Delay(50);
+    EXPECT_EQ(m_.memory().Peek(bda::kSegment, bda::kKeyboardFlags) & c.flags, c.flags) << c.name;
+    ASSERT_TRUE(bios::KeyAvailable(m_)) << c.name;
+    EXPECT_EQ(bios::ReadKey(m_), c.key) << c.name;
+    EXPECT_EQ(m_.memory().Peek(bda::kSegment, bda::kKeyboardFlags) & c.flags, c.flags) << c.name;
+    m_.Delay(50);
+    EXPECT_EQ(m_.memory().Peek(bda::kSegment, bda::kKeyboardFlags) & c.flags, 0) << c.name;
+  }
+  // Never read: up after a second, and the keys after them keep their order.
+  std::vector<KeyEvent> strokes;
+  ASSERT_TRUE(host::KeyStrokesForName("Shift-Backspace", &strokes));
+  for (const KeyEvent& e : strokes) m_.HostInput().Key(e);
+  m_.HostInput().Key({kScanA, false, true});
+  m_.HostInput().Key({kScanA, false, false});
+  m_.Delay(900);
+  EXPECT_NE(m_.memory().Peek(bda::kSegment, bda::kKeyboardFlags) & bda::kLeftShift, 0);
+  m_.Delay(200);
+  EXPECT_EQ(m_.memory().Peek(bda::kSegment, bda::kKeyboardFlags) & bda::kLeftShift, 0);
+  EXPECT_EQ(bios::ReadKey(m_), 0x0E08);
+  EXPECT_EQ(bios::ReadKey(m_) & 0xFF, 'a') << "typed after Shift came up";
 }
 
 TEST_F(KeyboardTest, ModifierFlagsFollowLeftAndRightKeys) {

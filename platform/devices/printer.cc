@@ -24,6 +24,11 @@ constexpr uint8_t kRawIoError = 0xD7;   // not busy, on line, ERROR asserted
 
 constexpr uint8_t kTimeOut = 0x01;
 
+// How long printed bytes may wait in a sink's block before they are written out, when the program
+// goes on printing or waits: the file a printer writes to follows the printing closely without a
+// system call per character.
+constexpr Nanos kFlushDelay = 50 * kNsPerMs;
+
 // What INT 17h reports: the register's top five bits with ACK and ERROR turned the right way up.
 uint8_t BiosStatus(uint8_t raw) {
   return uint8_t((raw & 0xF8) ^ 0x48);
@@ -51,8 +56,8 @@ class Printer::Port : public PortHandler, public HostSource {
  public:
   // A program reading the port lives in real time: while its pipe is open the virtual clock keeps
   // to the host's, and the port hears at once when the program closes its end.
-  Port(Machine& machine, uint16_t base, std::unique_ptr<host::PrinterSink> sink)
-      : machine_(machine), base_(base), sink_(std::move(sink)) {
+  Port(Printer& printer, Machine& machine, uint16_t base, std::unique_ptr<host::PrinterSink> sink)
+      : printer_(printer), machine_(machine), base_(base), sink_(std::move(sink)) {
     machine_.AddSource(this);
   }
   ~Port() override { machine_.RemoveSource(this); }
@@ -66,6 +71,7 @@ class Printer::Port : public PortHandler, public HostSource {
   uint8_t Print(uint8_t byte, uint8_t timeoutSeconds) {
     if (!sink_) return uint8_t(BiosStatus(kRawNothingAttached) | kTimeOut);
     Condition condition = sink_->Send(byte);
+    FlushSoon();
     if (condition == Condition::kBusy) {
       const Nanos deadline = machine_.Now() + Nanos{timeoutSeconds} * kNsPerSecond;
       waiting_ = true;
@@ -101,7 +107,10 @@ class Printer::Port : public PortHandler, public HostSource {
         break;
       case 2:
         // The end of a strobe pulse (bit 0 set, then cleared) hands the data byte over.
-        if ((control_ & 0x01) && !(value & 0x01) && sink_) sink_->Send(data_);
+        if ((control_ & 0x01) && !(value & 0x01) && sink_) {
+          sink_->Send(data_);
+          FlushSoon();
+        }
         control_ = value & 0x1F;
         break;
       default:
@@ -117,9 +126,26 @@ class Printer::Port : public PortHandler, public HostSource {
   }
 
  private:
+  void FlushSoon() {
+    printer_.held_ = true;
+    if (flush_) return;
+    flush_ = machine_.ScheduleAfter(kFlushDelay, [this] {
+      flush_.Release();
+      sink_->Flush();
+    });
+  }
+
+ public:
+  void Flush() {
+    if (sink_) sink_->Flush();
+  }
+
+ private:
+  Printer& printer_;
   Machine& machine_;
   uint16_t base_;
   std::unique_ptr<host::PrinterSink> sink_;
+  ScheduledEvent flush_;  // after the sink: cancelled before it goes
   uint8_t data_ = 0;
   uint8_t control_ = 0x0C;  // INIT not asserted, printer selected
   bool waiting_ = false;
@@ -128,6 +154,13 @@ class Printer::Port : public PortHandler, public HostSource {
 Printer::Printer(Machine& machine) : machine_(machine) {}
 
 Printer::~Printer() = default;
+
+void Printer::FlushPorts() {
+  held_ = false;
+  for (const std::unique_ptr<Port>& port : ports_) {
+    if (port) port->Flush();
+  }
+}
 
 void Printer::Reset() {
   for (int i = 0; i < installed_; ++i) {
@@ -142,8 +175,8 @@ void Printer::Reset() {
     memory.PokeW(bda::kSegment, uint16_t(bda::kLptBase + 2 * i), present ? kPortBases[i] : 0);
     memory.Poke(bda::kSegment, uint16_t(bda::kPrinterTimeout + i), present ? kTimeoutSeconds : 0);
     if (!present) continue;
-    ports_[i] =
-        std::make_unique<Port>(machine_, kPortBases[i], host::MakePrinterSink(settings.lpt[i]));
+    ports_[i] = std::make_unique<Port>(*this, machine_, kPortBases[i],
+                                       host::MakePrinterSink(settings.lpt[i]));
     claims_[i] = machine_.ClaimPorts(kPortBases[i], 3, ports_[i].get());
   }
   machine_.SetVector(ivt::kPrinter, machine_.InstallRoutine([this](Regs& r) { Int17(r); }, true));

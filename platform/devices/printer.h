@@ -40,14 +40,23 @@ class Printer {
   ~Printer();
   void Reset();  // installs INT 17h, fills the LPT table from the profile
 
+  // Bytes a file printer holds back to write in blocks are written out at the latest when the
+  // program does anything but print: the machine calls this after every software interrupt other
+  // than a print call. Cheap when nothing is held.
+  void FlushHeld() {
+    if (held_) FlushPorts();
+  }
+
  private:
   class Port;
   void Int17(Regs& regs);
+  void FlushPorts();
 
   Machine& machine_;
   std::array<std::unique_ptr<Port>, 3> ports_;
   std::array<PortClaim, 3> claims_;  // after the ports: released before they go
   int installed_ = 0;
+  bool held_ = false;  // a port may hold bytes back
 };
 
 }  // namespace pc

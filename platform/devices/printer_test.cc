@@ -73,6 +73,29 @@ TEST(PrinterTest, FileBackendAppendsEveryByte) {
   std::remove(path.c_str());
 }
 
+TEST(PrinterTest, FileBackendHasEveryByteOnceTheProgramDoesSomethingElse) {
+  const std::string path = TempPath("check.prn");
+  std::remove(path.c_str());
+  Machine m(WithPrinters(1, "file:" + path));
+  const std::string page(10000, 'x');
+  for (const char c : page) bios::PrintByte(m, 0, uint8_t(c));
+  EXPECT_EQ(bios::PrintByte(m, 0, 'y'), 0x90);
+  EXPECT_EQ(bios::PrinterStatus(m, 0), 0x90);
+  EXPECT_EQ(ReadFile(path), page + "y") << "while the machine still runs";
+  bios::PrintByte(m, 0, 'z');
+  m.Delay(100);
+  EXPECT_EQ(ReadFile(path), page + "yz") << "a moment after the last byte";
+  bios::PrintByte(m, 0, '1');
+  bios::GetVideoMode(m);
+  EXPECT_EQ(ReadFile(path), page + "yz1") << "once the program does something else";
+  m.Out(0x378, '2');
+  m.Out(0x37A, 0x0D);
+  m.Out(0x37A, 0x0C);
+  bios::KeyAvailable(m);
+  EXPECT_EQ(ReadFile(path), page + "yz12") << "a byte strobed by the program itself too";
+  std::remove(path.c_str());
+}
+
 TEST(PrinterTest, UnwritableFileIsAnIoError) {
   Machine m(WithPrinters(1, "file:/nonexistent-directory/x.prn"));
   EXPECT_EQ(bios::PrinterStatus(m, 0), 0x08);

@@ -20,6 +20,8 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
     const std::string root = host::RealPath(settings.drives[i]);
     host::EntryStatus st;
     if (!root.empty() && host::StatusOf(root, &st) && st.IsDirectory()) drives[i].root = root;
+    drives[i].writeProtected = settings.driveProtected[i];
+    drives[i].freeBytes = settings.driveFreeBytes[i];
   }
   if (!HasDrive(2)) {
     for (int i = 0; i < kDriveCount; ++i) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,11 @@ class Dos {
   // Returns the number of drive letters (LASTDRIVE), as DOS's select-disk call does.
   uint8_t SetCurrentDrive(uint8_t drive);
   bool DriveExists(uint8_t drive) const;
+  // The free space left to the run on a drive given one (PC_DRIVE_x_FREE; drive 0 = A), none
+  // for a drive that has the host's own.
+  std::optional<unsigned long long> GivenFreeBytes(uint8_t drive) const;
+  // Takes over what a child of the suite left of it at its end.
+  void SetGivenFreeBytes(uint8_t drive, unsigned long long bytes);
   uint16_t GetDiskFree(uint8_t drive, dos::DiskFree* free);  // drive 0 = current, 1 = A
 
   // --- Process ---
@@ -208,13 +214,14 @@ class Dos {
 
 // The state a program of the suite hands to the one it starts through EXEC and gets back at its
 // end (PC_INHERIT_FD): the BIOS data area (0040:0000-00FF), the 4000 bytes of the screen, the
-// video mode, the current drive and the current directory of each drive. A child loads it at
+// video mode, the current drive, the current directory of each drive and the free space left on
+// each drive given one. A child loads it at
 // start and saves it again at its exit; the parent loads what the child saved, except the tick
 // count and the midnight flag, which its own timer kept counting meanwhile.
 // Both return false when the descriptor cannot be written or holds no such record.
 bool SaveInheritedState(Machine& machine, int fd);
 bool LoadInheritedState(Machine& machine, int fd);
 // The size of that record, for whoever maps it.
-inline constexpr size_t kInheritedStateSize = 5931;
+inline constexpr size_t kInheritedStateSize = 6139;
 
 }  // namespace pc

@@ -68,6 +68,7 @@ uint16_t Dos::SetAttributes(std::string_view path, uint8_t attributes) {
   if (location.kind != EntryKind::kFile && location.kind != EntryKind::kDirectory) {
     return dos::kFileNotFound;
   }
+  if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   // Clearing read-only on a file the host marked unwritable makes it writable for its owner, so
   // that what DOS then allows, the host allows too.
   if ((attributes & dos::kReadOnly) == 0 && !location.st.Writable()) {

@@ -65,6 +65,7 @@ uint16_t Dos::MakeDirectory(std::string_view path) {
   }
   // A directory deeper than DOS can name as a current directory could never be entered.
   if (PathLength(location) > dos_internal::kMaxDirectoryLength) return dos::kPathNotFound;
+  if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   if (const int error = host::MakeDirectory(location.hostPath)) {
     return error == EROFS ? dos::kWriteProtected : dos::kAccessDenied;
   }
@@ -92,6 +93,7 @@ uint16_t Dos::RemoveDirectory(std::string_view path) {
   for (const std::string& name : host::ListNames(location.hostPath)) {
     if (name != host::AttributeStore::kSidecarName) return dos::kAccessDenied;
   }
+  if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   host::RemoveEntry(host::JoinPath(location.hostPath, host::AttributeStore::kSidecarName));
   if (const int error = host::RemoveDirectory(location.hostPath)) {
     return error == EBUSY ? dos::kRemoveCurrentDirectory : dos::kAccessDenied;
@@ -146,11 +148,20 @@ bool Dos::DriveExists(uint8_t drive) const {
 
 uint16_t Dos::GetDiskFree(uint8_t drive, dos::DiskFree* free) {
   impl_->machine.Service();
-  const int index = drive == 0 ? impl_->currentDrive : drive - 1;
-  if (!impl_->HasDrive(index)) return dos::kInvalidDrive;
+  return impl_->DiskFreeOfDrive(drive, free);
+}
+
+uint16_t Dos::Impl::DiskFreeOfDrive(uint8_t drive, dos::DiskFree* free) const {
+  const int index = drive == 0 ? currentDrive : drive - 1;
+  if (!HasDrive(index)) return dos::kInvalidDrive;
   unsigned long long total = 0;
   unsigned long long available = 0;
-  if (!host::DiskSpace(impl_->drives[index].root, &total, &available)) return dos::kDriveNotReady;
+  const bool known = host::DiskSpace(drives[index].root, &total, &available);
+  if (const auto given = drives[index].freeBytes) {
+    *free = dos_internal::GivenDiskFreeOf(known ? total : 0, *given);
+    return dos::kOk;
+  }
+  if (!known) return dos::kDriveNotReady;
   *free = dos_internal::DiskFreeOf(total, available);
   return dos::kOk;
 }

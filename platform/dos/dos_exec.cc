@@ -1,6 +1,7 @@
 // EXEC: a DOS program path becomes a host executable started directly (never through a shell
 // string), with the terminal handed over and the parent's machine kept running, its timer and
 // serial interrupts going on, until the child ends.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -150,9 +151,15 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
     environment.push_back(std::move(entry));
   }
   for (int drive = 0; drive < dos_internal::kDriveCount; ++drive) {
-    if (dos.HasDrive(drive)) {
-      environment.push_back(std::string("PC_DRIVE_") + static_cast<char>('A' + drive) + "=" +
-                            dos.drives[drive].root);
+    if (!dos.HasDrive(drive)) continue;
+    const std::string name = std::string("PC_DRIVE_") + static_cast<char>('A' + drive);
+    environment.push_back(name + "=" + dos.drives[drive].root);
+    // The child sees the same disk: protected as this one, with the space this run left.
+    if (dos.drives[drive].writeProtected) environment.push_back(name + "_PROTECT=on");
+    if (const auto free = dos.drives[drive].freeBytes) {
+      // The setting takes at most 18 digits.
+      constexpr unsigned long long kMostGiven = 999'999'999'999'999'999ULL;
+      environment.push_back(name + "_FREE=" + std::to_string(std::min(*free, kMostGiven)));
     }
   }
   if (!interpreter) {

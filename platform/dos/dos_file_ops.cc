@@ -47,7 +47,10 @@ uint16_t Dos::Delete(std::string_view path) {
   impl_->machine.Service();
   const auto temporary = impl_->temporaries.find(Impl::TemporaryKey(path));
   if (temporary != impl_->temporaries.end()) {
-    host::RemoveEntry(temporary->second);
+    host::EntryStatus st;
+    if (host::StatusOf(temporary->second, &st) && host::RemoveEntry(temporary->second) == 0) {
+      impl_->FileGrew(temporary->first[0] - 'A', -static_cast<int64_t>(st.sizeBytes));
+    }
     impl_->attributes.Remove(temporary->second);
     impl_->temporaries.erase(temporary);
     return dos::kOk;
@@ -68,9 +71,13 @@ uint16_t Dos::Delete(std::string_view path) {
   if ((impl_->AttributesOf(location.hostPath, location.st) & dos::kReadOnly) != 0) {
     return dos::kAccessDenied;
   }
+  if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   // Deleting a name removes that directory entry: a link goes, the file it leads to stays.
   if (const int error = host::RemoveEntry(location.entryPath)) return RenameErrorOf(error);
-  if (!IsLink(location)) impl_->attributes.Remove(location.hostPath);
+  if (!IsLink(location)) {
+    impl_->attributes.Remove(location.hostPath);
+    impl_->FileGrew(location.drive, -static_cast<int64_t>(location.st.sizeBytes));
+  }
   return dos::kOk;
 }
 
@@ -100,6 +107,7 @@ uint16_t Dos::Rename(std::string_view from, std::string_view to) {
     if (SameOrBelow(moved, destination)) return dos::kAccessDenied;
     if (SameOrBelow(moved, impl_->drives[source.drive].current)) return dos::kAccessDenied;
   }
+  if (impl_->WriteProtected(source.drive)) return dos::kWriteProtected;
   if (const int error = host::RenameNoReplace(source.entryPath, target.hostPath)) {
     return RenameErrorOf(error);
   }
@@ -148,6 +156,10 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
       break;
   }
   if (source.hostPath == destination.hostPath) return dos::kOk;
+  if (impl_->WriteProtected(destination.drive)) return dos::kWriteProtected;
+  // What the old file held is free again once the new one has its name.
+  const uint64_t replacedBytes =
+      destination.kind == EntryKind::kFile ? destination.st.sizeBytes : 0;
 
   // The data first, then the name: after a crash the target is either the old file or the new.
   host::SyncFile(source.hostPath);
@@ -162,6 +174,10 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
     if (const int again = host::RenameEntry(source.entryPath, into)) return RenameErrorOf(again);
   }
   impl_->attributes.Move(source.hostPath, into);
+  // A link replaced itself leaves the file it led to, and its bytes, where they were.
+  if (into == destination.hostPath) {
+    impl_->FileGrew(destination.drive, -static_cast<int64_t>(replacedBytes));
+  }
   host::SyncDirectory(host::DirectoryOf(into));
   if (temporary != impl_->temporaries.end()) impl_->temporaries.erase(temporary);
   return dos::kOk;
@@ -176,6 +192,7 @@ uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std:
   if (location.kind != EntryKind::kDirectory || location.device != dos::Device::kNone) {
     return dos::kPathNotFound;
   }
+  if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   uint16_t slot;
   if (const uint16_t error = impl_->AllocateHandle(&slot)) return error;
   static std::random_device seed;
@@ -196,6 +213,7 @@ uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std:
     opened.hostPath = hostPath;
     opened.written = true;
     opened.archiveDone = true;
+    opened.drive = location.drive;
     std::string dosPath = impl_->DosPathOfLocation(location);
     if (dosPath.back() != '\\') dosPath += '\\';
     dosPath += hostName;

@@ -74,6 +74,7 @@ uint16_t Dos::Impl::OpenHost(const Location& location, host::FileAccess hostAcce
     const int fd = host::OpenFile(path, hostAccess, creation);
     if (fd < 0) return OpenErrorOf(-fd);
     opened.fd = fd;
+    opened.drive = location.drive;
     // The interpreter's handle stands for no host file: nothing is ever stamped through it.
     if (location.kind != EntryKind::kInterpreter) opened.hostPath = location.hostPath;
   }
@@ -110,11 +111,14 @@ uint16_t Dos::Impl::CreateAt(Location& location, uint8_t attributes, bool mustBe
     case EntryKind::kDirectory:
       return dos::kAccessDenied;
   }
+  // The directory entry is the first thing written.
+  if (WriteProtected(location.drive)) return dos::kWriteProtected;
   const bool created = location.kind == EntryKind::kMissing;
   if (const uint16_t error =
           OpenHost(location, host::FileAccess::kReadWrite, creation, dos::kOpenReadWrite, handle)) {
     return error == dos::kFileNotFound ? dos::kPathNotFound : error;
   }
+  if (!created) FileGrew(location.drive, -static_cast<int64_t>(location.st.sizeBytes));
   OpenHandle& opened = handles[*handle];
   opened.written = true;
   opened.archiveDone = true;
@@ -223,6 +227,8 @@ uint16_t Dos::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_
   if (opened->device != dos::Device::kNone) {
     return impl_->DeviceWrite(opened->device, bytes, count, done);
   }
+  // Opening for writing touches nothing on the disk; the first write does.
+  if (impl_->WriteProtected(opened->drive)) return dos::kWriteProtected;
   if (!opened->archiveDone) {
     host::EntryStatus st;
     if (host::StatusOfOpen(opened->fd, &st)) {
@@ -234,15 +240,7 @@ uint16_t Dos::Write(uint16_t handle, const void* buffer, uint16_t count, uint16_
     opened->archiveDone = true;
   }
   opened->written = true;
-  if (count == 0) {
-    return host::TruncateAtPointer(opened->fd) != 0 ? dos::kWriteFault : dos::kOk;
-  }
-  size_t written = 0;
-  const int error = host::WriteFile(opened->fd, bytes, count, &written);
-  *done = static_cast<uint16_t>(written);
-  // A full disk is no error on DOS: the count written tells the program.
-  if (error == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT) return dos::kOk;
-  return dos::kWriteFault;
+  return impl_->WriteWithinSpace(*opened, bytes, count, done);
 }
 
 uint16_t Dos::Seek(uint16_t handle, int32_t offset, dos::SeekFrom from, uint32_t* position) {
@@ -308,6 +306,7 @@ uint16_t Dos::SetFileTime(uint16_t handle, uint16_t time, uint16_t date) {
   OpenHandle* opened = impl_->HandleOf(handle);
   if (opened == nullptr) return dos::kInvalidHandle;
   if (opened->fd < 0 || opened->hostPath.empty()) return dos::kOk;
+  if (impl_->WriteProtected(opened->drive)) return dos::kWriteProtected;
   std::tm local = dos::UnpackDateTime(time, date);
   const time_t when = mktime(&local);
   if (host::SetModifiedTime(opened->fd, when) != 0) return dos::kAccessDenied;

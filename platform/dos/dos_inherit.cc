@@ -24,6 +24,7 @@ namespace dos_internal {
 //   266  4000 screen (80 x 25 cells of character and attribute) at B800h, B000h in mode 7
 //   4266 1  current drive (0 = A)
 //   4267 26 x 64: per drive, the length of its current directory and its bytes (after "X:\")
+//   5931 26 x 8: per drive given its free space, what is left of it; all bits set for the others
 inline constexpr std::string_view kStateMagic = "PCSTATE1";
 inline constexpr size_t kWriterOffset = 8;
 inline constexpr size_t kModeOffset = 9;
@@ -34,7 +35,10 @@ inline constexpr size_t kScreenSize = 4000;
 inline constexpr size_t kDriveOffset = kScreenOffset + kScreenSize;
 inline constexpr size_t kDirectoriesOffset = kDriveOffset + 1;
 inline constexpr size_t kDirectorySlot = 64;
-inline constexpr size_t kStateSize = kDirectoriesOffset + kDriveCount * kDirectorySlot;
+inline constexpr size_t kFreeSpaceOffset = kDirectoriesOffset + kDriveCount * kDirectorySlot;
+inline constexpr size_t kFreeSpaceSlot = 8;
+inline constexpr uint64_t kNoGivenSpace = ~uint64_t{0};
+inline constexpr size_t kStateSize = kFreeSpaceOffset + kDriveCount * kFreeSpaceSlot;
 static_assert(kStateSize == kInheritedStateSize);
 static_assert(kDirectorySlot == kMaxDirectoryLength + 1);
 
@@ -71,6 +75,12 @@ bool SaveState(Machine& machine, int fd, bool byChild) {
     slot[0] = static_cast<uint8_t>(directory.size());
     std::memcpy(slot + 1, directory.data(), directory.size());
   }
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    const uint64_t free = dos.GivenFreeBytes(static_cast<uint8_t>(drive)).value_or(kNoGivenSpace);
+    for (size_t i = 0; i < kFreeSpaceSlot; ++i) {
+      record[kFreeSpaceOffset + drive * kFreeSpaceSlot + i] = static_cast<uint8_t>(free >> (8 * i));
+    }
+  }
   return host::ReplaceContents(fd, record.data(), record.size());
 }
 
@@ -103,6 +113,15 @@ void ApplyState(Machine& machine, const std::array<uint8_t, kStateSize>& record)
     const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\" +
                              std::string(reinterpret_cast<const char*>(slot + 1), slot[0]);
     dos.ChangeDirectory(path);  // a directory gone meanwhile leaves the drive where it was
+  }
+  // What the child wrote took from the same disk. A child starting takes its figure from its
+  // settings, which its parent wrote from the same count.
+  for (int drive = 0; givenBack && drive < kDriveCount; ++drive) {
+    uint64_t free = 0;
+    for (size_t i = 0; i < kFreeSpaceSlot; ++i) {
+      free |= uint64_t{record[kFreeSpaceOffset + drive * kFreeSpaceSlot + i]} << (8 * i);
+    }
+    if (free != kNoGivenSpace) dos.SetGivenFreeBytes(static_cast<uint8_t>(drive), free);
   }
   dos.SetCurrentDrive(record[kDriveOffset]);
 }

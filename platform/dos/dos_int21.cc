@@ -1,6 +1,7 @@
 // The little of INT 21h that programs reach through the vector rather than through the typed
-// calls: the version, vectors, date and time, and the list of lists with the memory arena chain
-// behind it, laid out in low memory as DOS 3.30 leaves it for a program it has just loaded.
+// calls: the version, vectors, date and time, free space, and the list of lists with the memory
+// arena chain behind it, laid out in low memory as DOS 3.30 leaves it for a program it has just
+// loaded.
 #include "platform/bios/bios_data.h"
 #include "platform/bios/vectors.h"
 #include "platform/dos/dos_internal.h"
@@ -79,6 +80,18 @@ void Dos::Impl::InstallInt21() {
             const FarPtr vector = machine.GetVector(regs.AL());
             regs.es = vector.seg;
             regs.bx = vector.off;
+            break;
+          }
+          case 0x36: {  // free space of drive DL (0 = current); AX = FFFFh for no such drive
+            dos::DiskFree free;
+            if (DiskFreeOfDrive(regs.DL(), &free) != dos::kOk) {
+              regs.ax = 0xFFFF;
+              break;
+            }
+            regs.ax = free.sectorsPerCluster;
+            regs.bx = free.availableClusters;
+            regs.cx = free.bytesPerSector;
+            regs.dx = free.totalClusters;
             break;
           }
           case 0x52:  // list of lists into ES:BX

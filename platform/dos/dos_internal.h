@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,7 @@ struct OpenHandle {
   bool archiveDone = false;  // the archive bit is already set
   bool timeSet = false;      // the program set the time itself: close writes that one
   time_t setTime = 0;
+  uint8_t drive = 0;  // of a file: the drive whose space and protection it is under
 };
 
 // A search in progress: the names found at its start, in order, and how far it got.
@@ -87,6 +89,12 @@ struct EnvironmentEntry {
 
 // DOS's free-space fields for a disk of that many bytes (see Dos::GetDiskFree).
 dos::DiskFree DiskFreeOf(unsigned long long totalBytes, unsigned long long availableBytes);
+// The same for a drive given its free space: clusters as small as that figure allows, so that it
+// reads back to the sector, and a disk at least as large as what is free.
+dos::DiskFree GivenDiskFreeOf(unsigned long long hostTotalBytes, unsigned long long availableBytes);
+// How many of `count` bytes written at `position` of a file of `sizeBytes` fit in `freeBytes`
+// (a write past the end grows the file from its end, the gap included).
+uint64_t BytesThatFit(uint64_t sizeBytes, uint64_t position, uint64_t count, uint64_t freeBytes);
 
 // The record of the inherited state (dos_inherit.cc): written by the parent before EXEC, or by
 // the child at its end (the form SaveInheritedState writes).
@@ -103,6 +111,10 @@ struct Dos::Impl {
   struct Drive {
     std::string root;                  // real host path; empty = no such drive
     std::vector<std::string> current;  // current directory, DOS names from the root
+    bool writeProtected = false;       // every change fails with 19
+    // The free space left to the run, when the drive was given one; files that grow take from
+    // it, files deleted or shortened give back.
+    std::optional<unsigned long long> freeBytes;
   };
   bool HasDrive(int drive) const { return drive >= 0 && drive < 26 && !drives[drive].root.empty(); }
   // Resolves a path. Errors: 3 for a missing drive or directory part, 2 for a last name that
@@ -124,6 +136,17 @@ struct Dos::Impl {
                                    host::EntryStatus* st) const;
   std::string DosPathOfLocation(const dos_internal::Location& location) const;
   std::string DosPathOfHost(std::string_view hostPath) const;
+
+  // --- Room on a drive (dos_space.cc) ---
+  bool WriteProtected(int drive) const { return HasDrive(drive) && drives[drive].writeProtected; }
+  // The free-space figures of a drive (0 = current, 1 = A), as Dos::GetDiskFree gives them.
+  uint16_t DiskFreeOfDrive(uint8_t drive, dos::DiskFree* free) const;
+  // A file on that drive grew (or shrank, when negative) by that many bytes.
+  void FileGrew(int drive, int64_t bytes);
+  // Writes through an open file within the drive's free space; *done receives the bytes written.
+  // An empty write ends the file at its pointer (as far as the space allows, when that grows it).
+  uint16_t WriteWithinSpace(dos_internal::OpenHandle& opened, const uint8_t* bytes, uint16_t count,
+                            uint16_t* done);
 
   // --- Attributes (dos_attributes.cc) ---
   uint8_t AttributesOf(const std::string& hostPath, const host::EntryStatus& st) const;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -173,9 +174,23 @@ void Harness::Expand(const ScriptCommand& command) {
       }
       break;
     case Kind::kKey: {
+      // The prefixes' releases, after the named key's own, wait until the program has taken the
+      // key from the buffer, so that it reads the shift state the key was typed with.
+      size_t named = command.keys.size();
+      for (size_t i = command.keys.size(); i-- > 0;) {
+        if (command.keys[i].pressed) {
+          named = std::min(i + 2, command.keys.size());
+          break;
+        }
+      }
       Action a{Action::kKeyGroup};
-      a.keys = command.keys;
+      a.keys.assign(command.keys.begin(), command.keys.begin() + long(named));
       actions_.push_back(std::move(a));
+      if (named < command.keys.size()) {
+        Action release{Action::kKeysWhenTaken};
+        release.keys.assign(command.keys.begin() + long(named), command.keys.end());
+        actions_.push_back(std::move(release));
+      }
       break;
     }
     case Kind::kHold: {
@@ -254,6 +269,14 @@ void Harness::Step() {
         }
         break;
       case Action::kKeysNow:
+        for (const KeyEvent& k : a.keys) machine_.keyboard().HostKey(k);
+        break;
+      case Action::kKeysWhenTaken:
+        // A program that never reads the keyboard gets them after a key's patience.
+        if (!machine_.keyboard().BufferEmpty() && now < lastKeyAt_ + kKeyPatience) {
+          WakeAt(lastKeyAt_ + kKeyPatience);
+          return;
+        }
         for (const KeyEvent& k : a.keys) machine_.keyboard().HostKey(k);
         break;
       case Action::kPause: {

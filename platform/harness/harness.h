@@ -38,7 +38,7 @@ class Harness {
  private:
   // A script command broken into what happens at one moment.
   struct Action {
-    enum Kind { kKeyGroup, kChar, kKeysNow, kPause, kUntil, kMouse, kDump } kind;
+    enum Kind { kKeyGroup, kChar, kKeysNow, kKeysWhenTaken, kPause, kUntil, kMouse, kDump } kind;
     std::vector<host::KeyEvent> keys;
     uint8_t ch = 0;
     Nanos duration = 0;

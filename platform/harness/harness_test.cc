@@ -110,6 +110,37 @@ TEST_F(HarnessTest, AHeldKeyWaitsForTheEmptyBufferToo) {
   EXPECT_FALSE(AltDown());
 }
 
+TEST_F(HarnessTest, PrefixesStayHeldUntilTheKeyIsTaken) {
+  constexpr uint8_t kShiftFlags = bda::kLeftShift | bda::kRightShift;
+  struct PrefixCase {
+    const char* script;
+    uint16_t key;   // the BIOS key word read
+    uint8_t flags;  // the shift flags that must be down when it is read
+  };
+  const PrefixCase kCases[] = {
+      {"key Shift-Backspace\n", 0x0E08, kShiftFlags},
+      {"key Ctrl-Shift-F1\n", 0x5E00, uint8_t(kShiftFlags | bda::kCtrl)},
+      {"key Alt-F3\n", 0x6A00, bda::kAlt},
+  };
+  for (const PrefixCase& c : kCases) {
+    Run(c.script);
+    RunTo(300);
+    const uint8_t held = m().memory().Peek(bda::kSegment, bda::kKeyboardFlags);
+    EXPECT_NE(held & c.flags, 0) << c.script << "the key is still unread";
+    ASSERT_TRUE(bios::KeyAvailable(m())) << c.script;
+    EXPECT_EQ(bios::ReadKey(m()), c.key) << c.script;
+    EXPECT_NE(m().memory().Peek(bda::kSegment, bda::kKeyboardFlags) & c.flags, 0)
+        << c.script << "read with the key";
+    RunTo(400);
+    EXPECT_EQ(m().memory().Peek(bda::kSegment, bda::kKeyboardFlags) & c.flags, 0)
+        << c.script << "released once taken";
+  }
+  // Never read: released after a key's patience all the same.
+  Run("key Shift-Backspace\n");
+  RunTo(1100);
+  EXPECT_EQ(m().memory().Peek(bda::kSegment, bda::kKeyboardFlags) & kShiftFlags, 0);
+}
+
 TEST_F(HarnessTest, ClicksHoldTheButtonsAHandsTime) {
   const struct {
     const char* script;

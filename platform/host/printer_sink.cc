@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,10 +20,18 @@ namespace {
 constexpr int kReapAttempts = 100;
 constexpr long kReapIntervalNs = 10'000'000;
 
+// Into a regular file the bytes are written in blocks: a page printed one byte at a time would
+// otherwise cost a system call per character. A block goes out when it is full, at every status
+// check (so what was printed before a program looks at the printer is in the file), when the port
+// asks for it and when the port goes away. Anything else (a device, a FIFO) takes each byte as it
+// comes, so that a failing write fails the character that made it.
 class FileSink : public PrinterSink {
  public:
+  static constexpr size_t kBlockBytes = 4096;
+
   explicit FileSink(std::string path) : path_(std::move(path)) {}
   ~FileSink() override {
+    Flush();
     if (fd_ >= 0) close(fd_);
   }
 
@@ -31,24 +40,41 @@ class FileSink : public PrinterSink {
       opened_ = true;
       fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
       if (fd_ < 0) failed_ = true;
+      struct stat info {};
+      blocks_ = fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
     }
+    Flush();
     return failed_ ? Condition::kFailed : Condition::kReady;
   }
 
   Condition Send(uint8_t byte) override {
-    if (Check() == Condition::kFailed) return Condition::kFailed;
-    ssize_t n;
-    do {
-      n = write(fd_, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n != 1) failed_ = true;
+    if (!opened_ && Check() == Condition::kFailed) return Condition::kFailed;
+    if (failed_) return Condition::kFailed;
+    block_.push_back(char(byte));
+    if (!blocks_ || block_.size() >= kBlockBytes) Flush();
     return failed_ ? Condition::kFailed : Condition::kReady;
+  }
+
+  void Flush() override {
+    size_t done = 0;
+    while (!failed_ && done < block_.size()) {
+      const ssize_t n = write(fd_, block_.data() + done, block_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        break;
+      }
+      done += size_t(n);
+    }
+    block_.clear();
   }
 
  private:
   std::string path_;
+  std::string block_;
   int fd_ = -1;
   bool opened_ = false;
+  bool blocks_ = false;  // a regular file
   bool failed_ = false;
 };
 

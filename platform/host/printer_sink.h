@@ -30,6 +30,8 @@ class PrinterSink {
   // A descriptor that polls writable once a busy sink can take a byte again, and reports an
   // error once the reader has gone; -1 when there is none (or no longer one).
   virtual int WaitFd() const { return -1; }
+  // Writes out what a sink holds back to write in blocks.
+  virtual void Flush() {}
 };
 
 // Whether a PC_LPTn value is one of the far ends below.

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -250,6 +252,42 @@ TEST_F(ContractTest, EverySettingIsCheckedBeforeTheProgramStarts) {
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << label;
       EXPECT_EQ(result.out, "") << label << ": the program must not start";
     }
+  }
+}
+
+TEST_F(ContractTest, ADriveGivenItsSpaceCutsAWriteShortAndAProtectedOneTakesNothing) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> settings;
+    std::string keys;
+    std::string out;  // the program's lines between its greeting and its farewell
+    long fileBytes;   // C:\ECRIT.TXT afterwards, -1 for none
+  };
+  const Case cases[] = {
+      {"1500 bytes free",
+       {{"PC_DRIVE_C_FREE", "1500"}},
+       "FWWWF",
+       "LIBRE 1024\nECRIT 0 1000\nECRIT 0 500\nECRIT 0 0\nLIBRE 0\n",
+       1500},
+      {"write-protected", {{"PC_DRIVE_C_PROTECT", "on"}}, "W", "ECRIT 19 0\n", -1},
+      {"both, the protection first",
+       {{"PC_DRIVE_C_PROTECT", "on"}, {"PC_DRIVE_C_FREE", "5000"}},
+       "WF",
+       "ECRIT 19 0\nLIBRE 4608\n",
+       -1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "ECRIT.TXT");
+    std::string script;
+    for (char key : c.keys) script += std::string("key ") + key + "\n";
+    ProgramRun run = Base(script + "key Esc\n");
+    for (const auto& [name, value] : c.settings) run.env[name] = value;
+    const auto result = suite_test::Run(run);
+    EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
+    EXPECT_EQ(result.out, "PRET\n" + c.out + "AU REVOIR\n") << c.what;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir_ / "ECRIT.TXT", error);
+    EXPECT_EQ(error ? -1L : static_cast<long>(size), c.fileBytes) << c.what;
   }
 }
 

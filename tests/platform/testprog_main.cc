@@ -7,6 +7,9 @@
 //   D               raises DTR and RTS on COM1 (a tcp: far end connects)
 //   X then a digit  ends with that exit code
 //   E               runs D:\TESTPROG.EXE /Q and prints its exit code
+//   W               appends 1000 bytes to C:\ECRIT.TXT (made when missing) and prints
+//                   "ECRIT error count" (the DOS error and the bytes written)
+//   F               prints "LIBRE bytes", the free space of C: as INT 21h function 36h gives it
 //   B               beeps 440 Hz for 250 ms (the program waits)
 //   S, Q            starts a 1000 Hz tone and goes on at once; silences it
 //   Esc, Alt-X      end with exit code 0
@@ -45,6 +48,21 @@ std::string Clocks(pc::Machine& m) {
                 midnight ? 1 : 0, pit, unsigned(date.cx), unsigned(date.DH()), unsigned(date.DL()),
                 unsigned(time.CH()), unsigned(time.CL()), unsigned(time.DH()));
   return text;
+}
+
+std::string AppendThousandBytes(pc::Dos& dos) {
+  uint16_t handle = 0;
+  uint16_t error = dos.Open("C:\\ECRIT.TXT", pc::dos::kOpenWrite, &handle);
+  if (error == pc::dos::kFileNotFound) error = dos.Create("C:\\ECRIT.TXT", 0, &handle);
+  uint16_t done = 0;
+  if (error == pc::dos::kOk) {
+    uint32_t end = 0;
+    dos.Seek(handle, 0, pc::dos::SeekFrom::kEnd, &end);
+    const std::string bytes(1000, 'W');
+    error = dos.Write(handle, bytes.data(), static_cast<uint16_t>(bytes.size()), &done);
+    dos.Close(handle);
+  }
+  return "ECRIT " + std::to_string(error) + " " + std::to_string(done);
 }
 
 int TestProgram(pc::Machine& m) {
@@ -90,6 +108,16 @@ int TestProgram(pc::Machine& m) {
       uint8_t code = 0;
       const uint16_t error = m.dos().Exec("D:\\TESTPROG.EXE", " /Q", &code);
       con.WriteLine("ENFANT " + std::to_string(code) + " ERREUR " + std::to_string(error));
+    } else if (ch == 'W') {
+      con.WriteLine(AppendThousandBytes(m.dos()));
+    } else if (ch == 'F') {
+      pc::Regs regs;
+      regs.ax = 0x3600;
+      regs.SetDL(3);
+      m.Int(0x21, regs);
+      const unsigned long long bytes =
+          regs.ax == 0xFFFF ? 0 : static_cast<unsigned long long>(regs.ax) * regs.bx * regs.cx;
+      con.WriteLine("LIBRE " + std::to_string(bytes));
     } else if (ch == 13) {
       con.Write("\r\n");
     } else if (ch != 0) {
