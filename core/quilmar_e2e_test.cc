@@ -283,6 +283,28 @@ TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
                                "\x13\x45\x13\x47\x13\x42\x13\x48");
 }
 
+// The function-key menu (Alt-F5) sends the Minitel keys as if typed: Guide, Sommaire (its F2),
+// Répétition, Envoi, Correction, Annulation, Retour and Suite, one choice per opening.
+TEST_F(QuilmarExe, FunctionKeyMenuSendsTheMinitelKeys) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  std::string chosen;
+  for (const char* choice : {"text \"g\"", "key F2", "text \"r\"", "text \"e\"", "text \"o\"",
+                             "text \"a\"", "text \"t\"", "text \"s\""}) {
+    chosen += std::string("key Alt-F5\nwait 400\n") + choice + "\nwait 400\n";
+  }
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                                     "PC_KEYS=" + Script("wait 1500\n" + chosen + quit)});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x13\x44\x13\x46\x13\x43\x13\x41\x13\x47\x13\x45\x13\x42\x13\x48");
+}
+
 TEST_F(QuilmarExe, NoSerialPort) {
   const Outcome o = Launch({"/C-"}, {"PC_COM1=none"});
   EXPECT_EQ(o.status, 4);
