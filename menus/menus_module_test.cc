@@ -585,6 +585,70 @@ TEST_F(MenusModuleTest, ApplicationsMenuByClicks) {
   EXPECT_EQ(peers.capture.sendLineEnd, 1);
 }
 
+TEST_F(MenusModuleTest, ApplicationsSettingsByClicks) {
+  UseMouse();
+  // Sub-menus open where the applications menu did: their item k on row k + 1 too.
+  PointerAt(1, 1);
+  Clicks({{5, 3}, {5, 3}});  // "MOde sauvegarde", " Ecrase"
+  menus.OpenMenu("APLICS");
+  EXPECT_TRUE(peers.capture.overwrite);
+  PointerAt(1, 1);
+  Clicks({{5, 4}, {5, 3}});  // "Fin ligne ASCII", " Rc seul"
+  menus.OpenMenu("APLICS");
+  EXPECT_EQ(tk.flags.CaptureEol, 2);
+  PointerAt(1, 1);
+  Clicks({{5, 5}, {5, 4}});  // "Format mémo aDres.", "format "VIRGULE""
+  menus.OpenMenu("APLICS");
+  EXPECT_EQ(peers.capture.addressFormat, 2);
+  PointerAt(1, 1);
+  Clicks({{5, 11}});  // "Activ. sauve ASC"
+  menus.OpenMenu("APLICS");
+  EXPECT_TRUE(state.ContinuousAscii);
+  PointerAt(1, 1);
+  Clicks({{5, 15}});  // "Activ. mémo adres"
+  menus.OpenMenu("APLICS");
+  EXPECT_TRUE(state.ContinuousAddresses);
+  PointerAt(1, 1);
+  Clicks({{5, 13}});  // "Activ. sauve VTX"
+  peers.calls.clear();
+  menus.OpenMenu("APLICS");
+  EXPECT_EQ(peers.calls, Calls{"EmptyPageBuffer"});
+  PointerAt(1, 1);
+  Clicks({{5, 19}});  // "Vider buf. d'ems.": nothing waits, the notice only
+  peers.calls.clear();
+  menus.OpenMenu("APLICS");
+  EXPECT_EQ(peers.calls, Calls{});
+}
+
+TEST_F(MenusModuleTest, ColourMenuByClicks) {
+  UseMouse();
+  for (int scheme = 0; scheme < 6; ++scheme) {
+    PointerAt(1, 1);
+    Clicks({{5, 8 + scheme}});
+    menus.OpenMenu("COULEUR");
+    EXPECT_EQ(tk.palette.configured, kColourSchemes[scheme]) << scheme;
+  }
+  for (int palette = 1; palette <= 5; ++palette) {
+    PointerAt(1, 1);
+    Clicks({{5, 14 + palette}});
+    peers.calls.clear();
+    menus.OpenMenu("COULEUR");
+    EXPECT_EQ(peers.calls,
+              (Calls{"SelectVideotexPalette " + std::to_string(palette), "RedrawPage"}));
+  }
+  // A separator takes no click: the menu stays as it was (no colour chooser over it), and Esc
+  // closes it.
+  PointerAt(1, 1);
+  Clicks({{5, 7}});
+  std::vector<std::string> rows;
+  SnapshotAt(1000, &rows, 2, 2, 1, 18);
+  Keys({"Esc"}, 1200);
+  peers.calls.clear();
+  menus.OpenMenu("COULEUR");
+  EXPECT_EQ(peers.calls, Calls{});
+  EXPECT_EQ(rows, std::vector<std::string>{"║Panneaux d'infos║"});
+}
+
 TEST_F(MenusModuleTest, SendingMenuStopsOrStartsAgain) {
   state.messageSending = true;
   EXPECT_EQ(Run("APLICS", {"M", "A"}), (Calls{"StopSending"}));

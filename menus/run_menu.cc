@@ -161,10 +161,12 @@ uint8_t RunMenu(MenuSession& session, const MenuRecord& source, int initialItem,
         f.Interrupted = true;
         break;
       }
-      // A click chooses the row under the pointer, as a move there and Enter would.
+      // A click chooses the row under the pointer, as a move there and Enter would; one on a
+      // separator or on the frame chooses nothing.
       const int row = ui::MouseRow(tk) - box.place.top;
-      if (row >= 1 && row <= n && selectable[row - 1]) selection = row;
-      if (row == n + 1) selection = n + 1;
+      pointerRow = ui::MouseRow(tk);
+      if (row < 1 || row > n + 1 || (row <= n && !selectable[row - 1])) continue;
+      selection = row;
       got = true;
       key = ui::kKeyEnter;
       extended = false;
