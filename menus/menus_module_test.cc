@@ -253,6 +253,32 @@ TEST_F(MenusModuleTest, EscInTheModemMenu) {
   EXPECT_TRUE(peers.calls.empty());
 }
 
+TEST_F(MenusModuleTest, PullDownMainMenuAfterItsScreensAndTheQuitPrompt) {
+  menus.settings.chainedMenus = false;
+  // The Esc that closes the palette menu leaves the main menu open; so does a quit prompt
+  // answered no. One answered yes closes it.
+  Keys({"P", "Esc", "Q", "F7", "Esc"}, 300, 400);
+  peers.calls.clear();
+  menus.OpenMenu("MAIN");
+  EXPECT_EQ(peers.calls, (Calls{"QuitPrompt", "ShowInformation"}));
+  peers.quitAnswer = true;
+  EXPECT_EQ(Run("MAIN", {"Q"}), Calls{"QuitPrompt"});
+}
+
+TEST_F(MenusModuleTest, PanelColoursThroughTheChooser) {
+  const ui::ColourPair before = tk.palette.configured[0];
+  // "Panneaux d'infos": the chooser opens on the current pair; Right takes the next text colour.
+  Keys({"Enter", "Right", "Enter"}, 300, 400);
+  menus.OpenMenu("COULEUR");
+  EXPECT_NE(tk.palette.configured[0], before);
+  EXPECT_EQ(tk.palette.inUse[0], tk.palette.configured[0]);
+  // Cancelled: nothing changes.
+  const ui::ColourPair chosen = tk.palette.configured[1];
+  Keys({"Down", "Enter", "Right", "Esc", "Esc"}, 300, 400);
+  menus.OpenMenu("COULEUR");
+  EXPECT_EQ(tk.palette.configured[1], chosen);
+}
+
 TEST_F(MenusModuleTest, AByteWithPriorityClosesEveryLevel) {
   Hayes();
   bool byteWaiting = false;
