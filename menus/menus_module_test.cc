@@ -675,6 +675,46 @@ TEST_F(MenusModuleTest, ColourMenuByClicks) {
   EXPECT_EQ(rows, std::vector<std::string>{"║Panneaux d'infos║"});
 }
 
+TEST_F(MenusModuleTest, OptionMenusMarkTheCurrentSetting) {
+  Hayes();
+  peers.modem.speakerCommand = 6;  // always
+  peers.capture.overwrite = true;
+  tk.flags.CaptureEol = 3;
+  peers.capture.addressFormat = 2;
+  peers.capture.addressExtension.Assign("ADR");
+  struct Case {
+    std::string menu;
+    std::vector<std::string> keys;  // the keys that open the option menu
+    int firstRow, lastRow, lastColumn;
+    std::vector<std::string> box;
+  };
+  const Case cases[] = {
+      {"MODEMS",
+       {"H"},
+       8,
+       11,
+       27,
+       {"║  <J>amais    ║", "║ au <D>ébut   ║", "║ <T>oujours  *║", "║au <R>outage  ║"}},
+      {"APLICS", {"O"}, 8, 9, 24, {"║ Ajoute    ║", "║ Ecrase   *║"}},
+      {"APLICS", {"F"}, 8, 10, 24, {"║ Rc et Lf  ║", "║ Rc seul   ║", "║ Lf seul  *║"}},
+      {"FORMAT",
+       {},
+       8,
+       12,
+       32,
+       {"║Extension: ADR... E║", "║format \"RC_LF\"    1║", "║format \"VIRGULE\" *2║",
+        "║format \"BLANC\"    3║", "║format \"ASCII\"    4║"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    SnapshotAt(c.keys.empty() ? 200 : 500, &rows, c.firstRow, c.lastRow, 12, c.lastColumn);
+    std::vector<std::string> keys = c.keys;
+    keys.push_back("Esc");  // chained menus: closes every level
+    Run(c.menu, keys);
+    EXPECT_EQ(rows, c.box) << c.menu << " " << (c.keys.empty() ? "" : c.keys[0]);
+  }
+}
+
 TEST_F(MenusModuleTest, SendingMenuStopsOrStartsAgain) {
   state.messageSending = true;
   EXPECT_EQ(Run("APLICS", {"M", "A"}), (Calls{"StopSending"}));

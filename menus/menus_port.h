@@ -34,7 +34,7 @@ struct ModemChoices {
 struct CaptureChoices {
   bool overwrite = false;     // existing capture files are overwritten, else appended to
   uint8_t addressFormat = 1;  // 1..4
-  state::LenString<3> addressExtension;
+  state::LenString<3> addressExtension{3, {'A', 'D', 'R'}};
   uint8_t sendLineEnd = 1;  // 1 Suite, 2 Envoi, 3 next line
 };
 
