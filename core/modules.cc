@@ -1,5 +1,7 @@
 #include "core/modules.h"
 
+#include "costs/costs_module.h"
+#include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
 #include "menus/menus_module.h"
 #include "modem/modem_module.h"
@@ -13,12 +15,12 @@ Modules DefaultModules(const ModuleParts& p) {
       std::make_unique<keyboard::KeyboardModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
-  m.costs = std::make_unique<costs::CostsPort>(p.machine, p.state, p.toolkit);
+  m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
-  m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
   return m;
@@ -45,6 +47,16 @@ class TimerPeersOfModules : public timer::TimerPeers {
     modules_.modem->ModemCommand(command, text);
   }
   void CarrierWatch() override { modules_.modem->CarrierWatch(); }
+
+ private:
+  Modules& modules_;
+};
+
+// The costs module's requests: the connection's duration, which the timer's chronometer keeps.
+class CostsPeersOf final : public costs::CostsPeers {
+ public:
+  explicit CostsPeersOf(Modules& modules) : modules_(modules) {}
+  ui::BilledTime ConnectionTime() override { return modules_.timer->ConnectionTime(); }
 
  private:
   Modules& modules_;
@@ -195,6 +207,8 @@ void ConnectPeers(Modules& m) {
   m.modem->SetPeers(m.modemPeers.get());
   m.timerPeers = std::make_unique<TimerPeersOfModules>(m);
   m.timer->SetPeers(*m.timerPeers);
+  m.costsPeers = std::make_unique<CostsPeersOf>(m);
+  m.costs->SetPeers(*m.costsPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
   m.menusPeers = std::make_unique<MenusPeersOf>(m);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the decoder benchmark's pages: news pages of running text with accents, directory
 answer pages, and full-screen mosaics with colours, repetitions and double sizes, all made here
-from invented texts. The demo_*.vtx pages beside them are the demonstration service's pages
-(DemoPageBytes) as it sends them. Run from this folder: python3 make_pages.py"""
+from invented texts. The demo_*.vtx pages beside them are the first demonstration service's
+pages, kept as they were so that the measured figures stay comparable. Run from this folder: python3 make_pages.py"""
 
 import random
 import unicodedata
