@@ -16,6 +16,7 @@
 #include "core/help_text.h"
 #include "platform/host/cp437.h"
 #include "tests/support/program_run.h"
+#include "tests/support/ws_server.h"
 
 namespace core {
 namespace {
@@ -295,6 +296,25 @@ TEST_F(QuilmarExe, ASessionOnTheDemonstrationService) {
   EXPECT_EQ(o.out, kClosingAfterOne3615Minute) << "hung up by F6, so the log is written";
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_NE(dumps.find("Votre choix"), std::string::npos) << dumps;
+}
+
+// The same behind a Minitel whose connection reaches a WebSocket server: F5 connects, the page
+// is drawn, the typed key (upper case, as a Minitel keyboard starts) reaches the server and its
+// answer the screen, F6 hangs up.
+TEST_F(QuilmarExe, ASessionOnAWebSocketService) {
+  std::string missing;
+  if (suite_test::WebSocketServerMissing(&missing)) GTEST_SKIP() << missing;
+  suite_test::WsServer server;
+  ASSERT_NE(server.port(), 0);
+  const std::string keys = Script(
+      "wait 1500\nkey F5\nuntil \"PAGE WEBSOCKET\" 15000\ntext \"k\"\nuntil \"[K]\" 15000\n"
+      "dump\nkey F6\nwait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=sim:minitel:" + server.Url("/page"),
+                                     "PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_NE(dumps.find("PAGE WEBSOCKET[K]"), std::string::npos) << dumps;
 }
 
 // Shift-PrtSc prints the page through the keyboard module's print-screen hook.
