@@ -53,8 +53,8 @@ class TimerPeersOfModules : public timer::TimerPeers {
   Modules& modules_;
 };
 
-// The configuration's requests: the settings the modem and the timer hold, converted between
-// their own forms and the file's, and the files a load names handed to their modules.
+// The configuration's requests: the settings the modem, the timer and the menus hold, converted
+// between their own forms and the file's, and the files a load names handed to their modules.
 class ConfigPeersOfModules final : public config::ConfigPeers {
  public:
   explicit ConfigPeersOfModules(Modules& modules) : modules_(modules) {}
@@ -72,6 +72,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
       v[cnf::kNivSon] = uint8_t(s.level - '0');
       r.files[cnf::kModemFile] = std::string(s.fileName.view());
     }
+    v[cnf::kChnMnu] = modules_.menus->settings.chainedMenus ? 1 : 0;
     // A costs module without a price file of its own leaves the name held.
     const std::string prices = modules_.costs->PriceFileName();
     if (!prices.empty()) r.files[cnf::kPriceFile] = prices;
@@ -98,6 +99,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
       s.level = char('0' + v[cnf::kNivSon]);
       s.fileName.Assign(r.files[cnf::kModemFile]);
     }
+    modules_.menus->settings.chainedMenus = v[cnf::kChnMnu] != 0;
     timer::TimerSettings& t = modules_.timer->settings;
     t.maxConnectionMinutes = v[cnf::kMaxCnx];
     t.blankDelay = uint16_t(v[cnf::kEcrOff] * 60);
