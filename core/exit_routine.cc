@@ -23,7 +23,7 @@ void Quilmar::ExitRoutine() {
   if (state.initialised) {
     state.Interrupted = false;
     state.EscapePressed = false;
-    modules.costs->SavePriceFile();
+    modules.costs->SaveLastPrices();
     modules.config->SaveConfiguration();
   }
 
@@ -33,7 +33,9 @@ void Quilmar::ExitRoutine() {
     if (state.connected) {
       modules.modem->ModemCommand(modem::kHangUpCommand, "");
       machine.Delay(kHangUpWaitMs);
-      state.logPending = true;
+      // The connection is billed and logged now, once: the carrier seen dropping below is the
+      // same connection.
+      modules.costs->EndConnectionAtExit();
     }
   }
 
@@ -54,7 +56,7 @@ void Quilmar::ExitRoutine() {
   }
 
   modules.modem->CarrierWatch();
-  if (state.logPending) modules.costs->WriteLogRecord();
+  if (state.logPending) modules.costs->WriteLogRecordAtExit();
 
   // The driver leaves the vector table even when no port could be opened.
   if (link.driverPresent) serial::ComShutdown(link);

@@ -221,12 +221,9 @@ bool Quilmar::Turn() {
       state.modemControl != state::kNoModemControl) {
     videotex::IdentifyService(terminal);
   }
-  if (state.logPending) {
-    modules.costs->WriteLogRecord();
-    // A record that could not be written is tried again on a later turn, not in a busy loop.
-    if (state.logPending) machine.Idle();
-    return !state.QuitRequested;
-  }
+  // A record that could not be written stays pending; the module tries it again now and then
+  // while the rest of the turn goes on, so the keyboard is still served.
+  if (state.logPending) modules.costs->WriteLogRecord();
   if (modules.keyboard->ServeKeyboard()) busy = true;
   if (modules.help->ServeMouse()) busy = true;
   if (state.messageSending) {

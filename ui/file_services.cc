@@ -85,7 +85,8 @@ bool WriteToDevice(pc::Dos& dos, std::string_view name, std::span<const uint8_t>
   return true;
 }
 
-uint16_t SafeSave(pc::Dos& dos, std::string_view name, std::span<const uint8_t> data) {
+uint16_t SafeSave(pc::Dos& dos, std::string_view name, std::span<const uint8_t> data,
+                  bool withEnd = true) {
   uint16_t error = pc::dos::kOk;
   if (WriteToDevice(dos, name, data, &error)) return error;
   uint8_t attributes = 0;
@@ -99,7 +100,7 @@ uint16_t SafeSave(pc::Dos& dos, std::string_view name, std::span<const uint8_t> 
   std::string temporary;
   error = dos.CreateTemporary(TemporaryDirectory(name), &handle, &temporary);
   if (error != pc::dos::kOk) return error;
-  error = WriteWithEnd(dos, handle, data);
+  error = withEnd ? WriteWithEnd(dos, handle, data) : WriteAll(dos, handle, data);
   const uint16_t closeError = dos.Close(handle);
   if (error == pc::dos::kOk) error = closeError;
   if (error == pc::dos::kOk) error = dos.ReplaceFile(temporary, name);
@@ -295,8 +296,9 @@ uint16_t WriteBuffer(Toolkit& tk, WriteMode mode, std::string_view name,
   if (name.empty()) return pc::dos::kPathNotFound;
   pc::Dos& dos = tk.machine.dos();
   HidePointer(tk);
-  const uint16_t error =
-      mode == WriteMode::kAppend ? Append(dos, name, data) : SafeSave(dos, name, data);
+  const uint16_t error = mode == WriteMode::kAppend
+                             ? Append(dos, name, data)
+                             : SafeSave(dos, name, data, mode == WriteMode::kCreate);
   ShowPointer(tk);
   if (error == pc::dos::kOk && written) *written = static_cast<uint32_t>(data.size());
   return error;

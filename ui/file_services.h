@@ -34,7 +34,8 @@ struct FileState {
   int chooserCurrent = 0;
 };
 
-enum class WriteMode : uint8_t { kCreate = 1, kAppend = 2 };
+// kCreateExact is kCreate without the Ctrl-Z, for files whose last byte is a mark of their own.
+enum class WriteMode : uint8_t { kCreate = 1, kAppend = 2, kCreateExact = 3 };
 
 // Opens an existing file (for reading and writing, or for reading when it is read-only); an empty
 // name gives 3. It stays open until CloseFiles.

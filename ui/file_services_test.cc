@@ -86,6 +86,33 @@ TEST_F(FileTest, ASaveWritesTheDataAndOneCtrlZ) {
   EXPECT_EQ(HostNames(), std::vector<std::string>{"CONF.CNF"});  // no temporary left behind
 }
 
+// A file ending in a mark of its own is replaced whole, and nothing follows the mark.
+TEST_F(FileTest, AnExactSaveWritesTheDataAlone) {
+  PutHostFile("TARIF.PRX", "OLD CONTENTS, LONGER THAN THE NEW ONES\x1A");
+  uint32_t written = 0;
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreateExact, "TARIF.PRX", "AB#", &written), 0);
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(HostBytes("TARIF.PRX"), "AB#");
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"TARIF.PRX"});
+  SetAttributes("TARIF.PRX", pc::dos::kReadOnly);
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreateExact, "TARIF.PRX", "CD#", &written), 5);
+  EXPECT_EQ(HostBytes("TARIF.PRX"), "AB#");
+}
+
+TEST_F(FileTest, AReplacementWritesTheDataAloneAndRefusesAReadOnlyFile) {
+  PutHostFile("AIDE.HLP", "OLD\x1A\x1A");
+  uint32_t written = 0;
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreateExact, "AIDE.HLP", "NEW", &written), 0);
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(HostBytes("AIDE.HLP"), "NEW");
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreateExact, "AIDE.HLP", "NEW\x1A\x1A", &written), 0);
+  EXPECT_EQ(HostBytes("AIDE.HLP"), "NEW\x1A\x1A");
+  SetAttributes("AIDE.HLP", pc::dos::kReadOnly);
+  EXPECT_EQ(WriteBuffer(tk, WriteMode::kCreateExact, "AIDE.HLP", "X", &written), 5);
+  EXPECT_EQ(HostBytes("AIDE.HLP"), "NEW\x1A\x1A");
+  EXPECT_EQ(HostNames(), std::vector<std::string>{"AIDE.HLP"});
+}
+
 TEST_F(FileTest, AppendsGoOverTheCtrlZOrAfterTheLastByte) {
   struct Case {
     const char* what;

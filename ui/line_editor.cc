@@ -144,6 +144,10 @@ EditorAction EditorKey(EditorState& s, uint8_t key, bool extended, const EditorR
   if (extended) {
     s.firstKey = false;
     if (key == kKeyClick) return EditorAction::kClickedOut;
+    // Without word moves Ctrl-Left and Ctrl-Right are keys like any other unused one.
+    if (!rules.wordMoves && (key == kKeyCtrlLeft || key == kKeyCtrlRight)) {
+      return EditorAction::kContinue;
+    }
     ExtendedEditorKey(s, key);
     return EditorAction::kContinue;
   }
@@ -208,7 +212,8 @@ EditOutcome EditLine(Toolkit& tk, std::string& text, int maxLength, int column, 
   const pc::bios::CursorInfo cursor = pc::bios::GetCursor(tk.machine);
   const int row = cursor.row + 1;
   EditorState s = MakeEditorState(text, maxLength, column, width, cursor.column + 1);
-  const EditorRules rules{digitsOnly, tk.options.editorCharacters, tk.options.editorUpperCases};
+  const EditorRules rules{digitsOnly, tk.options.editorCharacters, tk.options.editorUpperCases,
+                          tk.options.editorWordMoves};
   tk.flags.ClickedOut = false;
 
   auto showMode = [&] { SetCursorSize(tk, s.insert ? 3 : 6); };

@@ -21,6 +21,7 @@ struct EditorRules {
   bool digitsOnly = false;
   const CharacterSet* characters = &kEditorCharacters;
   bool upperCase = false;  // the editor upper-cases letters itself
+  bool wordMoves = true;   // Ctrl-Left and Ctrl-Right move by words
 };
 
 struct EditorState {

@@ -160,6 +160,20 @@ TEST(EditorKey, TheEditorCanUpperCaseAndUseAnotherCharacterSet) {
   EXPECT_EQ(s.text, "A\x82");
 }
 
+TEST(EditorKey, WordMovesCanBeLeftOut) {
+  EditorRules rules;
+  rules.wordMoves = false;
+  EditorState s = MakeEditorState("AB CD", 80, 1, 20, 6);
+  EditorKey(s, kKeyCtrlLeft, true, rules);
+  EXPECT_EQ(s.p, 6);
+  EditorKey(s, kKeyHome, true, rules);
+  EditorKey(s, kKeyCtrlRight, true, rules);
+  EXPECT_EQ(s.p, 1);
+  rules.wordMoves = true;
+  EditorKey(s, kKeyCtrlRight, true, rules);
+  EXPECT_EQ(s.p, 3);
+}
+
 TEST(ConfirmedText, DropsSpacesOnlyWhenAsked) {
   EditorState s = MakeEditorState("A B C", 80, 1, 20, 1);
   EXPECT_EQ(ConfirmedText(s, false), "A B C");

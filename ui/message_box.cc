@@ -185,6 +185,30 @@ uint8_t AskKey(Toolkit& tk, std::string_view prompt) {
   return key;
 }
 
+uint8_t AskAnswer(Toolkit& tk, std::string_view question, ColourPair colours) {
+  question = question.substr(0, kMessageLength);
+  constexpr int kColumn = 7;
+  constexpr int kRow = 20;
+  const ScreenState state = SaveScreenState(tk);
+  const SavedArea area = SaveBox(tk, kColumn, kRow, kColumn + kBoxWidth - 1, kRow + 2);
+  SetColours(tk, colours);
+  DrawBox(tk, kColumn, kRow);
+  const int start = (kMessageLength - static_cast<int>(question.size())) / 2 + kColumn + 2;
+  PutTextShifted(tk, start, kRow + 1, question);
+  SetCursorSize(tk, 5);
+  uint8_t answer = 0;
+  while (answer == 0) {
+    const WaitResult r = WaitKeyOrClick(tk);
+    if (r.end == WaitEnd::kInterrupted) break;
+    if (r.end != WaitEnd::kKey || tk.flags.ExtendedKey) continue;
+    const uint8_t key = r.key >= 'a' && r.key <= 'z' ? static_cast<uint8_t>(r.key - 32) : r.key;
+    if (key == 'O' || key == 'N' || key == kKeyEsc) answer = key;
+  }
+  RestoreBox(tk, area);
+  RestoreScreenState(tk, state);
+  return answer;
+}
+
 int YesColumn(std::string_view prompt) {
   prompt = prompt.substr(0, kMessageLength);
   const size_t slash = prompt.rfind("/N)");

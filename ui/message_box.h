@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/palette.h"
+
 namespace ui {
 
 struct Toolkit;
@@ -22,6 +24,10 @@ void ShowNotice(Toolkit& tk, std::string_view text);
 uint8_t AskKey(Toolkit& tk, std::string_view prompt);
 // A yes/no question ending in "(O/N)" or "(o/N)": yes for "O", or for a click on that "O".
 bool AskYesNo(Toolkit& tk, std::string_view prompt);
+// The companion editors' question box: a double-line box on rows 20..22 from shifted column 7 in
+// `colours`, the question (25 characters at most) centred on row 21, cursor size 5. Waits for "O",
+// "N" (letters upper-cased) or Esc and returns it; an interruption gives 0.
+uint8_t AskAnswer(Toolkit& tk, std::string_view question, ColourPair colours);
 // The column of the "O" of a prompt's final "(O/N)" in the question box, or 0 when it has none.
 int YesColumn(std::string_view prompt);
 

@@ -51,6 +51,33 @@ TEST_F(MessageBoxTest, AnErrorStaysTheDelayThenPutsTheScreenBack) {
   EXPECT_EQ(cursor.column, 7);
 }
 
+TEST_F(MessageBoxTest, TheEditorsQuestionBoxWaitsForItsAnswers) {
+  struct Case {
+    std::vector<std::string> keys;
+    uint8_t answer;
+  };
+  const Case cases[] = {
+      {{"o"}, 'O'},
+      {{"x", "Enter", "F1", "n"}, 'N'},
+      {{"Space", "Esc"}, kKeyEsc},
+  };
+  for (const Case& c : cases) {
+    Use40Columns();
+    FillScreen(tk);
+    const std::vector<uint16_t> before = ScreenCells(tk);
+    SnapshotAt(50, 20, 22, 7, 35);
+    Keys(c.keys, 100);
+    EXPECT_EQ(AskAnswer(tk, "SAUVEGARDER LES MODIFS ?", ColourPair{0, 2}), c.answer);
+    ASSERT_EQ(shot_.size(), 3u);
+    EXPECT_EQ(shot_[1], "║ SAUVEGARDER LES MODIFS ?  ║");
+    EXPECT_EQ(shotAttr_, 0x20);  // black on green
+    EXPECT_EQ(ScreenCells(tk), before);
+  }
+  At(100, [this] { flags.QuitRequested = true; });
+  EXPECT_EQ(AskAnswer(tk, "SAUVEGARDER LES MODIFS ?", ColourPair{0, 2}), 0);
+  flags.QuitRequested = false;
+}
+
 TEST_F(MessageBoxTest, AKeyClosesATimedBoxSooner) {
   Use40Columns();
   flags.MessageDelay = 4;

@@ -50,6 +50,8 @@ struct ToolkitOptions {
   // whose key reader does not).
   const CharacterSet* editorCharacters = &kEditorCharacters;
   bool editorUpperCases = false;
+  // Ctrl-Left and Ctrl-Right move the editor's cursor by words.
+  bool editorWordMoves = true;
   ChooserStyle chooser;
 };
 

@@ -141,6 +141,10 @@ ModemProfile GenericProfile() {
 int ReadModemDefinition(std::string_view bytes, const MdmReadOptions& options,
                         ModemProfile* profile) {
   for (state::LenString<20>& command : profile->commands) command.clear();
+  if (options.freshEndAndEscape) {
+    profile->endCommand = kDefaultEndCommand;
+    profile->SetEscape("");
+  }
   const int recognised = ReadKeyed(bytes, options, profile);
   if (recognised == 0) ReadPositional(bytes, profile);
   return recognised;

@@ -133,12 +133,15 @@ ModemProfile GenericProfile();
 struct MdmReadOptions {
   // Look for the keys as the editor writes them: "RESET " and "TEMPO " with their blank.
   bool editorKeys = false;
+  // Each file starts from the end code CR and no escape character, rather than keeping those of
+  // the file read before when it does not set them.
+  bool freshEndAndEscape = false;
 };
 
 // Reads a file's bytes into *profile: empties every command, then reads the keyed form, or the
 // positional form when no key at all was recognised. The end code and the escape stay as they
-// were unless the file sets them. Returns the number of keys the keyed form recognised (0 when
-// the positional form was read).
+// were unless the file sets them (or freshEndAndEscape is on). Returns the number of keys the keyed
+// form recognised (0 when the positional form was read).
 int ReadModemDefinition(std::string_view bytes, const MdmReadOptions& options,
                         ModemProfile* profile);
 

@@ -1,0 +1,72 @@
+// GASTRIM's fixed tables and pure decisions: the command line, the file pattern, the 25 items and
+// where they stand, the item keys and the end lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/mdm/modem_definition.h"
+
+namespace modemtool {
+
+inline constexpr std::string_view kVersionLine = "GASTRIM version 1.0 pour QUILMAR";
+inline constexpr int kItemCount = 25;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 7;
+inline constexpr int kExitNoFile = 18;
+
+struct GastrimOptions {
+  bool usage = false;
+  bool viewOnly = false;
+  bool exploding = false;
+};
+
+// "/"-introduced words, upper-cased; a word ends at a space, a digit, "/" or the end of its
+// argument, so /V2 is /V and /V/X holds two options.
+GastrimOptions ParseGastrimOptions(const std::vector<std::string>& arguments);
+
+// The pattern of the file list from MDMPATH's value (empty: the current directory).
+std::string MdmPattern(std::string_view mdmPath);
+// The pattern cut just after its last "\" and followed by "*".
+std::string ListPattern(std::string_view pattern);
+
+struct Item {
+  std::string_view label;  // 14 characters, CP437
+  std::string_view help;   // 38 characters, CP437
+};
+
+// Items in the order of the MDM keys: item n edits the key n - 1.
+extern const std::array<Item, kItemCount> kItems;
+
+struct ItemPlace {
+  int labelColumn;
+  int valueColumn;
+  int row;
+};
+// Where item n (1..25) stands, in 40-column coordinates.
+ItemPlace PlaceOf(int item);
+// The most characters item n holds (ENDCMD: 3 digits, PREFIX: 1).
+int MaxLength(int item);
+// The cells blanked under a value after an edit.
+int BlankedWidth(int item);
+
+// The item a key leads to, or nothing for a key that does not move.
+std::optional<int> MoveItem(int item, uint8_t key);
+
+// The file name in the top border: whole up to 36 characters, else ".." and its end.
+std::string ShownName(std::string_view name);
+
+// Item n's value as shown and edited.
+std::string ItemValue(const formats::ModemProfile& profile, int item);
+// Stores a confirmed edit of item n; an end code of 256 or more, or not a number, is refused.
+void StoreItem(formats::ModemProfile& profile, int item, std::string_view text);
+
+// The end lines for an exit code (the usage text for 7).
+std::vector<std::string> EndLines(int code, bool interrupted);
+
+}  // namespace modemtool
