@@ -104,18 +104,107 @@ std::vector<std::string> SplitDumps(const std::string& dumps) {
   return screens;
 }
 
+// The keys that run EDIT with an argument; answer is the key for "Préciser 1 fichier ?(o/N)"
+// when the file cannot be opened (empty when the question must not come).
+std::string RunEditKeys(const std::string& argument, const std::string& answer) {
+  std::string keys =
+      "key Alt-E\nuntil \"Programme:\" 3000\ntext \"EDIT\"\nkey Enter\n"
+      "until \"Fichier/Cmde:\" 3000\ntext \"" +
+      argument + "\"\nkey Enter\n";
+  if (!answer.empty()) keys += "until \"(o/N)\" 3000\ntext \"" + answer + "\"\n";
+  return keys + "wait 1500\n";
+}
+
+// The argument reaches the program as one word whatever it holds, the blank before an option
+// dropped; a file that exists reaches it by its host path.
+// A dump's status row (its first screen row), and the dump without it.
+std::string StatusRow(const std::string& screen) {
+  const size_t start = screen.find('\n') + 1;
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+std::string WithoutStatusRow(const std::string& screen) {
+  const size_t start = screen.find('\n') + 1;
+  return screen.substr(0, start) + screen.substr(screen.find('\n', start) + 1);
+}
+
 TEST_F(QuilmarShell, AnEditorFoundAlongPathGetsTheArgumentAsTyped) {
   RecordingProgram("BIN/EDIT.EXE");
-  const std::string keys = Script(
-      "wait 1500\ndump\nkey Alt-E\nuntil \"Programme:\" 3000\ntext \"EDIT\"\nkey Enter\n"
-      "until \"Fichier/Cmde:\" 3000\ntext \"NOTE;$(ls) /X\"\nkey Enter\n"
-      "until \"(o/N)\" 3000\ntext \"n\"\nwait 1500\ndump\nkey Alt-X\n");
-  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys});
+  std::ofstream(dir_ + "/TEXTE.TXT") << "t";
+  struct Case {
+    const char* typed;
+    const char* answer;
+    std::string recorded;
+  };
+  const Case cases[] = {
+      {"NOTE;$(ls) /X", "n", "arg:NOTE;$(LS)/X\n"},
+      {"FICHIER /X", "n", "arg:FICHIER/X\n"},
+      {"TEXTE.TXT", "", "arg:" + dir_ + "/TEXTE.TXT\n"},
+      {"TEXTE.TXT /R", "", "arg:TEXTE.TXT/R\n"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(dir_ + "/record.txt");
+    std::filesystem::remove(dir_ + "/screen.txt");
+    const std::string keys =
+        Script("wait 1500\ndump\n" + RunEditKeys(c.typed, c.answer) + "dump\nkey Alt-X\n");
+    const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys});
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(Record(), c.recorded + "pwd:" + dir_ + "\n");
+    const std::vector<std::string> screens = SplitDumps(Dumps());
+    ASSERT_EQ(screens.size(), 3u) << Dumps();  // the last one at the end of the run
+    EXPECT_EQ(screens[1], screens[0]) << "the emulator's screen comes back as it was";
+  }
+}
+
+// The shell records where it starts, then goes to WORK and stays there long enough to be seen
+// in it.
+TEST_F(QuilmarShell, TheNextShellStartsWhereTheLastWasLeft) {
+  Program("BIN/SHELL.COM",
+          "#!/bin/sh\necho \"shell:$#:$(pwd)\" >> \"$QUILTEST_RECORD\"\ncd WORK 2>/dev/null "
+          "&& sleep 0.3\nexit 0\n");
+  RecordingProgram("BIN/EDIT.EXE");
+  const std::string keys = Script("wait 1500\nkey Alt-S\nwait 1500\nkey Alt-S\nwait 1500\n" +
+                                  RunEditKeys("", "") + "key Alt-X\n");
+  const Outcome o =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys, "COMSPEC=C:\\BIN\\SHELL.COM"});
   EXPECT_EQ(o.status, 0) << o.out;
-  EXPECT_EQ(Record(), "arg:NOTE;$(LS)/X\npwd:" + dir_ + "\n");
-  const std::vector<std::string> screens = SplitDumps(Dumps());
-  ASSERT_EQ(screens.size(), 3u) << Dumps();  // the last one at the end of the run
-  EXPECT_EQ(screens[1], screens[0]) << "the emulator's screen comes back as it was";
+  // Arguments none; the second shell in WORK; the editor in the emulator's own directory.
+  EXPECT_EQ(Record(), "shell:0:" + dir_ + "\nshell:0:" + dir_ + "/WORK\npwd:" + dir_ + "\n");
+}
+
+TEST_F(QuilmarShell, AMissingComspecFallsBackToTheCommandInterpreter) {
+  Program("host-shell", "#!/bin/sh\necho \"host shell:$#\" >> \"$QUILTEST_RECORD\"\n");
+  const std::string keys = Script("wait 1500\nkey Alt-S\nwait 1500\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys,
+                                     "COMSPEC=C:\\NONE.COM", "SHELL=" + dir_ + "/host-shell"});
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(Record(), "host shell:0\n");
+}
+
+// Connected to the demonstration service, a shell leaves the connection up (Suite still gets
+// the next page) unless /H- is given: that hangs up before the shell starts.
+TEST_F(QuilmarShell, TheConnectionSurvivesTheShellUnlessChecksAreOff) {
+  Program("BIN/SHELL.COM", "#!/bin/sh\necho shell >> \"$QUILTEST_RECORD\"\n");
+  const std::string connect = "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nwait 1000\ndump\n";
+  const std::string keys = Script(connect +
+                                  "key Alt-S\nwait 1500\ndump\nkey Tab\nwait 4000\ndump\n"
+                                  "key F6\nwait 3000\nkey Alt-X\n");
+  const Outcome kept = Launch({"/C-"}, {"PC_KEYS=" + keys, "COMSPEC=C:\\BIN\\SHELL.COM"});
+  EXPECT_EQ(kept.status, 0) << kept.out;
+  std::vector<std::string> screens = SplitDumps(Dumps());
+  ASSERT_GE(screens.size(), 3u) << Dumps();
+  EXPECT_EQ(WithoutStatusRow(screens[1]), WithoutStatusRow(screens[0]));
+  EXPECT_TRUE(StatusRow(screens[1]).ends_with(" C ")) << "still connected:\n" << screens[1];
+  EXPECT_NE(screens[2].find("SOMMAIRE"), std::string::npos) << Dumps();
+
+  std::filesystem::remove(dir_ + "/screen.txt");
+  const Outcome hungUp = Launch({"/C-", "/H-"}, {"PC_KEYS=" + keys, "COMSPEC=C:\\BIN\\SHELL.COM"});
+  EXPECT_EQ(hungUp.status, 0) << hungUp.out;
+  screens = SplitDumps(Dumps());
+  ASSERT_GE(screens.size(), 3u) << Dumps();
+  EXPECT_EQ(screens[2].find("SOMMAIRE"), std::string::npos) << Dumps();
+  EXPECT_EQ(Record(), "shell\nshell\n");
 }
 
 }  // namespace
