@@ -1,5 +1,6 @@
 #include "core/modules.h"
 
+#include "capture/capture_module.h"
 #include "costs/costs_module.h"
 #include "keyboard/keyboard_module.h"
 #include "modem/modem_module.h"
@@ -17,7 +18,8 @@ Modules DefaultModules(const ModuleParts& p) {
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
-  m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.capture =
+      std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);

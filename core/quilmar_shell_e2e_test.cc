@@ -207,5 +207,31 @@ TEST_F(QuilmarShell, TheConnectionSurvivesTheShellUnlessChecksAreOff) {
   EXPECT_EQ(Record(), "shell\nshell\n");
 }
 
+// A prepared text typed to the demonstration service in VideoTex: CR LF is one Suite, the
+// accented letter goes through G2.
+TEST_F(QuilmarShell, APreparedTextReachesTheLine) {
+  std::ofstream(dir_ + "/MOT.TXT") << "\x82t\x82\r\nA#\r\n";
+  const std::string keys = Script(
+      "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nwait 500\nkey Alt-M\nuntil \"Nom:\" 3000\n"
+      "text \"MOT.TXT\"\nkey Enter\nwait 3000\nkey F6\nwait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + keys, "PC_COM1_LOG=" + dir_ + "/line.log"});
+  EXPECT_EQ(o.status, 0) << o.out;
+  const std::string log = suite_test::ReadFile(dir_ + "/line.log");
+  EXPECT_NE(log.find("\x19"
+                     "Be"
+                     "t"
+                     "\x19"
+                     "Be"
+                     "\x13"
+                     "H"
+                     "A"
+                     "\x19"
+                     "&"
+                     "\x13"
+                     "H"),
+            std::string::npos)
+      << log;
+}
+
 }  // namespace
 }  // namespace core
