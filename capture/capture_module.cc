@@ -3,6 +3,7 @@
 #include <span>
 
 #include "ui/file_chooser.h"
+#include "ui/file_names.h"
 #include "ui/file_services.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr int kNameLength = 80;
 
 }  // namespace
+
+void CaptureModule::Start(bool helpAsked) {
+  if (!helpAsked) captureDirectory = ui::ReadDirectoryVariable(toolkit_, ui::kCptPath);
+}
 
 void CaptureModule::StartSending() {
   if (state_.modemControl != state::kNoModemControl && !state_.connected) {

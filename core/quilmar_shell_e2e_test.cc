@@ -233,5 +233,38 @@ TEST_F(QuilmarShell, APreparedTextReachesTheLine) {
       << log;
 }
 
+// A VTX file replayed page by page: PgUp on the first page stays there, PgUp from a page
+// longer than the blocks the file is read in goes back to the one before it, and the final
+// Ctrl-Z, the file's end mark, is not drawn.
+TEST_F(QuilmarShell, AVtxFileReplayedPageByPage) {
+  std::string longPage = "\x0C";
+  for (int i = 0; i < 1200; ++i) longPage += "\x1F\x41\x41";
+  std::ofstream(dir_ + "/P.VTX") << "\x0C"
+                                    "PAGE UN" +
+                                        longPage +
+                                        "PAGE DEUX"
+                                        "\x0C"
+                                        "PAGE TROIS"
+                                        "\x1A";
+  const std::string keys = Script(
+      "wait 1500\nkey Alt-R\nuntil \"afficher\" 3000\ntext \"P.VTX\"\nkey Enter\n"
+      "until \"PRESSEZ\" 3000\nkey Space\nuntil \"PAGE UN\" 5000\nwait 500\nkey PgUp\n"
+      "wait 1000\ndump\nkey Space\nuntil \"PAGE DEUX\" 20000\nwait 500\nkey PgUp\n"
+      "wait 1000\ndump\nkey Space\nuntil \"PAGE DEUX\" 20000\nwait 500\nkey Space\n"
+      "until \"PAGE TROIS\" 5000\nwait 200\ndump\nuntil \"Affichage termin\" 5000\n"
+      "wait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0) << o.out << Dumps();
+  const std::vector<std::string> screens = SplitDumps(Dumps());
+  ASSERT_GE(screens.size(), 3u) << Dumps();
+  EXPECT_NE(screens[0].find("\nPAGE UN "), std::string::npos) << screens[0];
+  EXPECT_NE(screens[1].find("\nPAGE UN "), std::string::npos) << "back across the long page\n"
+                                                              << screens[1];
+  EXPECT_EQ(screens[1].find("PAGE DEUX"), std::string::npos) << screens[1];
+  EXPECT_NE(screens[2].find("\nPAGE TROIS" + std::string(30, ' ') + "\n"), std::string::npos)
+      << "nothing drawn after the last page\n"
+      << screens[2];
+}
+
 }  // namespace
 }  // namespace core
