@@ -18,6 +18,7 @@ constexpr int kNameLength = 80;
 
 void CaptureModule::Start(bool helpAsked) {
   if (!helpAsked) captureDirectory = ui::ReadDirectoryVariable(toolkit_, ui::kCptPath);
+  SetDefaultCaptureName(settings, 10, captureDirectory);
 }
 
 void CaptureModule::StartSending() {

@@ -37,6 +37,8 @@ class CaptureModule : public CapturePort {
   // The last file replayed, and the capture directory (CPTPATH) where files are looked for.
   std::string replayFileName = "*.VTX";
   std::string captureDirectory;
+  // The capture names (their defaults in captureDirectory) and settings.
+  CaptureSettings settings;
 
  private:
   // How a step of the replay ended.

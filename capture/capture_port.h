@@ -4,8 +4,10 @@
 // its flag, and a prepared text ends at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "state/terminal_state.h"
@@ -13,6 +15,24 @@
 #include "videotex/terminal.h"
 
 namespace capture {
+
+// The capture files and settings, as the configuration loads and saves them, with their
+// defaults. The six names: ASCII, Videotex and addresses once, then the same continuous.
+struct CaptureSettings {
+  static constexpr size_t kNameCount = 6;
+  std::array<std::string, kNameCount> names;       // current
+  std::array<std::string, kNameCount> savedNames;  // set with them; what kind 20 gives back
+  std::string addressExtension = "ADR";            // code 05
+  bool overwrite = false;                          // _ECRASE
+  uint8_t lineEnd = 1;                             // _EOL: 1 CR LF, 2 CR, 3 LF
+  uint8_t addressFormat = 1;                       // _ADRFMT: RC_LF, VIRGULE, BLANC, ASCII
+  // _LFTCAP, _UPCAP, _RHTCAP, _DNCAP: 0-based columns and rows of the terminal screen.
+  uint8_t windowLeft = 0, windowTop = 0, windowRight = 39, windowBottom = 24;
+};
+
+// kind 1..6 sets one name to its default in the capture directory (CPTPATH), 10 all six, 0
+// empties all six, 20 puts the saved names back; the saved names follow the current ones.
+void SetDefaultCaptureName(CaptureSettings& settings, int kind, std::string_view directory);
 
 class CapturePort : public videotex::CaptureHooks {
  public:
