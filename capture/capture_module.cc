@@ -56,7 +56,8 @@ void CaptureModule::SendNextMessagePiece(std::string* echo) {
     return;
   }
   const std::span<const uint8_t> text(sendBuffer_.data(), sendLength_);
-  const SendPiece piece = EncodeSendPiece(text, sendPosition_, state_.mode, sendLineEnd);
+  const SendPiece piece =
+      EncodeSendPiece(text, sendPosition_, state_.mode, SendLineEnd(settings.sendLineEnd));
   if (!piece.bytes.empty()) {
     uint16_t queued = 0;
     serial::ComWrite(link_, reinterpret_cast<const uint8_t*>(piece.bytes.data()),

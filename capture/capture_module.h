@@ -31,14 +31,11 @@ class CaptureModule : public CapturePort {
   void ReplayVtx() override;
   void SendNextMessagePiece(std::string* echo) override;
 
-  // The last text sent, and what its line ends become (the menus change it).
+  // The last text sent (what its line ends become is settings.sendLineEnd).
   std::string sendFileName = "TEXTES.TXT";
-  SendLineEnd sendLineEnd = SendLineEnd::kSuite;
   // The last file replayed, and the capture directory (CPTPATH) where files are looked for.
   std::string replayFileName = "*.VTX";
   std::string captureDirectory;
-  // The capture names (their defaults in captureDirectory) and settings.
-  CaptureSettings settings;
 
  private:
   // How a step of the replay ended.

@@ -5,8 +5,12 @@ namespace capture {
 void SetDefaultCaptureName(CaptureSettings& settings, int kind, std::string_view directory) {
   const std::string dir(directory);
   const std::array<std::string, CaptureSettings::kNameCount> defaults = {
-      dir + "SCREEN.ASC",  dir + "SCREEN.VTX",  dir + "ADRESS." + settings.addressExtension,
-      dir + "CONTINU.ASC", dir + "CONTINU.VTX", dir + "CONTINU." + settings.addressExtension};
+      dir + "SCREEN.ASC",
+      dir + "SCREEN.VTX",
+      dir + "ADRESS." + std::string(settings.addressExtension.view()),
+      dir + "CONTINU.ASC",
+      dir + "CONTINU.VTX",
+      dir + "CONTINU." + std::string(settings.addressExtension.view())};
   if (kind == 20) {
     settings.names = settings.savedNames;
     return;

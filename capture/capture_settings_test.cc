@@ -7,7 +7,7 @@ namespace {
 
 TEST(CaptureSettings, DefaultNamesInTheCaptureDirectory) {
   CaptureSettings settings;
-  settings.addressExtension = "TXT";
+  settings.addressExtension.Assign("TXT");
   SetDefaultCaptureName(settings, 10, "C:\\CAPT\\");
   const std::array<std::string, 6> all = {"C:\\CAPT\\SCREEN.ASC",  "C:\\CAPT\\SCREEN.VTX",
                                           "C:\\CAPT\\ADRESS.TXT",  "C:\\CAPT\\CONTINU.ASC",

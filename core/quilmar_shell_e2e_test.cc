@@ -196,14 +196,14 @@ TEST_F(QuilmarShell, TheConnectionSurvivesTheShellUnlessChecksAreOff) {
   ASSERT_GE(screens.size(), 3u) << Dumps();
   EXPECT_EQ(WithoutStatusRow(screens[1]), WithoutStatusRow(screens[0]));
   EXPECT_TRUE(StatusRow(screens[1]).ends_with(" C ")) << "still connected:\n" << screens[1];
-  EXPECT_NE(screens[2].find("SOMMAIRE"), std::string::npos) << Dumps();
+  EXPECT_NE(screens[2].find("Votre choix"), std::string::npos) << Dumps();
 
   std::filesystem::remove(dir_ + "/screen.txt");
   const Outcome hungUp = Launch({"/C-", "/H-"}, {"PC_KEYS=" + keys, "COMSPEC=C:\\BIN\\SHELL.COM"});
   EXPECT_EQ(hungUp.status, 0) << hungUp.out;
   screens = SplitDumps(Dumps());
   ASSERT_GE(screens.size(), 3u) << Dumps();
-  EXPECT_EQ(screens[2].find("SOMMAIRE"), std::string::npos) << Dumps();
+  EXPECT_EQ(screens[2].find("Votre choix"), std::string::npos) << Dumps();
   EXPECT_EQ(Record(), "shell\nshell\n");
 }
 
