@@ -1,6 +1,7 @@
 // Programs run from QUILMAR (Alt-E) and the DOS shell (Alt-S), through the host contract: test
 // programs on the host record the arguments and the directory they were given, and the
-// emulator must come back to its screen, still on the line.
+// emulator must come back to its screen, still on the line. Also the files QUILMAR takes to the
+// screen and the line: a VTX file replayed (Alt-R) and a prepared text sent (Alt-M).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
