@@ -1,6 +1,7 @@
 #include "core/modules.h"
 
 #include "costs/costs_module.h"
+#include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
 #include "modem/modem_module.h"
 #include "timer/timer_module.h"
@@ -18,7 +19,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
-  m.help = std::make_unique<help::HelpPort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   return m;
 }
