@@ -1,0 +1,127 @@
+// QUILMAR.EXE's help as the user meets it: F10 opens the program's help file found along HELPATH,
+// the page keys turn it, Esc gives the terminal screen back, and the next F10 opens where the
+// user left it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace core {
+namespace {
+
+// A help file of `pages` pages whose body line k of page n reads "Page n, ligne k".
+std::string HelpFile(int pages) {
+  std::string file = "#" + std::to_string(pages) + "\r\n";
+  for (int n = 1; n <= pages; ++n) {
+    std::string title = "Aide " + std::to_string(n);
+    title.resize(30, '#');
+    file += ".T" + std::to_string(n) + " \"" + title + "\"\r\n.P" + std::to_string(n) + " \"";
+    for (int k = 1; k <= 11; ++k) {
+      std::string line = "Page " + std::to_string(n) + ", ligne " + std::to_string(k);
+      line.resize(38, ' ');
+      file += line + "#\r\n";
+    }
+    file += "\"\r\n";
+  }
+  return file;
+}
+
+// The screens the dumps wrote, one string of rows each.
+std::vector<std::string> Screens(const std::string& dumps) {
+  std::vector<std::string> screens;
+  for (size_t at = dumps.find("--- screen"); at != std::string::npos;) {
+    const size_t next = dumps.find("--- screen", at + 1);
+    const size_t rows = dumps.find('\n', at) + 1;
+    screens.push_back(dumps.substr(rows, next == std::string::npos ? next : next - rows));
+    at = next;
+  }
+  return screens;
+}
+
+class QuilmarHelp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run_.program = suite_test::DistPath("QUILMAR.EXE");
+    ASSERT_EQ(access(run_.program.c_str(), X_OK), 0) << run_.program << " is not built";
+    run_.workingDirectory = dir_.path();
+    run_.args = {"/C-"};
+    run_.env = {{"PC_CLOCK", "virtual"},
+                {"PC_TIMEOUT", "60"},
+                {"PC_DRIVE_C", dir_.path()},
+                {"PC_COM1", "file:/dev/null"},
+                {"PC_SCREEN_TEXT", dir_ / "screen.txt"}};
+    std::filesystem::create_directory(dir_ / "AIDE");
+    // The arrows of the right border are the mouse's page keys: the run has a mouse.
+  }
+  suite_test::ProgramResult Run(const std::string& keys) {
+    suite_test::WriteFile(dir_ / "keys.txt", keys);
+    run_.env["PC_KEYS"] = dir_ / "keys.txt";
+    return suite_test::Run(run_);
+  }
+
+  suite_test::TempDir dir_{"quilmar_help"};
+  suite_test::ProgramRun run_;
+};
+
+TEST_F(QuilmarHelp, F10PagesThroughTheHelpFileAlongHelpath) {
+  suite_test::WriteFile(dir_ / "AIDE/QUILMAR.HLP", HelpFile(3));
+  run_.env["HELPATH"] = "c:\\aide";
+  const suite_test::ProgramResult r =
+      Run("wait 1500\ndump\nkey F10\nwait 500\ndump\nkey PgUp\nwait 300\ndump\nkey Esc\n"
+          "wait 300\ndump\nkey F10\nwait 500\ndump\nkey Esc\nwait 300\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[Rép. normal fichiers d'aide...: C:\\AIDE\\]"), std::string::npos) << r.out;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 5u);  // and the one at exit
+  const std::string firstPage =
+      "┌──────────────────────────────────────┐\n"
+      "│Aide 1                         1/3    │\n"
+      "│Page 1, ligne 1                       │\n";
+  EXPECT_NE(screens[1].find(firstPage), std::string::npos) << screens[1];
+  EXPECT_NE(screens[1].find("│Page 1, ligne 11                      ↑\n"
+                            "│                                      │\n"
+                            "│                                      ↓\n"),
+            std::string::npos)
+      << screens[1];
+  EXPECT_NE(screens[1].find("└──PgUp,PgDn,↑,↓,←,→,Home,End OU Esc───┘\n"), std::string::npos)
+      << screens[1];
+  EXPECT_NE(screens[2].find("│Aide 3                         3/3    │\n"
+                            "│Page 3, ligne 1                       │\n"),
+            std::string::npos)
+      << "PgUp on page 1 wraps to the last\n"
+      << screens[2];
+  EXPECT_EQ(screens[3], screens[0]) << "Esc gives the terminal screen back";
+  EXPECT_NE(screens[4].find("│Aide 3                         3/3    │\n"), std::string::npos)
+      << "the next F10 opens where the user left\n"
+      << screens[4];
+}
+
+TEST_F(QuilmarHelp, AMissingHelpFileSaysSoAndAKeyCloses) {
+  const suite_test::ProgramResult r =
+      Run("wait 1500\ndump\nkey F10\nwait 1500\ndump\nkey Space\nwait 300\ndump\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 3u);  // and the one at exit
+  EXPECT_NE(screens[1].find("│     ███ ███ ███ █ █ ███ ███ ██       │\n"
+                            "│     ██   █  █   ███  █  ██  ██       │\n"
+                            "│     █   ███ ███ █ █ ███ ███ █ █      │\n"
+                            "│                                      │\n"
+                            "│            ┌───────────┐             │\n"
+                            "│            │QUILMAR.HLP│             │\n"
+                            "│            └───────────┘             │\n"),
+            std::string::npos)
+      << screens[1];
+  EXPECT_NE(screens[1].find("└Frappez une touche | cliquez la souris┘"), std::string::npos)
+      << "the run has a mouse\n"
+      << screens[1];
+  EXPECT_EQ(screens[2], screens[0]);
+}
+
+}  // namespace
+}  // namespace core
