@@ -79,6 +79,13 @@ TEST_F(QuilmarHelp, F10PagesThroughTheHelpFileAlongHelpath) {
   EXPECT_NE(r.out.find("[Rép. normal fichiers d'aide...: C:\\AIDE\\]"), std::string::npos) << r.out;
   const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
   ASSERT_GE(screens.size(), 5u);  // and the one at exit
+  EXPECT_NE(screens[0].find("  ╔══════════════════════════════════╗  \n"
+                            "  ║  ────────── VidéoTex ──────────  ║  \n"
+                            "  ║    POUR ÉTABLIR LA CONNEXION...  ║  \n"
+                            "  ║  Cas-1:Minitel relié par Câble:  ║  \n"),
+            std::string::npos)
+      << "the idle screen's mode panel\n"
+      << screens[0];
   const std::string firstPage =
       "┌──────────────────────────────────────┐\n"
       "│Aide 1                         1/3    │\n"

@@ -15,6 +15,8 @@ class HelpModule : public HelpPort {
 
   void Start(bool helpAsked) override;
   void ShowHelp(std::string_view fileName, int* page) override;
+  void DrawModePanel() override;
+  void DrawSidePanel() override;
 
   const HelpDirectories& Directories() const { return dirs_; }
 
