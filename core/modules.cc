@@ -19,7 +19,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
-  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
+  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal, &p.link);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   return m;
 }
@@ -58,6 +58,19 @@ class CostsPeersOf final : public costs::CostsPeers {
 
  private:
   Modules& modules_;
+};
+
+// The information screen's requests: the costs module's figures and the timer's chronometer.
+class HelpPeersOf final : public help::HelpPeers {
+ public:
+  explicit HelpPeersOf(Modules& modules) : m_(modules) {}
+  double RunningCost() override { return m_.costs->RunningCost(); }
+  double TotalCost() override { return m_.costs->TotalCost(); }
+  ui::ClockTime TotalTime() override { return m_.costs->TotalTime(); }
+  ui::BilledTime ConnectionTime() override { return m_.timer->ConnectionTime(); }
+
+ private:
+  Modules& m_;
 };
 
 // The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
@@ -114,6 +127,8 @@ void ConnectPeers(Modules& m) {
   m.timer->SetPeers(*m.timerPeers);
   m.costsPeers = std::make_unique<CostsPeersOf>(m);
   m.costs->SetPeers(*m.costsPeers);
+  m.helpPeers = std::make_unique<HelpPeersOf>(m);
+  m.help->SetPeers(*m.helpPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
 }

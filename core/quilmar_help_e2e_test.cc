@@ -132,3 +132,32 @@ TEST_F(QuilmarHelp, AMissingHelpFileSaysSoAndAKeyCloses) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+TEST_F(QuilmarHelp, AltF7ShowsTheInformationScreenUntilEsc) {
+  const suite_test::ProgramResult r =
+      Run("wait 1500\ndump\nkey Alt-F7\nwait 500\ndump\nkey Esc\nwait 300\ndump\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 3u);
+  EXPECT_NE(screens[1].find("╔══════════════════════════════════════╗\n"
+                            "║        QUILMAR   Version 2.32        ║\n"),
+            std::string::npos)
+      << screens[1];
+  EXPECT_NE(screens[1].find("║        VideoTex sur 40 colonnes      ║\n"
+                            "║                                      ║\n"
+                            "║  ■ Système actuellement déconnecté.  ║\n"
+                            "║    Temps TOTAL en ligne=   0: 0: 0   ║\n"
+                            "║                                      ║\n"
+                            "║  ■ Coût en cours...:  0.00     FF    ║\n"
+                            "║    Coût au total...:  0.00     FF    ║\n"
+                            "╚═══════════Esc pour quitter═══════════╝\n"),
+            std::string::npos)
+      << screens[1];
+  EXPECT_EQ(screens[2], screens[0]);
+}
+
+}  // namespace
+}  // namespace core

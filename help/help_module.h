@@ -6,17 +6,22 @@
 
 #include "help/help_port.h"
 #include "help/help_viewer.h"
+#include "serial/serial_link.h"
 
 namespace help {
 
 class HelpModule : public HelpPort {
  public:
-  using HelpPort::HelpPort;
+  // The serial library's version, for the information screen, is asked of `link` (none: blank).
+  HelpModule(pc::Machine& machine, state::TerminalState& state, ui::Toolkit& toolkit,
+             videotex::Terminal& terminal, serial::ComLink* link = nullptr)
+      : HelpPort(machine, state, toolkit, terminal), link_(link) {}
 
   void Start(bool helpAsked) override;
   void ShowHelp(std::string_view fileName, int* page) override;
   void DrawModePanel() override;
   void DrawSidePanel() override;
+  void ShowInformation() override;
 
   const HelpDirectories& Directories() const { return dirs_; }
 
@@ -25,7 +30,11 @@ class HelpModule : public HelpPort {
   bool LineHasPriority() const;
   void TakeProgramDirectory();
 
+  // The information screen's parts.
+  void DrawInformationFields(bool colour);
+
   HelpDirectories dirs_;
+  serial::ComLink* link_;
 };
 
 }  // namespace help

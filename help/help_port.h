@@ -4,14 +4,27 @@
 // is built, the screen is cleared and reset without panels and a click does nothing.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
 #include "state/terminal_state.h"
+#include "ui/services.h"
 #include "ui/toolkit.h"
 #include "videotex/terminal.h"
 
 namespace help {
+
+// What the information screen asks of the others: the connection's costs, which the costs module
+// keeps, and its time, which the timer's chronometer keeps.
+class HelpPeers {
+ public:
+  virtual ~HelpPeers() = default;
+  virtual double RunningCost() { return 0.0; }  // the running connection's cost so far, francs
+  virtual double TotalCost() { return 0.0; }    // the run's connections before it, francs
+  virtual ui::ClockTime TotalTime() { return {}; }
+  virtual ui::BilledTime ConnectionTime() { return {}; }
+};
 
 class HelpPort : public videotex::UiHooks {
  public:
@@ -36,6 +49,8 @@ class HelpPort : public videotex::UiHooks {
   virtual void ShowHelp(std::string_view fileName, int* page) { (void)fileName, (void)page; }
   virtual void ShowInformation() {}
 
+  void SetPeers(HelpPeers& peers) { peers_ = &peers; }
+
   void LayoutChanged() override { DrawSidePanel(); }
   void ShowError(std::string_view cp437) override;
   void HideMouse() override;
@@ -51,6 +66,8 @@ class HelpPort : public videotex::UiHooks {
   state::TerminalState& state_;
   ui::Toolkit& toolkit_;
   videotex::Terminal& terminal_;
+  HelpPeers defaultPeers_;
+  HelpPeers* peers_ = &defaultPeers_;
 };
 
 }  // namespace help

@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
+#include "ui/ui_test_support.h"
 #include "videotex/screen_model.h"
 #include "videotex/terminal.h"
 
