@@ -8,11 +8,21 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "state/len_string.h"
 #include "state/terminal_state.h"
 #include "ui/toolkit.h"
 #include "videotex/terminal.h"
 
 namespace capture {
+
+// The capture and sending settings, as the configuration loads and saves them and the
+// applications menus set them, at their start-up values.
+struct CaptureSettings {
+  bool overwrite = false;                                    // _ECRASE: existing files overwritten
+  uint8_t addressFormat = 1;                                 // _ADRFMT: 1 "RC_LF" .. 4 "ASCII"
+  state::LenString<3> addressExtension{3, {'A', 'D', 'R'}};  // of the address files
+  uint8_t sendLineEnd = 1;  // a line end of a prepared text: 1 Suite, 2 Envoi, 3 a new line
+};
 
 class CapturePort : public videotex::CaptureHooks {
  public:
@@ -30,7 +40,6 @@ class CapturePort : public videotex::CaptureHooks {
   void CaptureAsciiScreen(bool closing) override { (void)closing; }
   void StopContinuousVtxAndAddresses() override;
   void EmptyPageBuffer() override {}
-  void ArmCaptureAtBottom() override {}
   // One capture of each kind (continuous: the continuous capture's file).
   virtual void CaptureVtxPage(bool continuous) { (void)continuous; }
   virtual void CaptureAddresses(bool continuous) { (void)continuous; }
@@ -53,6 +62,8 @@ class CapturePort : public videotex::CaptureHooks {
   virtual void ReplayVtx() {}
   // The dialog of the capture names (only the ASCII ones when asciiOnly).
   virtual void CaptureNamesDialog(bool asciiOnly) { (void)asciiOnly; }
+
+  CaptureSettings settings;
 
  protected:
   pc::Machine& machine_;

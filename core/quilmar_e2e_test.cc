@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "core/help_text.h"
 #include "platform/host/cp437.h"
 #include "tests/support/program_run.h"
+#include "tests/support/ws_server.h"
 
 namespace core {
 namespace {
@@ -42,7 +44,11 @@ class QuilmarExe : public ::testing::Test {
   Outcome Launch(const std::vector<std::string>& arguments, std::vector<std::string> env) {
     env.push_back("PC_DISPLAY=none");
     env.push_back("PC_CLOCK=virtual");
-    env.push_back("PC_TIMEOUT=20");
+    // A longer run gives its own.
+    if (std::none_of(env.begin(), env.end(),
+                     [](const std::string& e) { return e.rfind("PC_TIMEOUT=", 0) == 0; })) {
+      env.push_back("PC_TIMEOUT=20");
+    }
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
@@ -79,6 +85,9 @@ class QuilmarExe : public ::testing::Test {
 
 const std::string kClosing =
     "Fin NORMALE, Minitel déconnecté.\nCoût total des liaisons:   0.00 Francs.\n";
+// After one call of less than a minute to the demonstration service, billed as a 3615 one.
+const std::string kClosingAfterOne3615Minute =
+    "Fin NORMALE, Minitel déconnecté.\nCoût total des liaisons:   0.98 Francs.\n";
 
 TEST_F(QuilmarExe, HelpTextStaysInTheTerminal) {
   std::string expected;
@@ -126,24 +135,24 @@ const std::vector<std::string> kDemonstrationPage = {
     "",
     "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
     "",
+    " Service de démonstration         3615",
+    "",
+    "",
+    "            D É M O",
     "",
     "",
     "",
-    "       D E M O N S T R A T I O N",
     "",
     "",
-    "      Le service de démonstration",
-    "       de votre émulateur Minitel",
+    "                ▀▀▀▀▀▀",
     "",
+    "     Bienvenue sur le Minitel !",
     "",
+    "  Message caché :",
+    "  (tapez R pour le révéler)",
     "",
-    "  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀",
-    "",
-    "",
-    "",
-    "        Service gratuit",
-    "",
-    "",
+    "  Sommaire : touche SOMMAIRE",
+    "  Aide sur chaque page : touche GUIDE",
     "",
     "",
     "Pour entrer, appuyez sur SUITE",
@@ -157,14 +166,55 @@ TEST_F(QuilmarExe, DemonstrationPageOnTheScreen) {
   ASSERT_EQ(access(page.c_str(), R_OK), 0) << page << " is not built";
   std::filesystem::copy_file(page, dir_ + "/DEMO.VTX");
   const std::string keys = Script("until \"SUITE\" 20000\nwait 1000\ndump\nkey Alt-X\n");
-  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:DEMO.VTX", "PC_KEYS=" + keys,
-                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  const Outcome o = Launch(
+      {"/C-"}, {"PC_COM1=file:DEMO.VTX", "PC_KEYS=" + keys,
+                "PC_SCREEN_TEXT=" + dir_ + "/screen.txt", "PC_SCREEN_RAW=" + dir_ + "/screen.raw"});
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.out, kClosing);
   const std::string expected =
       "--- screen 40x25 mode 1 cursor 31,25\n" + DumpRows(kDemonstrationPage, 40);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_EQ(dumps.substr(0, expected.size()), expected) << dumps;
+
+  // What the text leaves out, from the video memory itself (column, row, character, attribute).
+  const std::string raw = suite_test::ReadFile(dir_ + "/screen.raw");
+  const std::string header = "VRAM 40 25 1 31 25\n";
+  ASSERT_EQ(raw.substr(0, header.size()), header);
+  struct RawCell {
+    int column, row;
+    uint8_t ch, attr;
+    const char* what;
+  };
+  const RawCell kCells[] = {
+      {38, 5, '5', 0x06, "the kiosk digit, where the service is identified"},
+      {1, 2, 255, 0x10, "the banner: a blue mosaic cell"},
+      {20, 2, 255, 0x70, "white"},
+      {40, 2, 255, 0x40, "red"},
+      {16, 11, 255, 0x30, "the logo's screen in cyan"},
+      {6, 16, 'B', 0x87, "blinking"},
+      {19, 18, 255, 0x02, "the hidden message, masked"},
+  };
+  for (const RawCell& c : kCells) {
+    const size_t at = header.size() + size_t(2 * ((c.row - 1) * 40 + c.column - 1));
+    ASSERT_LT(at + 1, raw.size());
+    EXPECT_EQ(uint8_t(raw[at]), c.ch) << c.what;
+    EXPECT_EQ(uint8_t(raw[at + 1]), c.attr) << c.what;
+  }
+}
+
+// The first run, as the README starts it: no configuration asked for, straight to the emulation
+// screen, whose panel says how to connect; Alt-X leaves.
+TEST_F(QuilmarExe, FirstScreenSaysHowToConnect) {
+  const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + Script("wait 2000\ndump\nkey Alt-X\n"),
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string screen = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "--- screen 40x25 mode 1 cursor 1,2");
+  EXPECT_NE(screen.find("  ║  serveur;\"F5\" dès la porteuse.   ║  \n"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("Configuration"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Macros cmdes"), std::string::npos) << screen;
 }
 
 // The bytes of a log file as hexadecimal pairs.
@@ -243,9 +293,28 @@ TEST_F(QuilmarExe, ASessionOnTheDemonstrationService) {
       "wait 2000\ndump\nkey F6\nwait 3000\nkey Alt-X\n");
   const Outcome o = Launch({"/C-"}, {"PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, kClosing) << "hung up by F6, so the log is written";
+  EXPECT_EQ(o.out, kClosingAfterOne3615Minute) << "hung up by F6, so the log is written";
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_NE(dumps.find("Votre choix"), std::string::npos) << dumps;
+}
+
+// The same behind a Minitel whose connection reaches a WebSocket server: F5 connects, the page
+// is drawn, the typed key (upper case, as a Minitel keyboard starts) reaches the server and its
+// answer the screen, F6 hangs up.
+TEST_F(QuilmarExe, ASessionOnAWebSocketService) {
+  std::string missing;
+  if (suite_test::WebSocketServerMissing(&missing)) GTEST_SKIP() << missing;
+  suite_test::WsServer server;
+  ASSERT_NE(server.port(), 0);
+  const std::string keys = Script(
+      "wait 1500\nkey F5\nuntil \"PAGE WEBSOCKET\" 15000\ntext \"k\"\nuntil \"[K]\" 15000\n"
+      "dump\nkey F6\nwait 3000\nkey Alt-X\n");
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=sim:minitel:" + server.Url("/page"),
+                                     "PC_KEYS=" + keys, "PC_SCREEN_TEXT=" + dir_ + "/screen.txt"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  EXPECT_NE(dumps.find("PAGE WEBSOCKET[K]"), std::string::npos) << dumps;
 }
 
 // Shift-PrtSc prints the page through the keyboard module's print-screen hook.
@@ -281,6 +350,132 @@ TEST_F(QuilmarExe, ShiftedKeysReadWithTheirShift) {
   ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
                                suite_test::ReadFile(dir_ + "/quit.log"),
                                "\x13\x45\x13\x47\x13\x42\x13\x48");
+}
+
+// The raw dumps of a run, one screen each: its header line, then the cells.
+struct RawScreen {
+  std::string header;
+  std::string cells;
+  uint8_t Char(int column, int row) const {
+    return uint8_t(cells[size_t(2 * ((row - 1) * 40 + column - 1))]);
+  }
+  uint8_t Attr(int column, int row) const {
+    return uint8_t(cells[size_t(2 * ((row - 1) * 40 + column - 1) + 1)]);
+  }
+  std::string Text(int column, int row, size_t length) const {
+    std::string t;
+    for (size_t i = 0; i < length; ++i) t += char(Char(column + int(i), row));
+    return t;
+  }
+  // The status row's connection mark, black on grey: 'C' connected, 'F' not.
+  char Mark() const {
+    for (int column = 1; column <= 40; ++column) {
+      if (Attr(column, 1) == 0x70 && (Char(column, 1) == 'C' || Char(column, 1) == 'F')) {
+        return char(Char(column, 1));
+      }
+    }
+    return '?';
+  }
+};
+
+std::vector<RawScreen> RawScreens(const std::string& dumps) {
+  std::vector<RawScreen> screens;
+  for (size_t at = 0; at < dumps.size();) {
+    const size_t end = dumps.find('\n', at);
+    if (end == std::string::npos) break;
+    RawScreen s;
+    s.header = dumps.substr(at, end - at);
+    s.cells = dumps.substr(end + 1, 40 * 25 * 2);
+    screens.push_back(s);
+    at = end + 1 + 40 * 25 * 2;
+  }
+  return screens;
+}
+
+// The first run as the README has it, driven by keys: F5 connects the simulated Minitel to the
+// demonstration service, its keys go through its pages, F7 (Connexion/Fin) ends the call.
+TEST_F(QuilmarExe, VisitToTheDemonstrationServiceByKeys) {
+  const std::string keys = Script(
+      "key F5\nuntil \"Pour entrer\" 20000\nwait 3000\ndump\n"
+      "key Tab\nuntil \"SOMMAIRE\" 20000\nwait 2000\ndump\n"
+      "text \"1\"\nkey Enter\nuntil \"LES NOUVELLES\" 20000\nwait 4000\ndump\n"
+      "key F2\nuntil \"SOMMAIRE\" 20000\ntext \"2\"\nkey Enter\nuntil \"L'ANNUAIRE\" 20000\n"
+      "wait 2000\ntext \"martin\"\nkey Tab\ntext \"paris\"\nkey Enter\n"
+      "until \"MARTIN Jean\" 20000\nwait 4000\ndump\n"
+      "key F1\nuntil \"GUIDE\" 20000\nwait 2000\ndump\n"
+      "key F7\nwait 5000\ndump\nkey Alt-X\n");
+  const Outcome o = Launch(
+      {"/C-"}, {"PC_KEYS=" + keys, "PC_TIMEOUT=120", "PC_SCREEN_RAW=" + dir_ + "/screen.raw"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosingAfterOne3615Minute) << "the kiosk read from the title page";
+  const std::vector<RawScreen> screens = RawScreens(suite_test::ReadFile(dir_ + "/screen.raw"));
+  ASSERT_GE(screens.size(), 6u);
+  struct Seen {
+    int column, row;
+    const char* text;  // CP437
+    uint8_t attr;      // of its first cell
+    char mark;
+  };
+  const Seen kSeen[] = {
+      {35, 5, "3615", 0x06, 'C'},           // the title, its kiosk digit in yellow
+      {14, 6, "SOMMAIRE", 0x06, 'C'},       // Suite
+      {2, 7, "M\x82t\x82o", 0x17, 'C'},     // 1 Envoi: the news, on a blue band
+      {5, 5, "MARTIN Jean", 0x07, 'C'},     // the directory's first answer
+      {2, 8, "Les abonn\x82s", 0x07, 'C'},  // Guide: the answers' help
+  };
+  for (size_t i = 0; i < std::size(kSeen); ++i) {
+    const Seen& k = kSeen[i];
+    EXPECT_EQ(screens[i].Text(k.column, k.row, std::string(k.text).size()), k.text) << i;
+    EXPECT_EQ(screens[i].Attr(k.column, k.row), k.attr) << i;
+    EXPECT_EQ(screens[i].Mark(), k.mark) << i;
+  }
+  EXPECT_EQ(screens[5].Mark(), 'F') << "Connexion/Fin ended the call";
+}
+
+// The function-key menu (Alt-F5) sends the Minitel keys as if typed: Guide, Sommaire (its F2),
+// Répétition, Envoi, Correction, Annulation, Retour and Suite, one choice per opening.
+TEST_F(QuilmarExe, FunctionKeyMenuSendsTheMinitelKeys) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  std::string chosen;
+  for (const char* choice : {"text \"g\"", "key F2", "text \"r\"", "text \"e\"", "text \"o\"",
+                             "text \"a\"", "text \"t\"", "text \"s\""}) {
+    chosen += std::string("key Alt-F5\nwait 400\n") + choice + "\nwait 400\n";
+  }
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                                     "PC_KEYS=" + Script("wait 1500\n" + chosen + quit)});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x13\x44\x13\x46\x13\x43\x13\x41\x13\x47\x13\x45\x13\x42\x13\x48");
+}
+
+// Alt held alone for three seconds opens the main menu; its F5 opens the function keys, whose
+// Guide goes to the line and closes both.
+TEST_F(QuilmarExe, LongAltOpensTheMainMenu) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const std::string keys = Script(
+      "wait 1500\nhold Alt 3500\nwait 600\ndump\nkey F5\nwait 400\n"
+      "text \"g\"\nwait 400\ndump\n" +
+      quit);
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  const size_t second = dumps.find("--- screen", 1);
+  ASSERT_NE(second, std::string::npos) << dumps;
+  EXPECT_NE(dumps.substr(0, second).find("║Touches MINITEL  F5║"), std::string::npos) << dumps;
+  EXPECT_EQ(dumps.substr(second).find("FinMenu"), std::string::npos) << "both menus closed";
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"), "\x13\x44");
 }
 
 TEST_F(QuilmarExe, NoSerialPort) {

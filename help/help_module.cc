@@ -1,5 +1,6 @@
 #include "help/help_module.h"
 
+#include "help/mode_panel.h"
 #include "ui/file_names.h"
 
 namespace help {
@@ -17,6 +18,10 @@ void HelpModule::TakeProgramDirectory() {
 bool HelpModule::LineHasPriority() const {
   return state_.MinitelPriority && toolkit_.options.serialByteWaiting &&
          toolkit_.options.serialByteWaiting();
+}
+
+void HelpModule::DrawModePanel() {
+  help::DrawModePanel(toolkit_, state_, terminal_);
 }
 
 void HelpModule::ShowHelp(std::string_view fileName, int* page) {

@@ -48,6 +48,8 @@ class HelpPort : public videotex::UiHooks {
   // The help viewer on a help file; *page is where it opens and where the user left it.
   virtual void ShowHelp(std::string_view fileName, int* page) { (void)fileName, (void)page; }
   virtual void ShowInformation() {}
+  // The program's own help file, opened where the user last left it (HelpPage).
+  void ShowMainHelp();
 
   void SetPeers(HelpPeers& peers) { peers_ = &peers; }
 

@@ -1,10 +1,8 @@
-// The mode panel of the idle terminal screen and the side panel beside a 40-column terminal on an
-// 80-column screen.
+// The side panel beside a 40-column terminal on an 80-column screen.
 #include "formats/hlp/side_panel_file.h"
 #include "help/help_module.h"
 #include "help/panels.h"
 #include "ui/file_services.h"
-#include "ui/frame.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "videotex/screen_cells.h"
@@ -42,44 +40,6 @@ void WritePanelText(ui::Toolkit& tk, std::string_view image, size_t at, uint8_t 
 }
 
 }  // namespace
-
-void HelpModule::DrawModePanel() {
-  if (state_.modemControl == state::kNoModemControl) return;
-  const ui::ColourPair info = toolkit_.palette.InUse(ui::Panel::kInfo);
-  const int a = ModePanelLeft(terminal_.screen.lastColumn);
-  ui::SetColours(toolkit_, info);
-  for (int row = 9; row <= 17; ++row) ui::PutText(toolkit_, a + 1, row, std::string(34, ' '));
-  ui::DrawFrame(toolkit_, a, 8, a + 35, 18, ui::kDoubleFrame, ui::Placement::kAbsolute);
-
-  const uint8_t ruleColour = toolkit_.palette.errorBackground == info.background
-                                 ? toolkit_.palette.noticeBackground
-                                 : toolkit_.palette.errorBackground;
-  ui::SetColours(toolkit_, ruleColour, info.background);
-  const std::string rule(5, '\xC4');
-  ui::PutText(toolkit_, a + 3, 9, rule + std::string(ModePanelName(state_.mode)) + rule);
-  ui::SetColours(toolkit_, info);
-  ui::PutText(toolkit_, a + 5, 10, "POUR \x90TABLIR LA CONNEXION...");
-
-  const ModePanelLines lines = ModePanelLinesFor(state_.modemControl);
-  for (int i = 0; i < lines.count; ++i) {
-    const ModePanelLine& line = lines.lines[size_t(i)];
-    ui::SetColours(toolkit_, toolkit_.palette.white, info.background);
-    ui::PutText(toolkit_, a + 3, 11 + i, line.lead);
-    ui::SetColours(toolkit_, info);
-    ui::PutText(toolkit_, a + 3 + int(line.lead.size()), 11 + i, line.text);
-  }
-
-  ui::SetColours(toolkit_, info.background, info.text);
-  ui::PutText(toolkit_, a + 3, 17, "F10:AIDE \xB0 Alt(> 3 secs.):MENU");
-  const bool sidePanelLayout = ui::ScreenWidth(toolkit_) == 80 && terminal_.screen.lastColumn == 40;
-  if (state_.MousePresent && !sidePanelLayout) {
-    ui::SetColours(toolkit_, toolkit_.palette.white, info.text);
-    ui::PutText(toolkit_, a + 3, 17, "F10:AIDE");
-  }
-  ui::SetColours(toolkit_, info);
-  state_.ModePanelShown = true;
-  videotex::SetCursor(terminal_, 1, 2);
-}
 
 void HelpModule::DrawSidePanel() {
   if (ui::ScreenWidth(toolkit_) != 80) return;

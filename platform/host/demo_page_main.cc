@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/demo_service.h"
+#include "platform/host/demo/session.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT.VTX\n", argv[0]);
     return 2;
   }
-  const std::string stream = pc::host::DemoPageBytes(pc::host::DemoPage::kTitle);
+  const std::string stream = demo::Session().Start();
   FILE* out = std::fopen(argv[1], "wb");
   if (!out) return 1;
   const bool written = std::fwrite(stream.data(), 1, stream.size(), out) == stream.size();

@@ -1,5 +1,6 @@
 #include "platform/host/serial_far_end.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/host/serial_file.h"
 #include "platform/host/serial_pty.h"
 #include "platform/host/serial_tcp.h"
+#include "platform/host/serial_ws.h"
 #include "platform/host/sim_hayes.h"
 #include "platform/host/sim_minitel.h"
 
@@ -65,11 +67,93 @@ bool ParseTcpAddress(std::string_view text, TcpAddress* out, std::string* error)
   return true;
 }
 
+// What a URL's host may hold besides letters and digits (a name or an IPv4 address).
+bool IsHostChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
+}
+
 bool IsDialDigit(char c) {
   return (c >= '0' && c <= '9') || c == '*' || c == '#';
 }
 
 }  // namespace
+
+std::string WsUrl::Text() const {
+  const bool v6 = address.host.find(':') != std::string::npos;
+  std::string text = secure ? "wss://" : "ws://";
+  text += v6 ? "[" + address.host + "]" : address.host;
+  if (address.port != (secure ? 443 : 80)) text += ":" + std::to_string(address.port);
+  return text + path;
+}
+
+bool ParseWsUrl(std::string_view text, WsUrl* out, std::string* error) {
+  WsUrl url;
+  if (StartsWith(text, "wss://")) {
+    url.secure = true;
+    text.remove_prefix(6);
+  } else if (StartsWith(text, "ws://")) {
+    text.remove_prefix(5);
+  } else {
+    *error = "ws://HÔTE[:PORT][/CHEMIN] ou wss://... attendu";
+    return false;
+  }
+  for (char c : text) {
+    // The path goes into the request line as written: nothing that would break it.
+    if (uint8_t(c) <= 0x20 || uint8_t(c) >= 0x7F || c == ',' || c == '#') {
+      *error = c == ','   ? "une URL ne contient pas de virgule (écrire %2C)"
+               : c == '#' ? "une URL de connexion n'a pas de fragment #"
+                          : "caractère interdit dans l'URL";
+      return false;
+    }
+  }
+  const size_t end = text.find_first_of("/?");
+  std::string_view authority = text.substr(0, end);
+  url.path = end == std::string_view::npos ? "/" : std::string(text.substr(end));
+  if (url.path[0] == '?') url.path.insert(0, "/");
+  std::string_view port;
+  if (StartsWith(authority, "[")) {
+    const size_t close = authority.find(']');
+    if (close == std::string_view::npos) {
+      *error = "adresse IPv6 sans \"]\"";
+      return false;
+    }
+    url.address.host = std::string(authority.substr(1, close - 1));
+    for (char c : url.address.host) {
+      if (!std::isxdigit(uint8_t(c)) && c != ':' && c != '.') {
+        *error = "adresse IPv6 invalide \"" + url.address.host + "\"";
+        return false;
+      }
+    }
+    authority.remove_prefix(close + 1);
+    if (!authority.empty() && authority[0] != ':') {
+      *error = "\":PORT\" attendu après l'adresse IPv6";
+      return false;
+    }
+    if (!authority.empty()) port = authority.substr(1);
+  } else {
+    const size_t colon = authority.find(':');
+    url.address.host = std::string(authority.substr(0, colon));
+    if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+    for (char c : url.address.host) {
+      if (!IsHostChar(c)) {
+        *error = "nom d'hôte invalide \"" + url.address.host + "\"";
+        return false;
+      }
+    }
+  }
+  if (url.address.host.empty()) {
+    *error = "nom d'hôte vide";
+    return false;
+  }
+  url.address.port = url.secure ? 443 : 80;
+  if (authority.find(':') != std::string_view::npos && !ParsePort(port, &url.address.port)) {
+    *error = "port invalide \"" + std::string(port) + "\"";
+    return false;
+  }
+  *out = std::move(url);
+  return true;
+}
 
 bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) {
   FarEndSetting setting;
@@ -86,6 +170,18 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
     setting.kind = FarEndKind::kSimMinitelTcp;
     if (!ParseTcpAddress(text.substr(16), &setting.address, &reason)) {
       *error = "sim:minitel:tcp: " + reason;
+      return false;
+    }
+  } else if (StartsWith(text, "sim:minitel:ws")) {
+    setting.kind = FarEndKind::kSimMinitelWebSocket;
+    if (!ParseWsUrl(text.substr(12), &setting.url, &reason)) {
+      *error = "sim:minitel: " + reason;
+      return false;
+    }
+  } else if (StartsWith(text, "ws://") || StartsWith(text, "wss://")) {
+    setting.kind = FarEndKind::kWebSocket;
+    if (!ParseWsUrl(text, &setting.url, &reason)) {
+      *error = reason;
       return false;
     }
   } else if (StartsWith(text, "tcp:")) {
@@ -116,7 +212,8 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
   } else {
     *error = "extrémité inconnue \"" + std::string(text) +
              "\" (none, device:PATH, tcp:HOST:PORT, pty, file:PATH, sim:minitel, "
-             "sim:minitel:tcp:HOST:PORT, sim:hayes)";
+             "sim:minitel:tcp:HOST:PORT, ws://HOST[:PORT][/PATH], wss://..., "
+             "sim:minitel:ws://..., sim:minitel:wss://..., sim:hayes)";
     return false;
   }
   *out = setting;
@@ -149,9 +246,11 @@ bool ParseDialPlan(std::string_view text, DialPlan* out, std::string* error) {
       route.demoService = true;
     } else if (StartsWith(target, "tcp:") &&
                ParseTcpAddress(target.substr(4), &route.address, &reason)) {
+    } else if (StartsWith(target, "ws") && ParseWsUrl(target, &route.url, &reason)) {
+      route.webSocket = true;
     } else {
       *error = "destination invalide \"" + std::string(target) + "\" pour " + route.number +
-               " (sim ou tcp:HÔTE:PORT)";
+               " (sim, tcp:HÔTE:PORT, ws://... ou wss://...)";
       return false;
     }
     plan.push_back(route);
@@ -217,6 +316,10 @@ std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& set
       return std::make_unique<MinitelSim>(loop, DemoServiceFactory(loop));
     case FarEndKind::kSimMinitelTcp:
       return std::make_unique<MinitelSim>(loop, TcpRemoteFactory(loop, setting.address));
+    case FarEndKind::kWebSocket:
+      return std::make_unique<WsLine>(loop, setting.url, options.comIndex);
+    case FarEndKind::kSimMinitelWebSocket:
+      return std::make_unique<MinitelSim>(loop, WsRemoteFactory(loop, setting.url));
     case FarEndKind::kSimHayes:
       return std::make_unique<HayesSim>(loop, options.dialPlan, nullptr, options.incomingCall);
   }

@@ -8,11 +8,15 @@
 //   file:PATH                     the file's bytes, one second after the first DTR
 //   sim:minitel                   a Minitel used as a modem, in front of the demonstration service
 //   sim:minitel:tcp:HOST:PORT     the same Minitel, connecting to a Videotex server over TCP
+//   ws://HOST[:PORT][/PATH]       a WebSocket connection opened when the program raises DTR
+//   wss://HOST[:PORT][/PATH]      the same over TLS
+//   sim:minitel:ws://..., sim:minitel:wss://...   the Minitel, connecting over WebSocket
 //   sim:hayes                     a Hayes-compatible modem dialling through PC_DIAL
 //
 // HOST may be a name, an IPv4 address or a bracketed IPv6 address ([::1]); PORT is 1..65535.
 // PC_DIAL is a comma-separated list of NUMBER=TARGET, TARGET being "sim" (the demonstration
-// service) or tcp:HOST:PORT: "3615=tcp:localhost:3615,3614=sim".
+// service), tcp:HOST:PORT or a WebSocket URL: "3615=tcp:localhost:3615,3614=sim". A URL holds
+// no comma (percent-encoded, %2C, it goes to the server as written).
 #pragma once
 
 #include <cstdint>
@@ -30,18 +34,45 @@ class EventLoop;
 
 namespace pc::host {
 
-enum class FarEndKind { kNone, kDevice, kTcp, kPty, kFile, kSimMinitel, kSimMinitelTcp, kSimHayes };
+enum class FarEndKind {
+  kNone,
+  kDevice,
+  kTcp,
+  kPty,
+  kFile,
+  kSimMinitel,
+  kSimMinitelTcp,
+  kSimHayes,
+  kWebSocket,
+  kSimMinitelWebSocket,
+};
 
 struct TcpAddress {
   std::string host;
   uint16_t port = 0;
+  friend bool operator==(const TcpAddress&, const TcpAddress&) = default;
 };
+
+// ws://HOST[:PORT][/PATH] or wss://...: HOST a name, an IPv4 address or [IPv6]; the path keeps
+// its query and its percent-escapes as written.
+struct WsUrl {
+  bool secure = false;  // wss
+  TcpAddress address;   // the host without brackets; 80 or 443 unless given
+  std::string path;     // from its "/", "/" when none
+  // The URL as notices name it.
+  std::string Text() const;
+  friend bool operator==(const WsUrl&, const WsUrl&) = default;
+};
+
+// Parses a WebSocket URL. On an error returns false with a one-line reason.
+bool ParseWsUrl(std::string_view text, WsUrl* out, std::string* error);
 
 struct FarEndSetting {
   FarEndKind kind = FarEndKind::kNone;
   std::string path;    // kDevice, kFile
   bool noCts = false;  // kDevice: the cable has no CTS wire, CTS reads high
   TcpAddress address;  // kTcp, kSimMinitelTcp
+  WsUrl url;           // kWebSocket, kSimMinitelWebSocket
 };
 
 // Parses a PC_COMn value. On an error returns false with a one-line reason.
@@ -50,7 +81,9 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error);
 struct DialRoute {
   std::string number;        // digits as dialled (0-9, *, #)
   bool demoService = false;  // "sim"
+  bool webSocket = false;    // a WebSocket URL, in url
   TcpAddress address;        // otherwise
+  WsUrl url;
 };
 using DialPlan = std::vector<DialRoute>;
 

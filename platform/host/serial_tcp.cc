@@ -241,7 +241,10 @@ void TcpStream::ChangeState(State next) {
 }
 
 std::string TcpStream::Label() const {
-  const std::string farEnd = "tcp:" + address_.host + ":" + std::to_string(address_.port) + ": ";
+  const std::string farEnd =
+      (farEndName_.empty() ? "tcp:" + address_.host + ":" + std::to_string(address_.port)
+                           : farEndName_) +
+      ": ";
   return portName_.empty() ? farEnd : portName_ + ": " + farEnd;
 }
 
@@ -266,9 +269,17 @@ bool TcpStream::Read(uint8_t* byte) {
 }
 
 void TcpStream::Write(uint8_t byte) {
-  if (state_ != State::kOpen) return;
-  tx_.push_back(byte);
+  Write(&byte, 1);
+}
+
+void TcpStream::Write(const uint8_t* bytes, size_t size) {
+  if (state_ != State::kOpen || size == 0) return;
+  tx_.insert(tx_.end(), bytes, bytes + size);
   Flush();
+}
+
+void TcpStream::SetFarEndName(std::string farEndName) {
+  farEndName_ = std::move(farEndName);
 }
 
 short TcpStream::Events() const {

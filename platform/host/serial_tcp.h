@@ -54,6 +54,9 @@ class TcpStream final : public HostSource {
   void SetPortName(std::string portName);
   // Queues a byte for the peer; lost unless the connection is open.
   void Write(uint8_t byte);
+  void Write(const uint8_t* bytes, size_t size);
+  // What the notices name instead of tcp:HOST:PORT (a WebSocket URL carried over this stream).
+  void SetFarEndName(std::string farEndName);
 
   int Fd() const override { return fd_ >= 0 ? fd_ : resolverFd_; }
   short Events() const override;
@@ -82,6 +85,7 @@ class TcpStream final : public HostSource {
   std::string resolverAnswer_;
   std::string failure_;
   std::string portName_;
+  std::string farEndName_;
   int lastConnectError_ = 0;
   std::vector<sockaddr_storage> addresses_;
   std::vector<socklen_t> addressLengths_;

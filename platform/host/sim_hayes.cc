@@ -6,6 +6,7 @@
 
 #include "platform/host/demo_service.h"
 #include "platform/host/serial_tcp.h"
+#include "platform/host/serial_ws.h"
 
 namespace pc::host {
 
@@ -396,7 +397,9 @@ void HayesSim::WaitForCarrier(const DialRoute* route) {
   });
   if (!route) return;
   remoteEnded_ = false;
-  remote_ = route->demoService ? demoService_(this) : TcpRemoteFactory(loop_, route->address)(this);
+  remote_ = route->demoService ? demoService_(this)
+            : route->webSocket ? WsRemoteFactory(loop_, route->url)(this)
+                               : TcpRemoteFactory(loop_, route->address)(this);
   remote_->Open();
 }
 

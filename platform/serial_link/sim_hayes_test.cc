@@ -5,11 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/demo_service.h"
+#include "platform/host/demo/session.h"
 #include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {
+
+// The demonstration service's first page, and the Sommaire that Suite brings from it.
+std::string TitlePage() {
+  return demo::Session().Start();
+}
+std::string SommairePage() {
+  demo::Session s;
+  s.Start();
+  return s.Feed("\x13\x48");
+}
 
 using testing::PortProbe;
 
@@ -154,7 +164,7 @@ TEST_F(HayesSimTest, DiallingAMappedNumberConnects) {
   ASSERT_TRUE(port.RunUntil([&] { return port.Dcd(); }, 20 * kNsPerSecond));
   EXPECT_GE(m.Now() - dialled, DialDurationNs("M0W3614", sim().profile()) + HayesSim::kHandshakeNs);
   EXPECT_EQ(sim().state(), HayesSim::State::kOnline);
-  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), DemoPageBytes(DemoPage::kTitle)) << "no CONNECT: Q1";
+  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), TitlePage()) << "no CONNECT: Q1";
 }
 
 TEST_F(HayesSimTest, UnmappedNumberRingsUntilNoCarrier) {
@@ -223,14 +233,17 @@ TEST_F(HayesSimTest, DtrDropGoesToCommandStateWithAndD1) {
   EXPECT_EQ(Command("ATO\r"), "\r\nCONNECT 9600\r\n");
   EXPECT_EQ(sim().state(), HayesSim::State::kOnline);
   port.Write("\x13\x48");  // Suite: the service answers with its menu
-  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), DemoPageBytes(DemoPage::kMenu));
+  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), SommairePage());
 }
 
 TEST_F(HayesSimTest, ServiceHangingUpDropsTheCarrier) {
   Connect();
   port.ReadFor(10 * kNsPerSecond);
   port.Write("\x13\x49");  // Connexion/Fin: the user leaves the service
-  EXPECT_EQ(port.ReadFor(2 * kNsPerSecond), "\r\nNO CARRIER\r\n");
+  demo::Session s;
+  s.Start();
+  EXPECT_EQ(port.ReadFor(5 * kNsPerSecond), s.Feed("\x13\x49") + "\r\nNO CARRIER\r\n")
+      << "the goodbye page, then the carrier drops";
   EXPECT_FALSE(port.Dcd());
 }
 
@@ -243,7 +256,7 @@ TEST_F(HayesSimTest, RtsHoldsDataBackOnlineButNotResults) {
   const std::string held = port.ReadFor(5 * kNsPerSecond);
   EXPECT_LE(held.size(), 1u) << "the page waits for RTS (but the character under way)";
   port.SetMcr(0x0B);
-  EXPECT_EQ(held + port.ReadFor(10 * kNsPerSecond), DemoPageBytes(DemoPage::kTitle));
+  EXPECT_EQ(held + port.ReadFor(10 * kNsPerSecond), TitlePage());
 }
 
 TEST_F(HayesSimTest, RepeatAndBackspace) {
@@ -295,7 +308,7 @@ TEST_F(IncomingCallTest, RingsEverySixSecondsUntilAnswered) {
   port.Write("ATA\r");
   EXPECT_EQ(port.ReadUntil("CONNECT 9600\r\n", 10 * kNsPerSecond), "ATA\r\r\nCONNECT 9600\r\n");
   EXPECT_TRUE(port.Dcd());
-  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), DemoPageBytes(DemoPage::kTitle));
+  EXPECT_EQ(port.ReadFor(10 * kNsPerSecond), TitlePage());
   rises.clear();
   Watch(20 * kNsPerSecond, &rises);
   EXPECT_TRUE(rises.empty()) << "an answered call rings no more";

@@ -4,11 +4,21 @@
 
 #include <string>
 
-#include "platform/host/demo_service.h"
+#include "platform/host/demo/session.h"
 #include "platform/serial_link/serial_test_support.h"
 
 namespace pc::host {
 namespace {
+
+// The demonstration service's first page, and the Sommaire that Suite brings from it.
+std::string TitlePage() {
+  return demo::Session().Start();
+}
+std::string SommairePage() {
+  demo::Session s;
+  s.Start();
+  return s.Feed("\x13\x48");
+}
 
 using testing::Listener;
 using testing::PortProbe;
@@ -38,11 +48,11 @@ TEST_F(MinitelSimTest, ConnectsAndDisconnectsWithTheStatusSequences) {
   port.Write("typed while idle");
   port.Write(kConnect);
   EXPECT_EQ(port.ReadFor(MinitelSim::kConnectDelayNs - 100 * kNsPerMs), "");
-  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), kConnectionChange + DemoPageBytes(DemoPage::kTitle));
+  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), kConnectionChange + TitlePage());
   EXPECT_EQ(sim().state(), MinitelSim::State::kConnected);
 
   port.Write("\x13\x48");  // Suite reaches the service
-  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), DemoPageBytes(DemoPage::kMenu));
+  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), SommairePage());
 
   port.Write(kConnectionKey);
   EXPECT_EQ(port.ReadFor(5 * kNsPerSecond), kConnectionChange);
@@ -75,7 +85,7 @@ TEST_F(MinitelSimTest, ResetKeepsTheConnection) {
   port.Write("\x1B\x3A\x69\x43");  // a PRO2 for the terminal: goes no further
   EXPECT_EQ(sim().state(), MinitelSim::State::kConnected);
   port.Write("\x13\x48");
-  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), DemoPageBytes(DemoPage::kMenu));
+  EXPECT_EQ(port.ReadFor(20 * kNsPerSecond), SommairePage());
 }
 
 TEST_F(MinitelSimTest, ConnectionKeyWhileConnectingCancels) {
