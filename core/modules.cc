@@ -140,6 +140,7 @@ class HelpPeersOf final : public help::HelpPeers {
   double TotalCost() override { return m_.costs->TotalCost(); }
   ui::ClockTime TotalTime() override { return m_.costs->TotalTime(); }
   ui::BilledTime ConnectionTime() override { return m_.timer->ConnectionTime(); }
+  void OpenMainMenu() override { m_.menus->OpenMenu("MAIN"); }
 
  private:
   Modules& m_;

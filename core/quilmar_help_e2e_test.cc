@@ -161,3 +161,24 @@ TEST_F(QuilmarHelp, AltF7ShowsTheInformationScreenUntilEsc) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// A click on the mode panel's "F10:AIDE" opens the help; Esc closes it.
+TEST_F(QuilmarHelp, AClickOnTheHelpMentionOpensTheHelp) {
+  suite_test::WriteFile(dir_ / "QUILMAR.HLP", HelpFile(2));
+  const suite_test::ProgramResult r =
+      Run("wait 1500\nclick 8 17\nwait 800\ndump\nkey Esc\nwait 300\nclick 30 12\nwait 800\n"
+          "dump\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_NE(screens[0].find("│Aide 1                         1/2    │\n"), std::string::npos)
+      << screens[0];
+  EXPECT_EQ(screens[1].find("│Aide 1"), std::string::npos) << "a click elsewhere is no help\n"
+                                                           << screens[1];
+}
+
+}  // namespace
+}  // namespace core

@@ -2,6 +2,7 @@
 
 #include "help/mode_panel.h"
 #include "ui/file_names.h"
+#include "ui/mouse.h"
 
 namespace help {
 
@@ -18,6 +19,22 @@ void HelpModule::TakeProgramDirectory() {
 bool HelpModule::LineHasPriority() const {
   return state_.MinitelPriority && toolkit_.options.serialByteWaiting &&
          toolkit_.options.serialByteWaiting();
+}
+
+bool HelpModule::ServeMouse() {
+  if (!ui::ClickEvent(toolkit_)) return false;
+  if (toolkit_.mouse.LeftDown) {
+    const int column = ui::MouseColumn(toolkit_), row = ui::MouseRow(toolkit_);
+    // The "F10:AIDE" mention of the mode panel, where the panel put it for the terminal's width
+    // (columns 6..13 beside a 40-column terminal).
+    const int mention = (terminal_.screen.lastColumn - 39) / 2 + 6;
+    if (state_.ModePanelShown && row == 17 && column >= mention && column <= mention + 7) {
+      ShowMainHelp();
+    } else {
+      peers_->OpenMainMenu();
+    }
+  }
+  return true;
 }
 
 void HelpModule::DrawModePanel() {

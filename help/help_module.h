@@ -22,6 +22,7 @@ class HelpModule : public HelpPort {
   void DrawModePanel() override;
   void DrawSidePanel() override;
   void ShowInformation() override;
+  bool ServeMouse() override;
 
   const HelpDirectories& Directories() const { return dirs_; }
 

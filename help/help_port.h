@@ -24,6 +24,8 @@ class HelpPeers {
   virtual double TotalCost() { return 0.0; }    // the run's connections before it, francs
   virtual ui::ClockTime TotalTime() { return {}; }
   virtual ui::BilledTime ConnectionTime() { return {}; }
+  // A left click on the emulation screen away from the mode panel's help mention.
+  virtual void OpenMainMenu() {}
 };
 
 class HelpPort : public videotex::UiHooks {
