@@ -141,6 +141,10 @@ class HelpPeersOf final : public help::HelpPeers {
   ui::ClockTime TotalTime() override { return m_.costs->TotalTime(); }
   ui::BilledTime ConnectionTime() override { return m_.timer->ConnectionTime(); }
   void OpenMainMenu() override { m_.menus->OpenMenu("MAIN"); }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+  void ModemCommand(int command) override { m_.modem->ModemCommand(command, {}); }
 
  private:
   Modules& m_;

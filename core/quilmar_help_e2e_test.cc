@@ -182,3 +182,63 @@ TEST_F(QuilmarHelp, AClickOnTheHelpMentionOpensTheHelp) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// A connection from the line showing a page with words in known cells (screen row 3: "SOMM" at
+// columns 1-4, "Retour" at 6-11, "3615" at 13-16), kept up by NUL filler for a minute.
+std::string PageOnTheLine() {
+  // The page comes two seconds in, once the program has drawn its empty screen.
+  std::string stream(240, '\0');
+  stream += "\x13Y\x13S\x0c\x1f\x42\x41SOMM Retour 3615";
+  stream.append(120 * 60, '\0');
+  return stream;
+}
+
+TEST_F(QuilmarHelp, APointedWordIsSentByALeftClick) {
+  suite_test::WriteFile(dir_ / "LINE.VTX", PageOnTheLine());
+  run_.env["PC_COM1"] = "file:" + (dir_ / "LINE.VTX");
+  run_.env["PC_COM1_LOG"] = dir_ / "line.log";
+  struct Case {
+    int column;
+    std::string sent;
+    std::string line;  // the status row while pointing
+  };
+  const Case cases[] = {
+      {2, "\x13\x46", "MOT EN  2, 3:                   SOMMAIRE\n"},       // SOMM: Sommaire
+      {8, "\x13\x42", "MOT EN  8, 3:                     RETOUR\n"},       // Retour
+      {14, "3615\x13\x41", "MOT EN 14, 3:                       3615\n"},  // typed, then Envoi
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    std::filesystem::remove(dir_ / "line.log");
+    const std::string at = std::to_string(c.column) + " 3";
+    const suite_test::ProgramResult r =
+        Run("wait 4000\nclick " + at + " right\nwait 2500\ndump\nclick " + at +
+            "\nwait 500\ndump\nkey Alt-X\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_TRUE(screens[0].starts_with(c.line)) << "two seconds on, the line still there\n"
+                                                << screens[0];
+    EXPECT_FALSE(screens[1].starts_with("MOT EN ")) << screens[1];
+    const std::string log = suite_test::ReadFile(dir_ / "line.log");
+    EXPECT_NE(log.find(c.sent), std::string::npos) << screens[0];
+  }
+}
+
+TEST_F(QuilmarHelp, AKeyEndsPointingAndSendsNothing) {
+  suite_test::WriteFile(dir_ / "LINE.VTX", PageOnTheLine());
+  run_.env["PC_COM1"] = "file:" + (dir_ / "LINE.VTX");
+  run_.env["PC_COM1_LOG"] = dir_ / "line.log";
+  const suite_test::ProgramResult r =
+      Run("wait 3000\nclick 2 3 right\nwait 500\ntext \"a\"\nwait 500\ndump\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string log = suite_test::ReadFile(dir_ / "line.log");
+  EXPECT_EQ(log.find('a'), std::string::npos) << "the key is taken";
+  EXPECT_EQ(log.find("\x13\x46"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace core

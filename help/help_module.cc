@@ -33,6 +33,13 @@ bool HelpModule::ServeMouse() {
     } else {
       peers_->OpenMainMenu();
     }
+  } else if (toolkit_.mouse.RightDown &&
+             (state_.modemControl == state::kNoModemControl || state_.connected)) {
+    const std::string word = PointWord();
+    if (!state_.Interrupted) {
+      ui::ReadButtons(toolkit_);
+      if (!word.empty() && toolkit_.mouse.LeftDown) SendWord(word);
+    }
   }
   return true;
 }

@@ -31,6 +31,10 @@ class HelpModule : public HelpPort {
   bool LineHasPriority() const;
   void TakeProgramDirectory();
 
+  // Word pointing after a right click: the word under the pointer on the status row until a key
+  // or a click; the word, when the left button ends it.
+  std::string PointWord();
+  void SendWord(const std::string& word);
   // The information screen's parts.
   void DrawInformationFields(bool colour);
 

@@ -26,6 +26,11 @@ class HelpPeers {
   virtual ui::BilledTime ConnectionTime() { return {}; }
   // A left click on the emulation screen away from the mode panel's help mention.
   virtual void OpenMainMenu() {}
+  // What a pointed word sends: a key as the keyboard encodes it, or a modem command.
+  virtual void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) {
+    (void)ch, (void)ext, (void)shiftHeld;
+  }
+  virtual void ModemCommand(int command) { (void)command; }
 };
 
 class HelpPort : public videotex::UiHooks {

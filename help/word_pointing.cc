@@ -14,9 +14,10 @@ struct Entry {
   FunctionKeyWord key;
 };
 
-// BIOS scan codes of the keys, as EncodeKey takes them (Backspace, Tab, Esc and Enter are plain
-// characters).
-constexpr uint8_t kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanDel = 83;
+// The extended keys' codes as the key reader gives them and EncodeKey takes them (Backspace, Tab,
+// Esc and Enter are plain characters).
+constexpr uint8_t kScanF1 = ui::kKeyF1, kScanF2 = ui::kKeyF1 + 1, kScanF3 = ui::kKeyF1 + 2,
+                  kScanDel = ui::kKeyDel;
 constexpr int kConnectionEndCommand = 15;
 
 constexpr std::array<Entry, 15> kWords = {{

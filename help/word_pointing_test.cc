@@ -42,15 +42,15 @@ TEST(WordPointing, FunctionKeyWordsAndAbbreviations) {
   const Case cases[] = {
       {"Retour", "RETOUR", ui::kKeyEsc, 0, 0},
       {"RTOUR", "RETOUR", ui::kKeyEsc, 0, 0},
-      {"SOMM", "SOMMAIRE", 0, 60, 0},
-      {"sommr", "SOMMAIRE", 0, 60, 0},
-      {"R\x82p\x82tition", "REPETITION", 0, 61, 0},
-      {"R\x88PET", "REPETITION", 0, 61, 0},
+      {"SOMM", "SOMMAIRE", 0, 160, 0},
+      {"sommr", "SOMMAIRE", 0, 160, 0},
+      {"R\x82p\x82tition", "REPETITION", 0, 161, 0},
+      {"R\x88PET", "REPETITION", 0, 161, 0},
       {"Suite", "SUITE", ui::kKeyTab, 0, 0},
       {"envoi", "ENVOI", ui::kKeyEnter, 0, 0},
-      {"Guide", "GUIDE", 0, 59, 0},
+      {"Guide", "GUIDE", 0, 159, 0},
       {"Correc", "CORRECTION", ui::kKeyBackspace, 0, 0},
-      {"Annul", "ANNULATION", 0, 83, 0},
+      {"Annul", "ANNULATION", 0, 183, 0},
       {"Cx/Fin", "CX/FIN", 0, 0, 15},
   };
   for (const Case& c : cases) {
