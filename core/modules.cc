@@ -24,7 +24,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.capture =
       std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
-  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
+  m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal, &p.link);
   m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
   return m;
@@ -133,6 +133,24 @@ class CostsPeersOf final : public costs::CostsPeers {
 
  private:
   Modules& modules_;
+};
+
+// The information screen's requests: the costs module's figures and the timer's chronometer.
+class HelpPeersOf final : public help::HelpPeers {
+ public:
+  explicit HelpPeersOf(Modules& modules) : m_(modules) {}
+  double RunningCost() override { return m_.costs->RunningCost(); }
+  double TotalCost() override { return m_.costs->TotalCost(); }
+  ui::ClockTime TotalTime() override { return m_.costs->TotalTime(); }
+  ui::BilledTime ConnectionTime() override { return m_.timer->ConnectionTime(); }
+  void OpenMainMenu() override { m_.menus->OpenMenu("MAIN"); }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+  void ModemCommand(int command) override { m_.modem->ModemCommand(command, {}); }
+
+ private:
+  Modules& m_;
 };
 
 // The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
@@ -251,7 +269,7 @@ class MenusPeersOf final : public menus::MenusPeers {
     modules_.help->ShowHelp(fileName, &p);
     *page = static_cast<uint8_t>(p);
   }
-  void ShowMainHelp() override { modules_.help->ShowHelp("QUILMAR.HLP", &helpPage_); }
+  void ShowMainHelp() override { modules_.help->ShowMainHelp(); }
   void ResetTerminalScreen() override { modules_.help->ResetTerminalScreen(); }
   void ShowInformation() override { modules_.help->ShowInformation(); }
   void ToggleScreenWidth() override { modules_.config->ToggleScreenWidth(); }
@@ -293,8 +311,6 @@ class MenusPeersOf final : public menus::MenusPeers {
 
  private:
   Modules& modules_;
-  // The main help file's page, until the help module keeps it.
-  int helpPage_ = 1;
 };
 
 }  // namespace
@@ -308,6 +324,8 @@ void ConnectPeers(Modules& m) {
   m.config->SetPeers(*m.configPeers);
   m.costsPeers = std::make_unique<CostsPeersOf>(m);
   m.costs->SetPeers(*m.costsPeers);
+  m.helpPeers = std::make_unique<HelpPeersOf>(m);
+  m.help->SetPeers(*m.helpPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
   m.shellPeers = std::make_unique<ShellPeersOf>(m);

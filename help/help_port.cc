@@ -17,6 +17,12 @@ void HelpPort::ResetTerminalScreen() {
   videotex::SetCursorSize(terminal_, state_.mode == state::kVideoTex ? 7 : 5);
 }
 
+void HelpPort::ShowMainHelp() {
+  int page = state_.HelpPage;
+  ShowHelp("QUILMAR.HLP", &page);
+  state_.HelpPage = uint8_t(page);
+}
+
 void HelpPort::ShowError(std::string_view cp437) {
   ui::ShowError(toolkit_, cp437);
 }

@@ -52,8 +52,9 @@ struct TerminalState : ToolkitFlags {
   bool messageSending = false;
 
   // --- Help and panels (the help viewer, the side panel, the keyboard and the menus) ---
-  uint8_t HelpPage = 1;       // where the program's help file opens next
-  uint8_t SidePanelPage = 1;  // the side-panel page shown; 0 stands for the last one
+  uint8_t HelpPage = 1;         // where the program's help file opens next
+  uint8_t SidePanelPage = 1;    // the side-panel page shown; 0 stands for the last one
+  bool statusRowTaken = false;  // word pointing shows its line there: the timer leaves the row
 
   // --- Ending the run and the connection log ---
   bool quitAfterHangUp = false;  // leave once disconnected and logged

@@ -88,7 +88,7 @@ void TimerModule::ChainToPrevious() {
 }
 
 bool TimerModule::StatusWritable() const {
-  return state_.emulatorActive && !terminal_.screen.blanked;
+  return state_.emulatorActive && !terminal_.screen.blanked && !state_.statusRowTaken;
 }
 
 void TimerModule::PutStatusCell(int column, uint8_t character, uint8_t attribute) {
@@ -127,7 +127,7 @@ void TimerModule::PerSecondPass() {
   // The chronometer follows the connection whatever the screen shows, since the automatic
   // hang-up and the alarm read it.
   if (st.connected) UpdateChronometer();
-  if (settings.chronoShown && st.emulatorActive && textMode) {
+  if (settings.chronoShown && st.emulatorActive && textMode && !st.statusRowTaken) {
     ShowTime(counters.chronometer, at.chronometer, kMarkAttribute);
   }
 
@@ -136,7 +136,7 @@ void TimerModule::PerSecondPass() {
     if (mark != 0) PutStatusCell(at.autoDisconnect, mark, kMarkAttribute);
   }
 
-  if (settings.clockShown && st.emulatorActive) {
+  if (settings.clockShown && st.emulatorActive && !st.statusRowTaken) {
     pc::Regs clock;
     clock.ax = 0x0000;
     machine_.Int(pc::ivt::kClock, clock);
