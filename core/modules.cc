@@ -3,6 +3,7 @@
 #include "costs/costs_module.h"
 #include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
+#include "macros/macros_module.h"
 #include "modem/modem_module.h"
 #include "timer/timer_module.h"
 
@@ -18,7 +19,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
-  m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
+  m.macros = std::make_unique<macros::MacrosModule>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
   m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
   return m;
@@ -105,6 +106,18 @@ class KeyboardPeersOf final : public keyboard::KeyboardPeers {
   Modules& m_;
 };
 
+// The macros' keystrokes, typed through the keyboard module as it stands when one is sent.
+class MacrosPeersOf final : public macros::MacrosPeers {
+ public:
+  explicit MacrosPeersOf(Modules& modules) : m_(modules) {}
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+
+ private:
+  Modules& m_;
+};
+
 }  // namespace
 
 void ConnectPeers(Modules& m) {
@@ -116,6 +129,8 @@ void ConnectPeers(Modules& m) {
   m.costs->SetPeers(*m.costsPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
+  m.macrosPeers = std::make_unique<MacrosPeersOf>(m);
+  m.macros->SetPeers(*m.macrosPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

@@ -49,6 +49,7 @@ struct Modules {
   std::unique_ptr<timer::TimerPeers> timerPeers;
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
+  std::unique_ptr<macros::MacrosPeers> macrosPeers;
 };
 
 // Replaces some of the modules once the defaults are built.
