@@ -1,6 +1,7 @@
 #include "core/modules.h"
 
 #include "costs/costs_module.h"
+#include "directory/directory_module.h"
 #include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
 #include "macros/macros_module.h"
@@ -17,7 +18,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
-  m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
+  m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosModule>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);

@@ -3,6 +3,8 @@
 // directory is ever changed.
 #pragma once
 
+#include <string_view>
+
 #include "platform/machine.h"
 #include "state/terminal_state.h"
 #include "ui/toolkit.h"
@@ -24,6 +26,8 @@ class DirectoryPort {
   virtual void AskSaveDirectory();
   // Alt-N and N: the directory window.
   virtual void OpenDirectory() {}
+  // The directory file a configuration names, read when the window next opens.
+  virtual void SetDirectoryFileName(std::string_view name) { (void)name; }
 
  protected:
   pc::Machine& machine_;

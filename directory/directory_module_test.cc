@@ -1,0 +1,181 @@
+// The directory's files as the user meets them: what opening the window reads, the save with
+// its questions, and a save that fails leaving the old file and the name as they were.
+#include "directory/directory_module.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/devices/keyboard.h"
+#include "platform/host/cp437.h"
+#include "platform/host/key_script.h"
+#include "tests/support/temp_dir.h"
+#include "ui/screen.h"
+
+namespace directory {
+namespace {
+
+struct DriveHolder {
+  suite_test::TempDir drive{"directory"};
+};
+
+class DirectoryTest : public DriveHolder, public ::testing::Test {
+ protected:
+  explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {})
+      : machine(Settings(drive.path(), freeBytes)),
+        toolkit(machine, state),
+        directory(machine, state, toolkit) {
+    ui::InitToolkit(toolkit);
+    machine.scheduler().At(3600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a dialog was still waiting after an hour of machine time";
+      state.QuitRequested = true;
+    });
+  }
+  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free) {
+    pc::Settings settings = pc::Settings::ForTest();
+    settings.drives[2] = path;
+    settings.driveFreeBytes[2] = free;
+    return settings;
+  }
+  void PutHostFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(drive.path() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string HostBytes(const std::string& name) {
+    std::ifstream in(drive.path() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void At(uint32_t afterMs, std::function<void()> action) {
+    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
+  }
+  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+    return t;
+  }
+  std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) {
+      std::string cp437;
+      for (int column = 1; column <= 40; ++column) {
+        cp437.push_back(char(ui::CellAt(toolkit, column, row) & 0xFF));
+      }
+      text += pc::Cp437StringToUtf8(cp437) + "\n";
+    }
+    return text;
+  }
+  // What the user typed: entry 1 named TYPED.
+  void Typed() {
+    directory.Entries()[0].name = "TYPED";
+    directory.MarkModified();
+  }
+
+  pc::Machine machine;
+  state::TerminalState state;
+  ui::Toolkit toolkit;
+  DirectoryModule directory;
+};
+
+const std::string kFile = "#\r\n3\r\nFILE\r\n:\r\n3615\r\n:\r\n:\r\n\x1A";
+
+TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
+  struct Case {
+    const char* what;
+    std::string configured;
+    bool connected;
+    std::string expectedName;  // of entry 1
+  };
+  const Case cases[] = {
+      {"no file configured: what was typed stays", "*.ANR", false, "TYPED"},
+      {"refused while connected", "C:\\TEL", true, "TYPED"},
+      {"a configured file that does not open empties the entries", "C:\\NONE", false, ""},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.Entries()[0].name = "TYPED";
+    directory.SetDirectoryFileName(k.configured);
+    state.connected = k.connected;
+    std::string screen;
+    At(200, [&] { screen = ScreenText(); });
+    Keys({"Esc"}, 400);
+    directory.OpenDirectory();
+    EXPECT_EQ(directory.Entries()[0].name, k.expectedName) << k.what;
+    EXPECT_EQ(screen.find("║ Terminal déjà connecté !! ║") != std::string::npos, k.connected)
+        << k.what << "\n"
+        << screen;
+  }
+}
+
+TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneIsRead) {
+  PutHostFile("TEL.ANR", kFile);
+  Typed();
+  directory.SetDirectoryFileName("C:\\TEL");
+  std::string question;
+  At(300, [&] { question = ScreenText(); });
+  Keys({"N"}, 500);
+  directory.OpenDirectory();
+  EXPECT_NE(question.find("Anr modifié:sauver? (O/N)"), std::string::npos) << question;
+  EXPECT_EQ(directory.Entries()[2].name, "FILE");
+  EXPECT_TRUE(directory.Entries()[0].Empty());
+  EXPECT_FALSE(directory.DirectoryModified());
+  EXPECT_EQ(directory.FileName(), "C:\\TEL.ANR");
+  // Opened again, the same file is not read over what was typed since.
+  Typed();
+  directory.OpenDirectory();
+  EXPECT_EQ(directory.Entries()[0].name, "TYPED");
+}
+
+TEST_F(DirectoryTest, TheSaveAtExitWritesAndEmpties) {
+  Typed();
+  Keys({"O", "C", ":", "\\", "T", "Enter"}, 300);
+  directory.AskSaveDirectory();
+  EXPECT_TRUE(HostBytes("T.ANR").starts_with("#\r\n1\r\nTYPED\r\n:\r\n:\r\n:\r\n:\r\n#\r\n2\r\n"));
+  EXPECT_FALSE(directory.DirectoryModified());
+  EXPECT_TRUE(directory.Entries()[0].Empty());
+  EXPECT_EQ(directory.FileName(), "*.ANR");
+}
+
+TEST_F(DirectoryTest, AnExistingFileIsReplacedOnlyOnYes) {
+  PutHostFile("T.ANR", kFile);
+  Typed();
+  std::string question;
+  At(900, [&] { question = ScreenText(); });
+  Keys({"O", "C", ":", "\\", "T", "Enter", "N"}, 300);
+  directory.AskSaveDirectory();
+  EXPECT_NE(question.find("Écraser l'ancien ?  (O/N)"), std::string::npos) << question;
+  EXPECT_EQ(HostBytes("T.ANR"), kFile);
+  EXPECT_TRUE(directory.DirectoryModified());
+}
+
+class FullDriveDirectoryTest : public DirectoryTest {
+ protected:
+  FullDriveDirectoryTest() : DirectoryTest(100) {}
+};
+
+TEST_F(FullDriveDirectoryTest, AFailedSaveKeepsTheOldFileAndPutsTheNameBack) {
+  PutHostFile("TEL.ANR", kFile);
+  directory.SetDirectoryFileName("C:\\TEL");
+  directory.OpenDirectory();
+  Typed();
+  // Enter keeps the proposed name, O replaces the file, the error box, then Esc at the box again.
+  Keys({"Enter", "O"}, 300);
+  Keys({"Esc"}, 6000);
+  EXPECT_NE(directory.SaveDirectory(false), 0);
+  EXPECT_EQ(HostBytes("TEL.ANR"), kFile);
+  EXPECT_EQ(directory.FileName(), "C:\\TEL.ANR");
+  EXPECT_TRUE(directory.DirectoryModified());
+}
+
+}  // namespace
+}  // namespace directory
