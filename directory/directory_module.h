@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "directory/directory_editing.h"
 #include "directory/directory_port.h"
 #include "formats/anr/directory_file.h"
 
@@ -44,7 +45,20 @@ class DirectoryModule : public DirectoryPort {
   const std::string& FileName() const { return fileName_; }
 
  private:
+  // The window's parts (directory_window.cc).
+  void DrawWindow();
+  void DrawCommandLine();
+  void DrawEntries();
+  void EditField(std::string& field, int column, int maxLength, int width, bool digitsOnly);
+  void EditEntry();
+  void EditPrefix();
+  void PrintDirectory();
+  void RunWindow();
+
   formats::anr::Directory entries_;
+  View view_;
+  int page_ = 0;
+  bool moving_ = false;
   std::string fileName_{kDirectoryMask};
   std::string loadedName_;
   std::string configuredName_{kDirectoryMask};

@@ -94,12 +94,17 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     const char* what;
     std::string configured;
     bool connected;
-    std::string expectedName;  // of entry 1
+    std::string expectedName;       // of entry 1
+    std::vector<std::string> keys;  // to close the boxes and the window
   };
   const Case cases[] = {
-      {"no file configured: what was typed stays", "*.ANR", false, "TYPED"},
-      {"refused while connected", "C:\\TEL", true, "TYPED"},
-      {"a configured file that does not open empties the entries", "C:\\NONE", false, ""},
+      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}},
+      {"refused while connected", "C:\\TEL", true, "TYPED", {"Esc"}},
+      {"a configured file that does not open empties the entries",
+       "C:\\NONE",
+       false,
+       "",
+       {"Esc", "Esc"}},
   };
   for (const Case& k : cases) {
     directory.Entries() = {};
@@ -108,7 +113,7 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     state.connected = k.connected;
     std::string screen;
     At(200, [&] { screen = ScreenText(); });
-    Keys({"Esc"}, 400);
+    Keys(k.keys, 400);
     directory.OpenDirectory();
     EXPECT_EQ(directory.Entries()[0].name, k.expectedName) << k.what;
     EXPECT_EQ(screen.find("║ Terminal déjà connecté !! ║") != std::string::npos, k.connected)
@@ -123,7 +128,7 @@ TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneI
   directory.SetDirectoryFileName("C:\\TEL");
   std::string question;
   At(300, [&] { question = ScreenText(); });
-  Keys({"N"}, 500);
+  Keys({"N", "Esc"}, 500);
   directory.OpenDirectory();
   EXPECT_NE(question.find("Anr modifié:sauver? (O/N)"), std::string::npos) << question;
   EXPECT_EQ(directory.Entries()[2].name, "FILE");
@@ -132,6 +137,7 @@ TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneI
   EXPECT_EQ(directory.FileName(), "C:\\TEL.ANR");
   // Opened again, the same file is not read over what was typed since.
   Typed();
+  Keys({"Esc"});
   directory.OpenDirectory();
   EXPECT_EQ(directory.Entries()[0].name, "TYPED");
 }
@@ -158,6 +164,47 @@ TEST_F(DirectoryTest, AnExistingFileIsReplacedOnlyOnYes) {
   EXPECT_TRUE(directory.DirectoryModified());
 }
 
+TEST_F(DirectoryTest, TheWindow) {
+  PutHostFile("TEL.ANR",
+              "#\r\n1\r\nULLA\r\n0\r\n3615123456\r\nULLA\r\nHAYES\r\n"
+              "#\r\n17\r\nBOB\r\n:\r\n12\r\n:\r\n:\r\n\x1A");
+  directory.SetDirectoryFileName("C:\\TEL");
+  std::string drawn, paged;
+  At(300, [&] { drawn = ScreenText(); });
+  Keys({"Right"}, 400);
+  At(600, [&] { paged = ScreenText(); });
+  Keys({"Esc"}, 700);
+  directory.OpenDirectory();
+  const std::string kDrawn =
+      "                                        \n"
+      "┌─────────ANNUAIRE TELEPHONIQUE────────┐\n"
+      "╞══════════════════════════════════════╡\n"
+      "│Fichier annuaire édité =   TEL.ANR    │\n"
+      "│ N° │ Nom │ Numéro │ Service │Conf.CNF│\n"
+      "│────┼─────┼────────┼─────────┼────────│\n"
+      "│  1 │ULLA │36151234│ULLA     │HAYES   │\n"
+      "│  2 │     │        │         │        │\n"
+      "│  3 │     │        │         │        │\n"
+      "│  4 │     │        │         │        │\n"
+      "│  5 │     │        │         │        │\n"
+      "│  6 │     │        │         │        │\n"
+      "│  7 │     │        │         │        │\n"
+      "│  8 │     │        │         │        │\n"
+      "│  9 │     │        │         │        │\n"
+      "│ 10 │     │        │         │        │\n"
+      "│ 11 │     │        │         │        │\n"
+      "│ 12 │     │        │         │        │\n"
+      "│ 13 │     │        │         │        │\n"
+      "│ 14 │     │        │         │        │\n"
+      "│ 15 │     │        │         │        │\n"
+      "│ 16 │     │        │         │        │\n"
+      "├──────────Pré-code = 0────────────────┤\n"
+      "│↑↓ ◄► HOME END INS DEL Lit Ecr Clr Esc│\n"
+      "└─←──────────────────────────────────→─┘\n";
+  EXPECT_EQ(drawn, kDrawn);
+  EXPECT_NE(paged.find("│↑↓ ◄► Nettoye Trie Imprime Précode Esc│"), std::string::npos) << paged;
+}
+
 class FullDriveDirectoryTest : public DirectoryTest {
  protected:
   FullDriveDirectoryTest() : DirectoryTest(100) {}
@@ -166,6 +213,7 @@ class FullDriveDirectoryTest : public DirectoryTest {
 TEST_F(FullDriveDirectoryTest, AFailedSaveKeepsTheOldFileAndPutsTheNameBack) {
   PutHostFile("TEL.ANR", kFile);
   directory.SetDirectoryFileName("C:\\TEL");
+  Keys({"Esc"});
   directory.OpenDirectory();
   Typed();
   // Enter keeps the proposed name, O replaces the file, the error box, then Esc at the box again.
