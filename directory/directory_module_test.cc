@@ -205,6 +205,56 @@ TEST_F(DirectoryTest, TheWindow) {
   EXPECT_NE(paged.find("│↑↓ ◄► Nettoye Trie Imprime Précode Esc│"), std::string::npos) << paged;
 }
 
+// Entries typed in the window: the fields one after another (Esc keeps a field and goes on),
+// then what Ins, Del, sorting and move mode make of them.
+TEST_F(DirectoryTest, KeysInTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> names;  // entries 1..4
+    std::string number1;
+  };
+  // The window keeps its selection from one opening to the next: Home first.
+  const std::vector<std::string> typeTwo = {"Home", "Enter", "B",   "O",   "B",    "Enter", "1",
+                                            "2",    "Enter", "Esc", "Esc", "Down", "Enter", "A",
+                                            "L",    "Enter", "Esc", "Esc", "Esc"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> keys = typeTwo;
+    keys.insert(keys.end(), more.begin(), more.end());
+    keys.push_back("Esc");
+    return keys;
+  };
+  const Case cases[] = {
+      {"two entries typed", with({}), {"BOB", "AL", "", ""}, "12"},
+      {"Ins opens a gap", with({"Home", "Ins"}), {"", "BOB", "AL", ""}, ""},
+      {"Del closes it", with({"Home", "Del"}), {"AL", "", "", ""}, ""},
+      {"sorted by name", with({"Right", "T"}), {"AL", "BOB", "", ""}, ""},
+      {"move mode carries an entry",
+       with({"D", "Down", "Down", "Enter"}),
+       {"BOB", "", "", "AL"},
+       "12"},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    Keys(k.keys, 300);
+    directory.OpenDirectory();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 4; ++i) names.push_back(directory.Entries()[i].name);
+    EXPECT_EQ(names, k.names) << k.what;
+    EXPECT_EQ(directory.Entries()[0].number, k.number1) << k.what;
+    EXPECT_TRUE(directory.DirectoryModified()) << k.what;
+  }
+}
+
+TEST_F(DirectoryTest, APrefixNeedsANumber) {
+  std::string error;
+  At(400, [&] { error = ScreenText(); });
+  Keys({"Right", "P"}, 100);
+  Keys({"Esc", "Esc"}, 2000);
+  directory.OpenDirectory();
+  EXPECT_NE(error.find("Abonné désigné VIDE !"), std::string::npos) << error;
+}
+
 class FullDriveDirectoryTest : public DirectoryTest {
  protected:
   FullDriveDirectoryTest() : DirectoryTest(100) {}
