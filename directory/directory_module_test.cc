@@ -26,8 +26,9 @@ struct DriveHolder {
 
 class DirectoryTest : public DriveHolder, public ::testing::Test {
  protected:
-  explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {})
-      : machine(Settings(drive.path(), freeBytes)),
+  explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {},
+                         const std::string& lpt = "none")
+      : machine(Settings(drive.path(), freeBytes, lpt)),
         toolkit(machine, state),
         directory(machine, state, toolkit) {
     ui::InitToolkit(toolkit);
@@ -36,8 +37,10 @@ class DirectoryTest : public DriveHolder, public ::testing::Test {
       state.QuitRequested = true;
     });
   }
-  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free) {
+  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free,
+                               const std::string& lpt) {
     pc::Settings settings = pc::Settings::ForTest();
+    settings.lpt[0] = lpt;
     settings.drives[2] = path;
     settings.driveFreeBytes[2] = free;
     return settings;
@@ -253,6 +256,63 @@ TEST_F(DirectoryTest, APrefixNeedsANumber) {
   Keys({"Esc", "Esc"}, 2000);
   directory.OpenDirectory();
   EXPECT_NE(error.find("Abonné désigné VIDE !"), std::string::npos) << error;
+}
+
+class PrinterDirectoryTest : public DirectoryTest {
+ protected:
+  explicit PrinterDirectoryTest(const std::string& lpt) : DirectoryTest({}, lpt) {}
+  std::string Printed(const std::vector<std::string>& keys) {
+    std::string screen;
+    At(500, [&] { screen = ScreenText(); });
+    Keys(keys, 200);
+    Keys({"Esc"}, 3000);
+    directory.OpenDirectory();
+    return screen;
+  }
+};
+
+// The printer's folder is made before the machine that prints into it.
+struct PrinterHolder {
+  suite_test::TempDir printer{"lpt"};
+};
+
+class FilePrinterTest : public PrinterHolder, public PrinterDirectoryTest {
+ protected:
+  FilePrinterTest() : PrinterDirectoryTest("file:" + printer.path() + "/printed") {}
+  std::string PrintedBytes() {
+    std::ifstream in(printer.path() + "/printed", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(FilePrinterTest, TheListingByteForByte) {
+  directory.Entries()[1] = {"BANK", "0", "1234567890", "CODE", "HAYES"};
+  const std::string screen = Printed({"Right", "I"});
+  const std::string bar(50, '\262');
+  EXPECT_EQ(PrintedBytes(),
+            " Nom  \262 Pr\202fixe  \262 Num\202ro   \262    Code   \262  Config.\n\r" + bar +
+                "\n\r"
+                "      \262          \262            \262           \262         \n\r"
+                "BANK  \262 0        \262 1234567890 \262 CODE      \262 HAYES\n\r"
+                "\n\r")
+      << screen;
+}
+
+TEST_F(FilePrinterTest, NothingToPrint) {
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("RIEN à imprimer !"), std::string::npos) << screen;
+  EXPECT_EQ(PrintedBytes(), "");
+}
+
+class NoPrinterTest : public PrinterDirectoryTest {
+ protected:
+  NoPrinterTest() : PrinterDirectoryTest("none") {}
+};
+
+TEST_F(NoPrinterTest, ThePrinterIsOutOfReach) {
+  directory.Entries()[0].name = "A";
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
 }
 
 class FullDriveDirectoryTest : public DirectoryTest {
