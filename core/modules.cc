@@ -18,7 +18,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
-  m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit);
+  m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit, p.link);
   m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
   m.macros = std::make_unique<macros::MacrosModule>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
@@ -119,6 +119,22 @@ class MacrosPeersOf final : public macros::MacrosPeers {
   Modules& m_;
 };
 
+// The directory's call: the modem dials and hangs up, the keyboard types the Enter after the
+// service text.
+class DirectoryPeersOf final : public directory::DirectoryPeers {
+ public:
+  explicit DirectoryPeersOf(Modules& modules) : m_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+
+ private:
+  Modules& m_;
+};
+
 }  // namespace
 
 void ConnectPeers(Modules& m) {
@@ -132,6 +148,8 @@ void ConnectPeers(Modules& m) {
   m.keyboard->SetPeers(*m.keyboardPeers);
   m.macrosPeers = std::make_unique<MacrosPeersOf>(m);
   m.macros->SetPeers(*m.macrosPeers);
+  m.directoryPeers = std::make_unique<DirectoryPeersOf>(m);
+  m.directory->SetPeers(*m.directoryPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

@@ -50,6 +50,7 @@ struct Modules {
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
   std::unique_ptr<macros::MacrosPeers> macrosPeers;
+  std::unique_ptr<directory::DirectoryPeers> directoryPeers;
 };
 
 // Replaces some of the modules once the defaults are built.

@@ -8,6 +8,7 @@
 #include "directory/directory_editing.h"
 #include "directory/directory_port.h"
 #include "formats/anr/directory_file.h"
+#include "serial/serial_link.h"
 
 namespace directory {
 
@@ -22,7 +23,9 @@ inline constexpr std::string_view kSaveQuestion = "Anr modifi\202:sauver? (O/N)"
 
 class DirectoryModule : public DirectoryPort {
  public:
-  using DirectoryPort::DirectoryPort;
+  DirectoryModule(pc::Machine& machine, state::TerminalState& state, ui::Toolkit& toolkit,
+                  serial::ComLink& link)
+      : DirectoryPort(machine, state, toolkit), link_(link) {}
 
   void Start(bool helpAsked) override;
   bool DirectoryModified() const override { return modified_; }
@@ -54,7 +57,10 @@ class DirectoryModule : public DirectoryPort {
   void EditPrefix();
   void PrintDirectory();
   void RunWindow();
+  // "A": true when the call connected and the window is to close.
+  bool CallEntry();
 
+  serial::ComLink& link_;
   formats::anr::Directory entries_;
   View view_;
   int page_ = 0;

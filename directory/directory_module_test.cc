@@ -30,7 +30,8 @@ class DirectoryTest : public DriveHolder, public ::testing::Test {
                          const std::string& lpt = "none")
       : machine(Settings(drive.path(), freeBytes, lpt)),
         toolkit(machine, state),
-        directory(machine, state, toolkit) {
+        link(machine),
+        directory(machine, state, toolkit, link) {
     ui::InitToolkit(toolkit);
     machine.scheduler().At(3600 * pc::kNsPerSecond, [this] {
       ADD_FAILURE() << "a dialog was still waiting after an hour of machine time";
@@ -87,6 +88,7 @@ class DirectoryTest : public DriveHolder, public ::testing::Test {
   pc::Machine machine;
   state::TerminalState state;
   ui::Toolkit toolkit;
+  serial::ComLink link;
   DirectoryModule directory;
 };
 
@@ -256,6 +258,84 @@ TEST_F(DirectoryTest, APrefixNeedsANumber) {
   Keys({"Esc", "Esc"}, 2000);
   directory.OpenDirectory();
   EXPECT_NE(error.find("Abonné désigné VIDE !"), std::string::npos) << error;
+}
+
+// What a call asks of the modem and the keyboard, with the machine time of each.
+struct CallRecorder : DirectoryPeers {
+  explicit CallRecorder(pc::Machine& m) : machine(m) {}
+  void ModemCommand(int command, std::string_view text) override {
+    events.push_back(std::to_string(command) + " " + std::string(text));
+  }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    events.push_back("key " + std::to_string(ch) + "/" + std::to_string(ext) +
+                     (shiftHeld ? " shift" : "") + " at " +
+                     std::to_string(machine.Now() / pc::kNsPerMs / 1000) + " s");
+  }
+  pc::Machine& machine;
+  std::vector<std::string> events;
+};
+
+TEST_F(DirectoryTest, CallingAnEntry) {
+  struct Case {
+    const char* what;
+    uint8_t modemControl;
+    formats::anr::DirectoryEntry entry;
+    int connectAtMs;                // 0: the carrier never comes
+    std::vector<std::string> keys;  // after "A"
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"no number", state::kHayesControl, {"X", "", "", "", ""}, 0, {"Esc"}, {}},
+      {"no Hayes modem", state::kMinitelControl, {"X", "", "3615", "", ""}, 0, {"Esc"}, {}},
+      {"Esc abandons with the hang-up",
+       state::kHayesControl,
+       {"X", "0", "3615", "", ""},
+       0,
+       {"Esc", "Esc"},
+       {"12 03615", "14 "}},
+      {"another key lets the call go on",
+       state::kHayesControl,
+       {"X", "", "3615", "", ""},
+       0,
+       {"Space", "Esc"},
+       {"12 3615"}},
+      {"connected: the service text, then Envoi 10 s later",
+       state::kHayesControl,
+       {"X", "", "3615", "ULLA", ""},
+       2000,
+       {},
+       {"12 3615", "key 13/0 at 12 s"}},
+      {"connected without a service: the window closes",
+       state::kHayesControl,
+       {"X", "", "3615", "", ""},
+       2000,
+       {},
+       {"12 3615"}},
+  };
+  for (const Case& k : cases) {
+    CallRecorder recorder(machine);
+    directory.SetPeers(recorder);
+    directory.Entries() = {};
+    directory.Entries()[0] = k.entry;
+    state.modemControl = k.modemControl;
+    state.connected = false;
+    const pc::Nanos start = machine.Now();
+    Keys({"Home", "Right", "Right", "A"}, 100);
+    Keys(k.keys, 1000);
+    if (k.connectAtMs != 0) At(uint32_t(k.connectAtMs), [this] { state.connected = true; });
+    directory.OpenDirectory();
+    for (std::string& e : recorder.events) {
+      // Times from the start of the case.
+      const size_t at = e.find(" at ");
+      if (at != std::string::npos) {
+        const int64_t seconds = std::stoll(e.substr(at + 4)) - start / pc::kNsPerSecond;
+        e = e.substr(0, at) + " at " + std::to_string(seconds) + " s";
+      }
+    }
+    EXPECT_EQ(recorder.events, k.events) << k.what;
+    state.connected = false;
+    machine.Delay(500);
+  }
 }
 
 class PrinterDirectoryTest : public DirectoryTest {

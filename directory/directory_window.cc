@@ -44,6 +44,12 @@ constexpr std::string_view kNothingToPrint = "RIEN \205 imprimer !";
 constexpr std::string_view kNoPrinter = "Imprimante inaccessible !";
 constexpr std::string_view kPrintError = "Erreur d'impression !";
 
+constexpr int kDialCommand = 12;
+constexpr int kHangUpCommand = 14;
+constexpr uint32_t kCallPollMs = 50;
+// The service text waits for the server's first page to come.
+constexpr uint32_t kServiceDelayMs = 10000;
+
 bool Cancelled(const state::TerminalState& s) {
   return s.EscapePressed || s.Interrupted;
 }
@@ -178,6 +184,39 @@ void DirectoryModule::PrintDirectory() {
   }
 }
 
+bool DirectoryModule::CallEntry() {
+  ui::Toolkit& tk = toolkit_;
+  const formats::anr::DirectoryEntry e = entries_[size_t(view_.selected - 1)];
+  if (e.number.empty() || state_.modemControl != state::kHayesControl) {
+    ui::Beep(tk, 500, 500);
+    return false;
+  }
+  ui::Beep(tk, 800, 200);
+  peers_->ModemCommand(kDialCommand, e.prefix + e.number);
+  while (!state_.connected) {
+    bool got = false;
+    const uint8_t key = ui::PollKey(tk, &got);
+    if (got) {
+      if (key != ui::kKeyEsc) return false;  // the call goes on, the window stays
+      ui::Beep(tk, 800, 100);
+      ui::Beep(tk, 500, 100);
+      peers_->ModemCommand(kHangUpCommand, "");
+      return false;
+    }
+    if (state_.QuitRequested || state_.Interrupted) return false;
+    machine_.Delay(kCallPollMs);
+  }
+  if (!e.service.empty()) {
+    machine_.Delay(kServiceDelayMs);
+    if (serial::ComWrite(link_, reinterpret_cast<const uint8_t*>(e.service.data()),
+                         uint16_t(e.service.size())) != 0) {
+      ui::Beep(tk, 500, 500);
+    }
+    peers_->EncodeKey(ui::kKeyEnter, 0, false);
+  }
+  return true;
+}
+
 void DirectoryModule::RunWindow() {
   ui::Toolkit& tk = toolkit_;
   for (;;) {
@@ -270,6 +309,9 @@ void DirectoryModule::RunWindow() {
       case 'D':
         moving_ = !moving_;
         ui::SetCursorSize(tk, moving_ ? 0 : 7);
+        break;
+      case 'A':
+        if (CallEntry()) return;
         break;
       case ui::kKeyEsc:
         return;
