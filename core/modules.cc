@@ -130,6 +130,9 @@ class DirectoryPeersOf final : public directory::DirectoryPeers {
   void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
     m_.keyboard->EncodeKey(ch, ext, shiftHeld);
   }
+  void ShowHelp(std::string_view fileName, int* page) override {
+    m_.help->ShowHelp(fileName, page);
+  }
 
  private:
   Modules& m_;

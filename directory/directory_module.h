@@ -64,6 +64,7 @@ class DirectoryModule : public DirectoryPort {
   formats::anr::Directory entries_;
   View view_;
   int page_ = 0;
+  int helpPage_ = 1;
   bool moving_ = false;
   std::string fileName_{kDirectoryMask};
   std::string loadedName_;

@@ -266,6 +266,9 @@ struct CallRecorder : DirectoryPeers {
   void ModemCommand(int command, std::string_view text) override {
     events.push_back(std::to_string(command) + " " + std::string(text));
   }
+  void ShowHelp(std::string_view fileName, int* page) override {
+    events.push_back("help " + std::string(fileName) + " " + std::to_string(*page));
+  }
   void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
     events.push_back("key " + std::to_string(ch) + "/" + std::to_string(ext) +
                      (shiftHeld ? " shift" : "") + " at " +
@@ -311,6 +314,12 @@ TEST_F(DirectoryTest, CallingAnEntry) {
        2000,
        {},
        {"12 3615"}},
+      {"F1 is the directory's help page",
+       state::kHayesControl,
+       {"X", "", "", "", ""},
+       0,
+       {"F1", "Esc"},
+       {"help ANNUAIRE.HLP 1"}},
   };
   for (const Case& k : cases) {
     CallRecorder recorder(machine);

@@ -19,6 +19,8 @@ class DirectoryPeers {
   virtual ~DirectoryPeers() = default;
   // The modem (dial 12, hang up 14).
   virtual void ModemCommand(int command, std::string_view text) { (void)command, (void)text; }
+  // The help viewer on a help file; *page is where it opens and where the user left it.
+  virtual void ShowHelp(std::string_view fileName, int* page) { (void)fileName, (void)page; }
   // The keyboard: one keystroke to the line in the current mode, as typed.
   virtual void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) {
     (void)ch, (void)ext, (void)shiftHeld;

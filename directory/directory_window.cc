@@ -310,6 +310,9 @@ void DirectoryModule::RunWindow() {
         moving_ = !moving_;
         ui::SetCursorSize(tk, moving_ ? 0 : 7);
         break;
+      case ui::kKeyF1:
+        peers_->ShowHelp("ANNUAIRE.HLP", &helpPage_);
+        break;
       case 'A':
         if (CallEntry()) return;
         break;
