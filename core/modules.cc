@@ -1,11 +1,15 @@
 #include "core/modules.h"
 
+#include "capture/capture_module.h"
+#include "config/config_module.h"
 #include "costs/costs_module.h"
 #include "directory/directory_module.h"
 #include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
 #include "macros/macros_module.h"
+#include "menus/menus_module.h"
 #include "modem/modem_module.h"
+#include "shell/shell_module.h"
 #include "timer/timer_module.h"
 
 namespace core {
@@ -17,12 +21,14 @@ Modules DefaultModules(const ModuleParts& p) {
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
-  m.config = std::make_unique<config::ConfigPort>(p.machine, p.state, p.toolkit);
+  m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
   m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit, p.link);
-  m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.capture =
+      std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
   m.macros = std::make_unique<macros::MacrosModule>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
-  m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
+  m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
+  m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
   return m;
 }
 
@@ -52,6 +58,81 @@ class TimerPeersOfModules : public timer::TimerPeers {
   Modules& modules_;
 };
 
+// The configuration's requests: the settings the modem, the timer and the menus hold, converted
+// between their own forms and the file's, and the files a load names handed to their modules.
+class ConfigPeersOfModules final : public config::ConfigPeers {
+ public:
+  explicit ConfigPeersOfModules(Modules& modules) : modules_(modules) {}
+
+  void CollectSettings(formats::cnf::ConfigRecord& r) override {
+    namespace cnf = formats::cnf;
+    auto& v = r.values;
+    if (const auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get())) {
+      const modem::ModemSettings& s = modem->settings;
+      v[cnf::kDebug] = s.debug ? 1 : 0;
+      v[cnf::kPulse] = s.pulse ? 1 : 0;
+      r.prefix = std::string(s.dialPrefix.view());
+      v[cnf::kDtrCmd] = s.dtrCommand ? 1 : 0;
+      v[cnf::kModHp] = uint8_t(s.speakerCommand - modem::kSpeakerNever + 1);
+      v[cnf::kNivSon] = uint8_t(s.level - '0');
+      r.files[cnf::kModemFile] = std::string(s.fileName.view());
+    }
+    v[cnf::kChnMnu] = modules_.menus->settings.chainedMenus ? 1 : 0;
+    // A costs module without a price file of its own leaves the name held.
+    const std::string prices = modules_.costs->PriceFileName();
+    if (!prices.empty()) r.files[cnf::kPriceFile] = prices;
+    // Likewise the macro and directory files.
+    const std::string macroFile = modules_.macros->MacroFileName();
+    if (!macroFile.empty()) r.files[cnf::kMacroFile] = macroFile;
+    const std::string directoryFile = modules_.directory->DirectoryFileName();
+    if (!directoryFile.empty()) r.files[cnf::kDirectoryFile] = directoryFile;
+    const timer::TimerSettings& t = modules_.timer->settings;
+    v[cnf::kMaxCnx] = uint8_t(t.maxConnectionMinutes);
+    v[cnf::kEcrOff] = uint8_t(t.blankDelay / 60);
+    v[cnf::kHeure] = t.clockShown ? 1 : 0;
+    v[cnf::kChrono] = t.chronoShown ? 1 : 0;
+    v[cnf::kSon] = t.alarmOn == 'O' ? 1 : 0;
+    v[cnf::kTpsMax] = t.alarmPeriod;
+    v[cnf::kDuree] = t.alarmSeconds;
+  }
+
+  void ApplySettings(const formats::cnf::ConfigRecord& r) override {
+    namespace cnf = formats::cnf;
+    const auto& v = r.values;
+    if (auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get())) {
+      modem::ModemSettings& s = modem->settings;
+      s.debug = v[cnf::kDebug] != 0;
+      s.pulse = v[cnf::kPulse] != 0;
+      s.dialPrefix.Assign(r.prefix);
+      s.dtrCommand = v[cnf::kDtrCmd] != 0;
+      s.speakerCommand = uint8_t(modem::kSpeakerNever + v[cnf::kModHp] - 1);
+      s.level = char('0' + v[cnf::kNivSon]);
+      s.fileName.Assign(r.files[cnf::kModemFile]);
+    }
+    modules_.menus->settings.chainedMenus = v[cnf::kChnMnu] != 0;
+    modules_.directory->SetDirectoryFileName(r.files[cnf::kDirectoryFile]);
+    timer::TimerSettings& t = modules_.timer->settings;
+    t.maxConnectionMinutes = v[cnf::kMaxCnx];
+    t.blankDelay = uint16_t(v[cnf::kEcrOff] * 60);
+    t.clockShown = v[cnf::kHeure] != 0;
+    t.chronoShown = v[cnf::kChrono] != 0;
+    t.alarmOn = v[cnf::kSon] != 0 ? 'O' : 'N';
+    t.alarmPeriod = v[cnf::kTpsMax];
+    t.alarmSeconds = v[cnf::kDuree];
+  }
+
+  void LoadMacros(std::string_view name) override { modules_.macros->LoadMacros(name); }
+  void LoadPriceFile(std::string_view name) override {
+    modules_.costs->SetPriceFileName(name);
+    modules_.costs->LoadPriceFile(false);
+  }
+  void SelectModemDriver() override { modules_.modem->SelectModemDriver(false); }
+  void ResetModem() override { modules_.modem->ModemCommand(modem::kResetCommand, ""); }
+
+ private:
+  Modules& modules_;
+};
+
 // The costs module's requests: the connection's duration, which the timer's chronometer keeps.
 class CostsPeersOf final : public costs::CostsPeers {
  public:
@@ -63,10 +144,11 @@ class CostsPeersOf final : public costs::CostsPeers {
 };
 
 // The keyboard's requests, forwarded to the modules that answer them as they stand when asked (a
-// test's own modules included). The menus have no module yet: opening one does nothing.
+// test's own modules included).
 class KeyboardPeersOf final : public keyboard::KeyboardPeers {
  public:
   explicit KeyboardPeersOf(Modules& modules) : m_(modules) {}
+  void OpenMenu(std::string_view menuName) override { m_.menus->OpenMenu(menuName); }
   void ModemCommand(int command, std::string_view text) override {
     m_.modem->ModemCommand(command, text);
   }
@@ -138,6 +220,122 @@ class DirectoryPeersOf final : public directory::DirectoryPeers {
   Modules& m_;
 };
 
+// The shell's requests around a program: the keyboard's hooks and mouse handler, the modem's
+// hang-up, the timer's chaining and alarm, the costs' log record.
+class ShellPeersOf final : public shell::ShellPeers {
+ public:
+  explicit ShellPeersOf(Modules& modules) : m_(modules) {}
+  void RemoveInterruptHooks() override { m_.keyboard->RemoveInterruptHooks(); }
+  void InstallInterruptHooks() override { m_.keyboard->InstallInterruptHooks(); }
+  void RemoveMouseEventHandler() override { m_.keyboard->RemoveMouseEventHandler(); }
+  void InstallMouseEventHandler() override { m_.keyboard->InstallMouseEventHandler(); }
+  uint8_t StartVideoMode() override { return m_.keyboard->StartVideoMode(); }
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void SetChainOnly(bool chainOnly) override { m_.timer->SetChainOnly(chainOnly); }
+  int AlarmPeriod() override {
+    const timer::TimerSettings& settings = m_.timer->settings;
+    return settings.alarmOn == 'O' ? settings.alarmPeriod : 0;
+  }
+  void WriteLogRecord() override { m_.costs->WriteLogRecord(); }
+
+ private:
+  Modules& m_;
+};
+
+// The menus' requests, forwarded to the modules that carry the commands out.
+class MenusPeersOf final : public menus::MenusPeers {
+ public:
+  explicit MenusPeersOf(Modules& modules) : modules_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    modules_.modem->ModemCommand(command, text);
+  }
+  void SelectModemDriver(bool ask) override { modules_.modem->SelectModemDriver(ask); }
+  menus::ModemChoices ModemSettings() override {
+    menus::ModemChoices c;
+    auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get());
+    if (modem == nullptr) return c;
+    const modem::ModemSettings& s = modem->settings;
+    c.debug = s.debug;
+    c.dtrCommand = s.dtrCommand;
+    c.pulse = s.pulse;
+    c.speakerCommand = s.speakerCommand;
+    c.level = s.level;
+    c.dialPrefix.Assign(s.dialPrefix.view());
+    c.answerMode = modem->answerMode;
+    c.escapeDefined = modem->profile().prefix != 0;
+    c.lastNumber.Assign(modem->lastNumber.view());
+    return c;
+  }
+  void SetModemSettings(const menus::ModemChoices& c) override {
+    auto* modem = dynamic_cast<modem::ModemModule*>(modules_.modem.get());
+    if (modem == nullptr) return;
+    modem::ModemSettings& s = modem->settings;
+    s.debug = c.debug;
+    s.dtrCommand = c.dtrCommand;
+    s.pulse = c.pulse;
+    s.speakerCommand = c.speakerCommand;
+    s.level = c.level;
+    s.dialPrefix.Assign(c.dialPrefix.view());
+    modem->answerMode = c.answerMode;
+  }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    modules_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+  void NextMode() override { modules_.keyboard->NextMode(); }
+  bool QuitPrompt() override { return modules_.keyboard->QuitPrompt(); }
+  void ShowHelp(std::string_view fileName, uint8_t* page) override {
+    int p = *page;
+    modules_.help->ShowHelp(fileName, &p);
+    *page = static_cast<uint8_t>(p);
+  }
+  void ShowMainHelp() override { modules_.help->ShowHelp("QUILMAR.HLP", &helpPage_); }
+  void ResetTerminalScreen() override { modules_.help->ResetTerminalScreen(); }
+  void ShowInformation() override { modules_.help->ShowInformation(); }
+  void ToggleScreenWidth() override { modules_.config->ToggleScreenWidth(); }
+  void ConfigurationScreen() override { modules_.config->ConfigurationScreen(); }
+  void EditPrices() override { modules_.costs->EditPrices(); }
+  void OpenDirectory() override { modules_.directory->OpenDirectory(); }
+  void EditMacros() override { modules_.macros->EditMacros(); }
+  void RunProgram() override { modules_.shell->RunProgram(); }
+  void OpenShell() override { modules_.shell->OpenShell(); }
+  void CaptureNamesDialog(bool asciiOnly) override {
+    modules_.capture->CaptureNamesDialog(asciiOnly);
+  }
+  void ReplayVtx() override { modules_.capture->ReplayVtx(); }
+  void StartSending() override { modules_.capture->StartSending(); }
+  void CaptureAsciiScreen(bool closing) override { modules_.capture->CaptureAsciiScreen(closing); }
+  void CaptureVtxPage(bool closing) override { modules_.capture->CaptureVtxPage(closing); }
+  void CaptureAddresses(bool closing) override { modules_.capture->CaptureAddresses(closing); }
+  void StopContinuous(menus::ContinuousCapture which) override {
+    modules_.capture->StopContinuous(int(which));
+  }
+  void AdjustCaptureWindow() override { modules_.capture->AdjustCaptureWindow(); }
+  void EmptyPageBuffer() override { modules_.capture->EmptyPageBuffer(); }
+  menus::CaptureChoices CaptureSettings() override {
+    const capture::CaptureSettings& s = modules_.capture->settings;
+    menus::CaptureChoices c;
+    c.overwrite = s.overwrite;
+    c.addressFormat = s.addressFormat;
+    c.addressExtension.Assign(s.addressExtension.view());
+    c.sendLineEnd = s.sendLineEnd;
+    return c;
+  }
+  void SetCaptureSettings(const menus::CaptureChoices& c) override {
+    capture::CaptureSettings& s = modules_.capture->settings;
+    s.overwrite = c.overwrite;
+    s.addressFormat = c.addressFormat;
+    s.addressExtension.Assign(c.addressExtension.view());
+    s.sendLineEnd = c.sendLineEnd;
+  }
+
+ private:
+  Modules& modules_;
+  // The main help file's page, until the help module keeps it.
+  int helpPage_ = 1;
+};
+
 }  // namespace
 
 void ConnectPeers(Modules& m) {
@@ -145,6 +343,8 @@ void ConnectPeers(Modules& m) {
   m.modem->SetPeers(m.modemPeers.get());
   m.timerPeers = std::make_unique<TimerPeersOfModules>(m);
   m.timer->SetPeers(*m.timerPeers);
+  m.configPeers = std::make_unique<ConfigPeersOfModules>(m);
+  m.config->SetPeers(*m.configPeers);
   m.costsPeers = std::make_unique<CostsPeersOf>(m);
   m.costs->SetPeers(*m.costsPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
@@ -153,6 +353,10 @@ void ConnectPeers(Modules& m) {
   m.macros->SetPeers(*m.macrosPeers);
   m.directoryPeers = std::make_unique<DirectoryPeersOf>(m);
   m.directory->SetPeers(*m.directoryPeers);
+  m.shellPeers = std::make_unique<ShellPeersOf>(m);
+  m.shell->SetPeers(*m.shellPeers);
+  m.menusPeers = std::make_unique<MenusPeersOf>(m);
+  m.menus->SetPeers(*m.menusPeers);
 }
 
 videotex::TerminalHooks HooksFor(Modules& m) {

@@ -13,6 +13,7 @@
 #include "help/help_port.h"
 #include "keyboard/keyboard_port.h"
 #include "macros/macros_port.h"
+#include "menus/menus_port.h"
 #include "modem/modem_port.h"
 #include "platform/machine.h"
 #include "serial/serial_link.h"
@@ -44,13 +45,17 @@ struct Modules {
   std::unique_ptr<macros::MacrosPort> macros;
   std::unique_ptr<help::HelpPort> help;
   std::unique_ptr<shell::ShellPort> shell;
+  std::unique_ptr<menus::MenusPort> menus;
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;
+  std::unique_ptr<config::ConfigPeers> configPeers;
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
   std::unique_ptr<macros::MacrosPeers> macrosPeers;
   std::unique_ptr<directory::DirectoryPeers> directoryPeers;
+  std::unique_ptr<shell::ShellPeers> shellPeers;
+  std::unique_ptr<menus::MenusPeers> menusPeers;
 };
 
 // Replaces some of the modules once the defaults are built.

@@ -315,6 +315,13 @@ TEST_F(QuilmarExe, ASessionOnAWebSocketService) {
   EXPECT_EQ(o.out, kClosing);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_NE(dumps.find("PAGE WEBSOCKET[K]"), std::string::npos) << dumps;
+  // Billed and logged as any call: the log's header and the call's one record.
+  const std::string log = suite_test::ReadFile(dir_ + "/VEVODEZA.INF");
+  ASSERT_GT(log.size(), 239u) << log;
+  const std::string record = log.substr(239);
+  EXPECT_TRUE(record.starts_with("Le  5/ 3/2001")) << log;
+  EXPECT_EQ(record.find("\r\nLe "), std::string::npos) << "one record only: " << log;
+  EXPECT_TRUE(record.ends_with("francs.\r\n\x1A")) << log;
 }
 
 // Shift-PrtSc prints the page through the keyboard module's print-screen hook.
@@ -430,6 +437,52 @@ TEST_F(QuilmarExe, VisitToTheDemonstrationServiceByKeys) {
     EXPECT_EQ(screens[i].Mark(), k.mark) << i;
   }
   EXPECT_EQ(screens[5].Mark(), 'F') << "Connexion/Fin ended the call";
+}
+
+// The function-key menu (Alt-F5) sends the Minitel keys as if typed: Guide, Sommaire (its F2),
+// Répétition, Envoi, Correction, Annulation, Retour and Suite, one choice per opening.
+TEST_F(QuilmarExe, FunctionKeyMenuSendsTheMinitelKeys) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  std::string chosen;
+  for (const char* choice : {"text \"g\"", "key F2", "text \"r\"", "text \"e\"", "text \"o\"",
+                             "text \"a\"", "text \"t\"", "text \"s\""}) {
+    chosen += std::string("key Alt-F5\nwait 400\n") + choice + "\nwait 400\n";
+  }
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                                     "PC_KEYS=" + Script("wait 1500\n" + chosen + quit)});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  EXPECT_EQ(baseline.status, 0);
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"),
+                               "\x13\x44\x13\x46\x13\x43\x13\x41\x13\x47\x13\x45\x13\x42\x13\x48");
+}
+
+// Alt held alone for three seconds opens the main menu; its F5 opens the function keys, whose
+// Guide goes to the line and closes both.
+TEST_F(QuilmarExe, LongAltOpensTheMainMenu) {
+  const std::string quit = "wait 500\nkey Alt-Q\nwait 500\ntext \"o\"\n";
+  const std::string keys = Script(
+      "wait 1500\nhold Alt 3500\nwait 600\ndump\nkey F5\nwait 400\n"
+      "text \"g\"\nwait 400\ndump\n" +
+      quit);
+  const Outcome o = Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/line.log",
+                                     "PC_SCREEN_TEXT=" + dir_ + "/screen.txt", "PC_KEYS=" + keys});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, kClosing);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
+  const size_t second = dumps.find("--- screen", 1);
+  ASSERT_NE(second, std::string::npos) << dumps;
+  EXPECT_NE(dumps.substr(0, second).find("║Touches MINITEL  F5║"), std::string::npos) << dumps;
+  EXPECT_EQ(dumps.substr(second).find("FinMenu"), std::string::npos) << "both menus closed";
+  const Outcome baseline =
+      Launch({"/C-"}, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/quit.log",
+                       "PC_KEYS=" + Script("wait 1500\n" + quit)});
+  ExpectKeysBetweenStartAndEnd(suite_test::ReadFile(dir_ + "/line.log"),
+                               suite_test::ReadFile(dir_ + "/quit.log"), "\x13\x44");
 }
 
 TEST_F(QuilmarExe, NoSerialPort) {

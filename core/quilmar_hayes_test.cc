@@ -13,8 +13,11 @@
 #include "core/quilmar.h"
 #include "modem/modem_module.h"
 #include "platform/bios/vectors.h"
+#include "platform/devices/keyboard.h"
 #include "platform/dos/dos.h"
+#include "platform/host/key_script.h"
 #include "platform/program.h"
+#include "platform/scheduler.h"
 #include "tests/support/temp_dir.h"
 
 namespace core {
@@ -76,6 +79,7 @@ class HayesRun {
     quilmar = std::make_shared<Quilmar>(machine, [this](const ModuleParts& p, Modules& m) {
       p.state.modemControl = state::kHayesControl;
       modem = dynamic_cast<modem::ModemModule*>(m.modem.get());
+      menus = m.menus.get();
       auto k = std::make_unique<ScriptedKeyboard>(p);
       keyboard = k.get();
       m.keyboard = std::move(k);
@@ -96,6 +100,18 @@ class HayesRun {
   }
   void At(uint32_t seconds, std::function<void()> f) {
     keyboard->steps.emplace_back(pc::Nanos{seconds} * pc::kNsPerSecond, std::move(f));
+  }
+  // Keys of the key script typed from half a second on, one every 300 ms.
+  void TypeSoon(const std::vector<std::string>& names) {
+    pc::Nanos t = 500 * pc::kNsPerMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      machine.scheduler().After(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 300 * pc::kNsPerMs;
+    }
   }
   void Go() {
     try {
@@ -124,6 +140,7 @@ class HayesRun {
   pc::Machine machine;
   std::shared_ptr<Quilmar> quilmar;
   modem::ModemModule* modem = nullptr;
+  menus::MenusPort* menus = nullptr;
   ScriptedKeyboard* keyboard = nullptr;
   CountingCosts* costs = nullptr;
 };
@@ -207,6 +224,52 @@ TEST(QuilmarHayes, AnsweredCallEchoesWhatComes) {
   const std::string sent = run.Sent();
   EXPECT_NE(sent.find("ATQ0E1\rATH0\r"), std::string::npos);
   EXPECT_EQ(sent.find("+++"), std::string::npos);
+}
+
+TEST(QuilmarHayes, ModemMenuDebugCallAndHangUp) {
+  HayesRun run;
+  bool connectedAfterDial = false, connectedAfterHangUp = true;
+  run.At(1, [&] {
+    run.modem->SelectModemDriver(false);
+    run.modem->ModemCommand(modem::kInitialiseCommand, "");
+  });
+  // The modem menu, with chained menus: one choice each time.
+  run.At(3, [&] {
+    run.TypeSoon({"U"});
+    run.menus->OpenMenu("MODEMS");
+  });
+  run.At(8, [&] {
+    run.TypeSoon({"N", "3", "6", "1", "5", "Enter"});
+    run.menus->OpenMenu("MODEMS");
+  });
+  run.At(30, [&] {
+    connectedAfterDial = run.quilmar->state.connected;
+    run.TypeSoon({"R"});
+    run.menus->OpenMenu("MODEMS");
+  });
+  run.machine.scheduler().At(120 * pc::kNsPerSecond, [&] {
+    ADD_FAILURE() << "still running after 120 s";
+    run.quilmar->state.QuitRequested = true;
+  });
+  run.At(45, [&] {
+    connectedAfterHangUp = run.quilmar->state.connected;
+    run.quilmar->state.QuitRequested = true;
+  });
+  run.Go();
+
+  EXPECT_TRUE(run.modem->settings.debug);
+  EXPECT_TRUE(connectedAfterDial);
+  EXPECT_FALSE(connectedAfterHangUp);
+  // The debug mode switched on asks for the result messages and the echo, then the number typed
+  // is dialled and the line hung up.
+  const std::string sent = run.Sent();
+  const size_t debug = sent.find("ATQ0E1\r");
+  const size_t dial = sent.find("ATD");
+  ASSERT_NE(debug, std::string::npos) << sent;
+  ASSERT_NE(dial, std::string::npos) << sent;
+  EXPECT_LT(debug, dial);
+  EXPECT_EQ(sent.substr(dial, 9), "ATDP3615\r");
+  EXPECT_NE(sent.find("ATH0", dial), std::string::npos);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class DirectoryModule : public DirectoryPort {
   void AskSaveDirectory() override { AskSaveDirectory(true); }
   void OpenDirectory() override;
   void SetDirectoryFileName(std::string_view name) override { configuredName_ = name; }
+  std::string DirectoryFileName() const override { return configuredName_; }
 
   // Reads a file, the configured one or one the user chooses; true when read.
   bool ReadDirectory(bool ask);

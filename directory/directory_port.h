@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -44,6 +45,8 @@ class DirectoryPort {
   virtual void OpenDirectory() {}
   // The directory file a configuration names, read when the window next opens.
   virtual void SetDirectoryFileName(std::string_view name) { (void)name; }
+  // The configured directory file, for a configuration being saved (empty: none held here).
+  virtual std::string DirectoryFileName() const { return {}; }
 
   // Who answers the directory's requests; set once by the program before the first turn.
   void SetPeers(DirectoryPeers& peers) { peers_ = &peers; }

@@ -43,6 +43,9 @@ class KeyboardModule : public KeyboardPort {
   // Runs the local command of an extended key; false when the key is not one.
   bool RunLocalCommand(uint8_t code);
 
+  void NextMode() override;
+  bool QuitPrompt() override;
+
  private:
   KeyContext Context(bool shiftHeld) const;
   // The sending rule: to the line when connected, or when no Hayes modem waits for a carrier.
@@ -51,9 +54,7 @@ class KeyboardModule : public KeyboardPort {
   void EndPage(bool teleInfo);
 
   // Local commands.
-  void QuitPrompt();
   void PurgeTransmit();
-  void NextMode();
   void ToggleEcho();
   void NextKeyboardMode();
   void StartContinuous(ContinuousCapture which);

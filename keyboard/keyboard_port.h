@@ -95,6 +95,10 @@ class KeyboardPort {
   virtual void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) {
     (void)ch, (void)ext, (void)shiftHeld;
   }
+  // The local commands the menus also offer: the next terminal mode, and the quit prompt (true
+  // when the user answered yes and the run is to end).
+  virtual void NextMode() {}
+  virtual bool QuitPrompt() { return false; }
 
   // Who answers the keyboard's requests; set once by the program before the first turn.
   void SetPeers(KeyboardPeers& peers) { peers_ = &peers; }

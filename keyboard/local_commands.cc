@@ -156,11 +156,12 @@ bool KeyboardModule::RunLocalCommand(uint8_t code) {
   return true;
 }
 
-void KeyboardModule::QuitPrompt() {
-  if (!ui::AskYesNo(toolkit_, kQuitPrompt)) return;
+bool KeyboardModule::QuitPrompt() {
+  if (!ui::AskYesNo(toolkit_, kQuitPrompt)) return false;
   peers_->StopContinuousCaptures();
   state_.quitAfterHangUp = true;
   if (state_.connected) peers_->ModemCommand(14, "");
+  return true;
 }
 
 void KeyboardModule::PurgeTransmit() {

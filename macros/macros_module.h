@@ -48,7 +48,7 @@ class MacrosModule : public MacrosPort {
   uint16_t SaveMacrosAs(std::string_view name, bool interactive);
 
   const formats::mac::MacroTexts& Macros() const { return macros_; }
-  const std::string& MacroFileName() const { return fileName_; }
+  std::string MacroFileName() const override { return fileName_; }
 
  private:
   // LoadMacros with its outcome: 0 when loaded or cancelled.

@@ -177,18 +177,33 @@ TEST_F(MacrosTest, ALoadClearsTheChangeAndAMissingFileKeepsTheMacros) {
   macros.LoadMacros("C:\\M.MAC");
   const formats::mac::MacroTexts loaded = macros.Macros();
   EXPECT_EQ(loaded[0], "%G^%E");
-  // A named file that does not open brings up the box with the name proposed; a name typed
-  // there that opens nothing is an access error, and the macros stay.
-  std::string box, error;
-  At(300, [&] { box = ScreenText(); });
-  Keys({"Y", "Enter"}, 500);
-  At(1000, [&] { error = ScreenText(); });
-  Keys({"Esc"}, 1200);
+  // A configuration's file that does not open is an access error; the macros stay and the
+  // name is the configuration's.
+  std::string error;
+  At(300, [&] { error = ScreenText(); });
+  Keys({"Esc"}, 500);
   macros.LoadMacros("C:\\NONE");
-  EXPECT_NE(box.find("Macros cmdes: "), std::string::npos) << box;
   EXPECT_NE(error.find("Erreur d'accès au(x) .MAC"), std::string::npos) << error;
   EXPECT_EQ(macros.Macros(), loaded);
-  EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC");
+  EXPECT_EQ(macros.MacroFileName(), "C:\\NONE.MAC");
+  // The editor's E asks with the chooser's box, proposing that name; Esc there changes nothing.
+  std::string box;
+  Keys({"E"}, 1000);
+  At(1300, [&] { box = ScreenText(); });
+  Keys({"Esc", "Esc"}, 1500);
+  macros.EditMacros();
+  EXPECT_NE(box.find("Macros cmdes:  C:\\NONE.MAC"), std::string::npos) << box;
+  EXPECT_EQ(macros.Macros(), loaded);
+}
+
+TEST_F(MacrosTest, AConfigurationWithoutAMacroFileLoadsNothing) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  for (const char* name : {"", "*.MAC", "C:\\*.MAC"}) {
+    macros.LoadMacros(name);  // no box opens: nothing waits for a key
+    EXPECT_EQ(macros.Macros()[0], "%G^%E") << name;
+    EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC") << name;
+  }
 }
 
 TEST_F(MacrosTest, TheSaveAtExitWithAFileChosen) {

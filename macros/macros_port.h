@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -37,10 +38,13 @@ class MacrosPort {
   virtual bool MacrosModified() const;
   // The exit routine: the changed macros saved, with the overwrite question.
   virtual void SaveMacros();
-  // Loads a macro file: the named one (MAC forced), or one the user chooses.
+  // Loads the macro file a configuration names (MAC forced): one that does not open is an
+  // access error that keeps the macros. No name, or the mask, loads nothing.
   virtual void LoadMacros(std::string_view name) { (void)name; }
   // The macro file a configuration names, taken as the current one without reading it.
   virtual void SetMacroFileName(std::string_view name) { (void)name; }
+  // The current macro file, for a configuration being saved (empty: none held here).
+  virtual std::string MacroFileName() const { return {}; }
   virtual void EditMacros() {}
   // Replays macro n (1..10) as typed keys.
   virtual void SendMacro(int n) { (void)n; }

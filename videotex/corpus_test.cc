@@ -15,8 +15,8 @@ namespace {
 TEST(FuzzCorpus, EveryStreamStaysInBounds) {
   pc::Machine machine(pc::Settings::ForTest());
   int streams = 0;
-  // The fuzz corpus, whose first byte chooses the set-up, and the benchmark's pages, whole after
-  // a set-up byte of their own.
+  // The fuzz corpus, whose first byte chooses the set-up, and the benchmark's pages and streams,
+  // whole after a set-up byte of their own.
   std::vector<std::filesystem::path> files;
   for (const char* folder : {VIDEOTEX_CORPUS_DIR, VIDEOTEX_BENCH_PAGES_DIR}) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -27,7 +27,7 @@ TEST(FuzzCorpus, EveryStreamStaysInBounds) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-    if (file.extension() == ".vtx") bytes.insert(bytes.begin(), 0);
+    if (file.extension() == ".vtx" || file.extension() == ".stream") bytes.insert(bytes.begin(), 0);
     // Each stream in all the set-ups its first byte can choose.
     for (int setup = 0; setup < 64; ++setup) {
       std::vector<uint8_t> input = bytes;

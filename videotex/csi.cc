@@ -139,7 +139,7 @@ void EraseInPage(const CsiCall& c) {
   } else if (c.p.first == 2) {
     if (t.state.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
     ClearTerminalScreen(t);
-    t.hooks.capture->ArmCaptureAtBottom();
+    ArmCaptureAtBottom(t);
   }
 }
 

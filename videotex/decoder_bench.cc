@@ -2,9 +2,11 @@
 // pages kept in videotex/bench_pages and the fuzz corpus; VIDEOTEX_BENCH_PAGES names other
 // folders, separated by ':') is decoded page after page: one figure for every page family (the
 // name of a .vtx file up to its first '_' or '.', else the folder) and one for all the .vtx pages
-// together, the mix that matters. The built-in page below is a mix such as the Teletel services
-// send: a title in double size, mosaic banners with repetitions, coloured text with serial
-// backgrounds and accents, cursor positioning, a status-row message.
+// together, the mix that matters. A .stream file is decoded in the mode its name begins with
+// (mixte_, teleinfo40_, teleinfo80_), through the TeleInfo decoder, as a family of that mode. The
+// built-in page below is a mix such as the Teletel services send: a title in double size, mosaic
+// banners with repetitions, coloured text with serial backgrounds and accents, cursor positioning,
+// a status-row message.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,7 +130,19 @@ void BM_DispatchPlainText(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchPlainText);
 
-using Pages = std::vector<std::string>;
+struct Page {
+  std::string bytes;
+  uint8_t mode;
+};
+using Pages = std::vector<Page>;
+
+// The mode of a stream's family, 0 for a name that is none.
+uint8_t ModeOfFamily(const std::string& family) {
+  if (family == "mixte") return state::kMixte;
+  if (family == "teleinfo40") return state::kTeleInfo40;
+  if (family == "teleinfo80") return state::kTeleInfo80;
+  return 0;
+}
 
 std::vector<std::filesystem::path> PageFolders() {
   std::vector<std::filesystem::path> folders;
@@ -158,13 +172,19 @@ std::map<std::string, Pages> ReadPages() {
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (bytes.empty()) continue;
       const std::string name = file.filename().string();
-      // A page file (.vtx) belongs to the family its name begins with; any other file, such as
-      // a fuzz corpus entry, to its folder's.
+      // A page file (.vtx) or a stream belongs to the family its name begins with; any other
+      // file, such as a fuzz corpus entry, to its folder's.
       std::string family =
           (folder.has_filename() ? folder.filename() : folder.parent_path().filename()).string();
-      if (file.extension() == ".vtx") family = name.substr(0, name.find_first_of("_."));
-      families[family].push_back(std::move(bytes));
-      if (file.extension() == ".vtx") families["pages"].push_back(families[family].back());
+      const bool vtx = file.extension() == ".vtx";
+      uint8_t mode = state::kVideoTex;
+      if (vtx || file.extension() == ".stream") family = name.substr(0, name.find_first_of("_."));
+      if (file.extension() == ".stream") {
+        mode = ModeOfFamily(family);
+        if (mode == 0) continue;
+      }
+      families[family].push_back(Page{std::move(bytes), mode});
+      if (vtx) families["pages"].push_back(families[family].back());
     }
   }
   return families;
@@ -173,16 +193,16 @@ std::map<std::string, Pages> ReadPages() {
 void DecodePages(benchmark::State& state, const Pages& pages) {
   testing::TestTerminal tt;
   int64_t bytes = 0;
-  for (const std::string& page : pages) bytes += int64_t(page.size());
+  for (const Page& page : pages) bytes += int64_t(page.bytes.size());
   for (auto _ : state) {
-    for (const std::string& page : pages) {
-      // Every page starts on an unmasked VideoTex screen with no sequence open: a stream that
-      // switched modes would otherwise send the pages after it to the TeleInfo decoder.
+    for (const Page& page : pages) {
+      // Every page starts in its own mode, unmasked, with no sequence open: a stream that
+      // switched modes would otherwise send the pages after it to the other decoder.
       Terminal& t = tt.terminal;
-      if (t.state.mode != state::kVideoTex) SetMode(t, state::kVideoTex);
+      if (t.state.mode != page.mode) SetMode(t, page.mode);
       t.screen.masked = 0;
       t.screen.pendingSequence.clear();
-      for (char c : page) DispatchByte(t, uint8_t(c));
+      for (char c : page.bytes) DispatchByte(t, uint8_t(c));
     }
     benchmark::ClobberMemory();
   }

@@ -1,6 +1,6 @@
 // libFuzzer target: any byte stream, in every emulation mode and on 40 and 80 columns, through
-// DispatchByte and the sequence continuations the TeleInfo decoder calls. In this build a cell
-// access outside the screen traps at once; the buffers are checked after each byte.
+// DispatchByte into the Videotex and the TeleInfo decoders. In this build a cell access outside
+// the screen traps at once; the buffers and the cursor are checked after each byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

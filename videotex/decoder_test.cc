@@ -312,19 +312,19 @@ TEST(Decoder, PageReplayBufferStopsAtItsCapacity) {
 TEST(Decoder, OtherModesKeepThePageFromTheVideotexDecoder) {
   for (const uint8_t mode : {state::kMixte, state::kTeleInfo40, state::kTeleInfo80}) {
     TestTerminal tt(mode);
-    const CursorPosition before = tt.Cursor();
-    const Cell under = tt.At(before.column, before.row);
     const uint16_t replayed = tt.terminal.replay.count;
-    tt.Feed("ab\x0c");
-    EXPECT_EQ(tt.At(before.column, before.row), under) << int(mode);
-    EXPECT_EQ(tt.Cursor().column, before.column) << int(mode);
-    EXPECT_EQ(tt.Cursor().row, before.row) << int(mode);
+    tt.Feed("a{\x0c");
+    // The Videotex decoder would show '{' as its own glyph and do nothing of the form feed.
+    EXPECT_EQ(tt.At(1, 2), (Cell{'a', 7})) << int(mode);
+    EXPECT_EQ(tt.At(2, 2), (Cell{'{', 7})) << int(mode);
+    EXPECT_EQ(tt.Cursor().column, 3) << int(mode);
+    EXPECT_EQ(tt.Cursor().row, 3) << int(mode);
     EXPECT_EQ(tt.terminal.replay.count, replayed) << int(mode);
     EXPECT_EQ(tt.hooks.pageBytes, 0) << int(mode);
     EXPECT_EQ(tt.hooks.pageChanges, 0) << int(mode);
     SetCursor(tt.terminal, 1, 1);
-    tt.Feed("c");
-    EXPECT_EQ(tt.At(1, 1).ch, 'c') << int(mode);
+    tt.Feed("{");
+    EXPECT_EQ(tt.At(1, 1).ch, 221) << int(mode);
     EXPECT_EQ(tt.hooks.pageBytes, 1) << int(mode);
   }
 }

@@ -1,5 +1,7 @@
 #include "videotex/screen_cells.h"
 
+#include <cstring>
+
 #include "platform/bios/bios.h"
 #include "platform/bios/bios_data.h"
 #include "platform/machine.h"
@@ -50,6 +52,19 @@ void FillRowChars(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t
   uint8_t* cell = CellPointer(t, firstColumn, row);
   if (!cell || !CellPointer(t, lastColumn, row)) return;
   for (int column = firstColumn; column <= lastColumn; ++column, cell += 2) cell[0] = character;
+}
+
+void CopyRowCells(Terminal& t, int fromRow, int toRow, int firstColumn, int lastColumn) {
+  const int width = ScreenWidth(t);
+  if (firstColumn < 1) firstColumn = 1;
+  if (lastColumn > width) lastColumn = width;
+  if (firstColumn > lastColumn) return;
+  uint8_t* from = CellPointer(t, firstColumn, fromRow);
+  uint8_t* to = CellPointer(t, firstColumn, toRow);
+  if (!from || !to || !CellPointer(t, lastColumn, fromRow) || !CellPointer(t, lastColumn, toRow)) {
+    return;
+  }
+  std::memmove(to, from, size_t(2 * (lastColumn - firstColumn + 1)));
 }
 
 void SetCursorSize(Terminal& t, uint8_t n) {

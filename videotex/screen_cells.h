@@ -88,6 +88,9 @@ void FillRow(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t char
              uint8_t attribute);
 // Writes a character into the character bytes of one row, attributes kept.
 void FillRowChars(Terminal& t, int row, int firstColumn, int lastColumn, uint8_t character);
+// Copies the cells of one row from first to last column (inclusive, clipped to the screen) onto
+// another row.
+void CopyRowCells(Terminal& t, int fromRow, int toRow, int firstColumn, int lastColumn);
 
 inline CursorPosition GetCursor(const Terminal& t) {
   const uint8_t* bios = t.screenMemory.biosData;

@@ -8,6 +8,7 @@
 #include "platform/devices/console.h"
 #include "platform/machine.h"
 #include "videotex/screen_cells.h"
+#include "videotex/teleinfo_decoder.h"
 #include "videotex/videotex_decoder.h"
 
 namespace videotex {
@@ -57,7 +58,7 @@ void SetMode(Terminal& t, uint8_t mode) {
   UnblankScreen(t);
 
   if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
-  t.hooks.capture->ArmCaptureAtBottom();
+  ArmCaptureAtBottom(t);
   int mouseColumn = 1, mouseRow = 1;
   t.hooks.ui->GetMousePosition(&mouseColumn, &mouseRow);
   t.hooks.ui->HideMouse();
@@ -132,7 +133,7 @@ void ResetVideotex(Terminal& t) {
   SetCursorSize(t, 7);
   t.screen.masked = 1;
   if (st.ContinuousAscii) t.hooks.capture->CaptureAsciiScreen(true);
-  t.hooks.capture->ArmCaptureAtBottom();
+  ArmCaptureAtBottom(t);
   ClearTerminalScreen(t);
   SetCursor(t, 1, kFirstPageRow);
   t.screen.savedRow0.column = 1;
@@ -192,21 +193,27 @@ void CursorUp(Terminal& t, int column) {
 // --- Scroll and clear
 // ------------------------------------------------------------------------------
 
+// The page window's rows are moved a row at a time straight in the cells the decoders draw in
+// (video memory, or the page drawn unseen while the screen is blanked), where the BIOS's scroll
+// moves a cell at a time: a TeleInfo page scrolls at every line feed on its last row. What comes in
+// is the BIOS's blank fill on attribute 7 with 255 written over its characters.
 void ScrollPageUp(Terminal& t, int rows) {
   if (rows <= 0) return;
   constexpr int kPageRows = kRows - kFirstPageRow + 1;
   rows = std::min(rows, kPageRows);
   const int right = PageRight(t);
-  // The BIOS blanks the whole window for a count of 0, which is what a count of its height means.
-  ScrollWindow(t, true, uint8_t(rows == kPageRows ? 0 : rows), kPlainAttribute, 1, 0, kRows - 1,
-               right - 1);
-  for (int row = kRows - rows + 1; row <= kRows; ++row) FillRowChars(t, row, 1, right, kBlankCell);
+  for (int row = kFirstPageRow; row + rows <= kRows; ++row) {
+    CopyRowCells(t, row + rows, row, 1, right);
+  }
+  for (int row = kRows - rows + 1; row <= kRows; ++row) {
+    FillRow(t, row, 1, right, kBlankCell, kPlainAttribute);
+  }
 }
 
 void ScrollPageDown(Terminal& t) {
   const int right = PageRight(t);
-  ScrollWindow(t, false, 1, kPlainAttribute, 1, 0, kRows - 1, right - 1);
-  FillRowChars(t, kFirstPageRow, 1, right, kBlankCell);
+  for (int row = kRows; row > kFirstPageRow; --row) CopyRowCells(t, row - 1, row, 1, right);
+  FillRow(t, kFirstPageRow, 1, right, kBlankCell, kPlainAttribute);
 }
 
 void ClearPage(Terminal& t) {

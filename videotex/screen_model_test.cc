@@ -108,6 +108,32 @@ TEST(ScreenModel, ScrollingPrimitivesBlankTheRowsTheyBringIn) {
   EXPECT_EQ(tt.terminal.outsideAccesses, 0u);
 }
 
+// On an 80-column screen in a 40-column mode the side panel lives right of the page: scrolling
+// moves the page's cells, characters and attributes, and never the panel's.
+TEST(ScreenModel, ScrollingMovesThePageAndLeavesThePanel) {
+  for (const uint8_t mode : {state::kVideoTex, state::kTeleInfo40}) {
+    TestTerminal tt(mode, 80);
+    ASSERT_EQ(ScreenWidth(tt.terminal), 80);
+    for (int row = 1; row <= kRows; ++row) {
+      WriteCellAt(tt.terminal, 40, row, uint8_t('A' + row), uint8_t(row));
+      WriteCellAt(tt.terminal, 41, row, uint8_t('a' + row), 0x5F);
+    }
+    ScrollPageUp(tt.terminal, 3);
+    EXPECT_EQ(tt.At(40, 2), (Cell{'A' + 5, 5})) << int(mode);
+    EXPECT_EQ(tt.At(40, 22), (Cell{'A' + 25, 25})) << int(mode);
+    EXPECT_EQ(tt.At(40, 23), (Cell{255, 7})) << int(mode);
+    ScrollPageDown(tt.terminal);
+    EXPECT_EQ(tt.At(40, 2), (Cell{255, 7})) << int(mode);
+    EXPECT_EQ(tt.At(40, 3), (Cell{'A' + 5, 5})) << int(mode);
+    EXPECT_EQ(tt.At(40, 24), (Cell{255, 7})) << int(mode);
+    for (int row = 1; row <= kRows; ++row) {
+      EXPECT_EQ(tt.At(41, row), (Cell{uint8_t('a' + row), 0x5F}))
+          << "panel row " << row << ", " << int(mode);
+    }
+    EXPECT_EQ(tt.At(40, 1), (Cell{'A' + 1, 1})) << "the status row stays, " << int(mode);
+  }
+}
+
 TEST(ScreenModel, WriteCellRules) {
   TestTerminal tt;
   tt.screen().attribute = 0x1E;

@@ -13,6 +13,7 @@
 #include "state/terminal_state.h"
 #include "videotex/decoder_settings.h"
 #include "videotex/screen_memory.h"
+#include "videotex/teleinfo_state.h"
 #include "videotex/videotex_screen.h"
 
 namespace pc {
@@ -44,8 +45,6 @@ class CaptureHooks {
   virtual void CaptureAsciiScreen(bool closing) { (void)closing; }
   virtual void StopContinuousVtxAndAddresses() {}
   virtual void EmptyPageBuffer() {}
-  // The TeleInfo capture of a screen when the cursor next reaches the bottom.
-  virtual void ArmCaptureAtBottom() {}
 };
 
 // What a connection costs and where it is logged.
@@ -133,6 +132,8 @@ struct Terminal {
   // The addresses of the BIOS data and of video memory, for the cell accesses of every byte.
   ScreenMemory screenMemory = ScreenMemory::Of(machine);
   VideotexScreen screen;
+  // The TeleInfo and Mixte decoder's saved cursor and capture flag.
+  TeleInfoState teleInfo;
   PageReplayBuffer replay;
   // Bytes go to the page-replay buffer and the page capture. Whoever feeds bytes of its own (the
   // palette redraw, a replay) turns it off meanwhile; those bytes then change the screen only.

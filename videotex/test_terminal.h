@@ -26,6 +26,7 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   std::vector<uint16_t> services;
   int pageChanges = 0;
   int pageBytes = 0;
+  std::vector<bool> asciiCaptures;  // the closing argument of each
   // The last state asked of each lock: -1 never asked, else 0 or 1.
   int capsLock = -1;
   int scrollLock = -1;
@@ -42,6 +43,7 @@ struct RecordingHooks : LineHooks, CaptureHooks, AccountingHooks, ChronometerHoo
   void SelectService(uint16_t index) override { services.push_back(index); }
   void OnPageChange() override { ++pageChanges; }
   void FeedPageByte(uint8_t) override { ++pageBytes; }
+  void CaptureAsciiScreen(bool closing) override { asciiCaptures.push_back(closing); }
   void SetCapsLock(bool on) override { capsLock = on; }
   void SetScrollLock(bool on) override { scrollLock = on; }
 };

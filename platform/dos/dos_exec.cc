@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/dos/dos_internal.h"
@@ -54,6 +56,27 @@ uint16_t SpawnErrorOf(int error) {
     default:
       return dos::kInsufficientMemory;  // ENOMEM, EAGAIN: the host could not make a process
   }
+}
+
+// The process a pidfd stands for, from the kernel's description of the descriptor; -1 when it
+// cannot be told.
+long PidOfPidfd(int pidfd) {
+  std::ifstream info("/proc/self/fdinfo/" + std::to_string(pidfd));
+  std::string line;
+  while (std::getline(info, line)) {
+    if (StartsWith(line, "Pid:")) return std::strtol(line.c_str() + 4, nullptr, 10);
+  }
+  return -1;
+}
+
+// The directory a running process is in; empty once it has ended (a process that has exited
+// no longer has one) or when it cannot be read.
+std::string DirectoryOfProcess(long pid) {
+  if (pid <= 0) return {};
+  std::error_code error;
+  const std::filesystem::path cwd =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error);
+  return error ? std::string() : cwd.string();
 }
 
 std::vector<std::string> SplitTail(std::string_view tail) {
@@ -184,6 +207,7 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   if (spawnError != 0) return SpawnErrorOf(spawnError);
 
   const bool endSignalled = scope.child.EndFd() >= 0;
+  std::string lastDirectory;
   if (endSignalled) {
     ChildWatch watch(scope.child.EndFd());
     dos.machine.AddSource(&watch);
@@ -192,7 +216,14 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
       HostSource* source;
       ~SourceGuard() { machine.RemoveSource(source); }
     } guard{dos.machine, &watch};
-    while (!watch.ended()) dos.machine.Idle();
+    // The child's directory is looked at each time the machine wakes while it runs: the last
+    // one seen is where it ended, as near as the host lets a parent tell.
+    const long pid = PidOfPidfd(scope.child.EndFd());
+    while (!watch.ended()) {
+      dos.machine.Idle();
+      if (std::string seen = DirectoryOfProcess(pid); !seen.empty())
+        lastDirectory = std::move(seen);
+    }
   }
   for (;;) {
     if (const std::optional<uint8_t> code = scope.child.Reap(endSignalled)) {
@@ -203,6 +234,10 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   }
   if (scope.stateFd >= 0 && dos_internal::StateGivenBack(scope.stateFd)) {
     LoadInheritedState(dos.machine, scope.stateFd);
+  }
+  // As a DOS child's CD does, the directory it ended in stays current, when DOS can name it.
+  if (!lastDirectory.empty() && lastDirectory != workingDirectory) {
+    dos.EnterHostDirectory(lastDirectory);
   }
   return dos::kOk;
 }

@@ -125,6 +125,59 @@ TEST_F(DosExecTest, TheMachineKeepsRunningWhileTheChildRuns) {
   EXPECT_GE(Ticks(machine()) - before, 3u);  // 0.3 s at 18.2 ticks a second
 }
 
+// Where the child ends is where DOS is afterwards, when a mapped drive holds it; the child is
+// given time to be seen there before it ends.
+TEST_F(DosExecTest, TheDirectoryTheChildEndsInBecomesCurrent) {
+  MakeHostDirectory("d/WORK");
+  struct Case {
+    const char* goesTo;  // relative to the temporary base
+    const char* drive;
+    const char* directory;
+  };
+  const Case cases[] = {
+      {"c/SUB", "C", "SUB"},
+      {"d/WORK", "D", "WORK"},
+      {"outside", "C", ""},  // not a DOS directory: nothing changes
+      {"c", "C", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goesTo);
+    dos().SetCurrentDrive(2);
+    ASSERT_EQ(dos().ChangeDirectory("C:\\"), dos::kOk);
+    Program("c/GO.EXE", std::string("#!/bin/sh\ncd '") + Host(c.goesTo) + "' && sleep 0.3\n");
+    uint8_t code = 99;
+    ASSERT_EQ(Run("C:\\GO.EXE", "", &code), dos::kOk);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::string(1, char('A' + dos().GetCurrentDrive())), c.drive);
+    std::string directory;
+    ASSERT_EQ(dos().GetCurrentDirectory(0, &directory), dos::kOk);
+    EXPECT_EQ(directory, c.directory);
+  }
+}
+
+// DOS programs see the PATH directories they can reach, by their DOS names; a host program is
+// given the host's PATH as it was.
+TEST_F(DosExecTest, DosPathIsTheReachablePartOfTheHostPath) {
+  MakeHostDirectory("c/BIN");
+  MakeHostDirectory("d/TOOLS");
+  const char* saved = getenv("PATH");
+  const std::string savedPath = saved ? saved : "";
+  const std::string hostPath =
+      Host("c/BIN") + ":/usr/bin:" + Host("outside") + ":" + Host("d/TOOLS") + "::/bin";
+  setenv("PATH", hostPath.c_str(), 1);
+  Boot();
+  machine().SetDisplay(std::make_unique<RecordingDisplay>(&display_));
+  dos().SetEnv("QUILTEST_OUT", Host("out.txt"));
+  const std::string dosPath = dos().GetEnv("PATH");
+  Program("c/ENV.EXE", "#!/bin/sh\necho \"$PATH\" > \"$QUILTEST_OUT\"\n");
+  uint8_t code = 99;
+  const uint16_t error = Run("C:\\ENV.EXE", "", &code);
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(dosPath, "C:\\BIN;D:\\TOOLS");
+  ASSERT_EQ(error, dos::kOk);
+  EXPECT_EQ(ReadHost("out.txt"), hostPath + "\n");
+}
+
 TEST_F(DosExecTest, TheCommandInterpreterIsTheHostShell) {
   Program("shell.sh", "#!/bin/sh\necho \"$#:$(pwd)\" > \"$QUILTEST_OUT\"\n");
   const char* saved = getenv("SHELL");

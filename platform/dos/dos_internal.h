@@ -136,6 +136,11 @@ struct Dos::Impl {
                                    host::EntryStatus* st) const;
   std::string DosPathOfLocation(const dos_internal::Location& location) const;
   std::string DosPathOfHost(std::string_view hostPath) const;
+  // Makes a host directory inside a mapped drive the current drive and directory; false (and
+  // nothing changed) for one outside every drive.
+  bool EnterHostDirectory(std::string_view hostPath);
+  // The DOS form of the host's PATH (dos_env.cc).
+  std::string DosSearchPath(std::string_view hostPath) const;
 
   // --- Room on a drive (dos_space.cc) ---
   bool WriteProtected(int drive) const { return HasDrive(drive) && drives[drive].writeProtected; }

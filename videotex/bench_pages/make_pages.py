@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the decoder benchmark's pages: news pages of running text with accents, directory
 answer pages, and full-screen mosaics with colours, repetitions and double sizes, all made here
-from invented texts. The demo_*.vtx pages beside them are the first demonstration service's
-pages, kept as they were so that the measured figures stay comparable. Run from this folder: python3 make_pages.py"""
+from invented texts; and the streams of the other modes (*.stream, the mode named before the
+first '_'): an 80-column host session with listings that scroll the page, forms placed with CSI
+sequences and attributes, running text in the national set. The demo_*.vtx pages beside them are
+the first demonstration service's pages, kept as they were so that the measured figures stay
+comparable. Run from this folder: python3 make_pages.py"""
 
 import random
 import unicodedata
@@ -157,3 +160,98 @@ for n in range(1, 7):
     write("annuaire_%d.vtx" % n, directory_page(rng, n))
 for n in range(1, 7):
     write("mosaic_%d.vtx" % n, mosaic_page(rng, n))
+
+
+# --- The streams of the other modes: ASCII with a few ISO 6429 sequences. ---
+
+CSI = ESC + b"["
+CRLF = b"\r\n"
+# The French national set of ISO 646, after SO: the accented letters it has. The others go
+# unaccented, as such hosts wrote them.
+NATIONAL = {"\u00e0": b"@", "\u00e9": b"{", "\u00e8": b"}", "\u00f9": b"|", "\u00e7": b"\\",
+            "\u00b0": b"[", "\u00a3": b"#", "\u00a7": b"]"}
+
+
+def ascii_text(s):
+    out = b""
+    for ch in s:
+        if ch in NATIONAL:
+            out += SO + NATIONAL[ch] + SI
+        else:
+            out += unicodedata.normalize("NFD", ch)[0].encode("ascii")
+    return out
+
+
+def csi_at(row, column):
+    return CSI + b"%d;%dH" % (row, column)
+
+
+def sgr(*ps):
+    return CSI + b";".join(b"%d" % p for p in ps) + b"m"
+
+
+def paragraphs(rng, width, lines):
+    words = WORDS[:]
+    rng.shuffle(words)
+    words = words * 8
+    out, line, count = b"", "", 0
+    for w in words:
+        if len(line) + len(w) + 1 > width:
+            out += ascii_text(line) + CRLF
+            line, count = "", count + 1
+            if count == lines:
+                break
+        line = (line + " " + w) if line else w
+    return out
+
+
+def session_stream(rng, number):
+    p = CSI + b"2J" + CSI + b"H" + sgr(7) + b" SERVEUR TELEINFORMATIQUE " + sgr(27) + CRLF
+    p += b"login: martin" + CRLF + b"Password:" + CRLF + ascii_text("Derni\u00e8re connexion : lundi") + CRLF
+    p += b"$ ls -l" + CRLF
+    for i in range(60 + 10 * number):
+        size = rng.randint(100, 999999)
+        p += b"-rw-r--r--  1 martin  users  %7d  12 janv. %02d:%02d  rapport_%03d.txt" % (
+            size, rng.randint(0, 23), rng.randint(0, 59), i) + CRLF
+    p += b"$ more notes" + CRLF + paragraphs(rng, 78, 22)
+    p += sgr(7) + b"--Suite--" + sgr(0) + b"\r" + CSI + b"K" + paragraphs(rng, 78, 30)
+    return p
+
+
+def form_stream(rng, number):
+    p = CSI + b"2J" + csi_at(1, 30) + sgr(1) + b"FICHE CLIENT %d" % number + sgr(22)
+    fields = ["Nom", "Pr\u00e9nom", "Adresse", "Code postal", "Ville", "T\u00e9l\u00e9phone"]
+    for entry in range(4):
+        top = 3 + 5 * entry
+        for i, field in enumerate(fields):
+            row, column = top + i // 2, 1 + 40 * (i % 2)
+            value = rng.choice(NAMES) if i == 0 else rng.choice(FIRST + STREETS + TOWNS)
+            p += csi_at(row, column) + ascii_text(field) + b"\t" + sgr(4) + ascii_text(value) + sgr(24)
+            p += CSI + b"K" if i % 2 else b""
+    p += csi_at(24, 1) + sgr(5, 7) + b" Validez par ENVOI " + sgr(25, 27) + CSI + b"K"
+    return p
+
+
+def news_stream(rng, width, number):
+    p = CSI + b"2J" + CSI + b"H" if width == 80 else b"\x0c"
+    p += ascii_text("INFOS R\u00c9GION, page %d" % number) + CRLF
+    p += paragraphs(rng, width, 40 + 8 * number)
+    return p
+
+
+def menu_stream(rng, number):
+    p = b""
+    for row in range(2, 25):
+        p += US + bytes([0x40 + row, 0x41]) + ascii_text("%2d  %s" % (row - 1, rng.choice(STREETS)))
+        p += US + bytes([0x40 + row, 0x40 + 28]) + ascii_text(rng.choice(TOWNS)[:12])
+    p += US + b"\x58\x41" + ascii_text("Votre choix : ") + b"\x07"
+    return p
+
+
+for n in range(1, 4):
+    write("teleinfo80_session_%d.stream" % n, session_stream(rng, n))
+    write("teleinfo80_form_%d.stream" % n, form_stream(rng, n))
+    write("mixte_news_%d.stream" % n, news_stream(rng, 80, n))
+    write("mixte_form_%d.stream" % n, form_stream(rng, n))
+    write("teleinfo40_news_%d.stream" % n, news_stream(rng, 40, n))
+    write("teleinfo40_menu_%d.stream" % n, menu_stream(rng, n))
