@@ -105,7 +105,8 @@ TEST_F(ConfigE2e, WhatTheFileDoesNotOwnYetIsSavedAgain) {
   Write("LASTCONF.CNF",
         "_ECRASE=1\r\n_ADRFMT=3\r\n_CHNMNU=0\r\n_PREFIX=016\r\n_RHTCAP=79\r\n"
         "11 EDIT.COM@\r\n07 C:\\M\\MES.MAC@\r\n12 PAGE.ASC@\r\n");
-  const suite_test::ProgramResult r = Launch({"/DC"}, kQuit);
+  // The macro file named is not there: its access error stays up 1.5 s before the quit.
+  const suite_test::ProgramResult r = Launch({"/DC"}, "wait 4000\nkey Alt-X\n");
   ASSERT_EQ(r.status, 0);
   const std::string saved = Saved();
   EXPECT_EQ(LineOf(saved, "_ECRASE"), "_ECRASE=1     ");

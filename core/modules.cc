@@ -3,8 +3,10 @@
 #include "capture/capture_module.h"
 #include "config/config_module.h"
 #include "costs/costs_module.h"
+#include "directory/directory_module.h"
 #include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
+#include "macros/macros_module.h"
 #include "menus/menus_module.h"
 #include "modem/modem_module.h"
 #include "shell/shell_module.h"
@@ -20,10 +22,10 @@ Modules DefaultModules(const ModuleParts& p) {
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
-  m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
+  m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit, p.link);
   m.capture =
       std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
-  m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
+  m.macros = std::make_unique<macros::MacrosModule>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal, &p.link);
   m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
@@ -79,6 +81,11 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
     // A costs module without a price file of its own leaves the name held.
     const std::string prices = modules_.costs->PriceFileName();
     if (!prices.empty()) r.files[cnf::kPriceFile] = prices;
+    // Likewise the macro and directory files.
+    const std::string macroFile = modules_.macros->MacroFileName();
+    if (!macroFile.empty()) r.files[cnf::kMacroFile] = macroFile;
+    const std::string directoryFile = modules_.directory->DirectoryFileName();
+    if (!directoryFile.empty()) r.files[cnf::kDirectoryFile] = directoryFile;
     const timer::TimerSettings& t = modules_.timer->settings;
     v[cnf::kMaxCnx] = uint8_t(t.maxConnectionMinutes);
     v[cnf::kEcrOff] = uint8_t(t.blankDelay / 60);
@@ -103,6 +110,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
       s.fileName.Assign(r.files[cnf::kModemFile]);
     }
     modules_.menus->settings.chainedMenus = v[cnf::kChnMnu] != 0;
+    modules_.directory->SetDirectoryFileName(r.files[cnf::kDirectoryFile]);
     timer::TimerSettings& t = modules_.timer->settings;
     t.maxConnectionMinutes = v[cnf::kMaxCnx];
     t.blankDelay = uint16_t(v[cnf::kEcrOff] * 60);
@@ -194,6 +202,37 @@ class KeyboardPeersOf final : public keyboard::KeyboardPeers {
   void CaptureNamesDialog(bool asciiOnly) override { m_.capture->CaptureNamesDialog(asciiOnly); }
   void ReplayVtx() override { m_.capture->ReplayVtx(); }
   void StartSending() override { m_.capture->StartSending(); }
+
+ private:
+  Modules& m_;
+};
+
+// The macros' keystrokes, typed through the keyboard module as it stands when one is sent.
+class MacrosPeersOf final : public macros::MacrosPeers {
+ public:
+  explicit MacrosPeersOf(Modules& modules) : m_(modules) {}
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+
+ private:
+  Modules& m_;
+};
+
+// The directory's call: the modem dials and hangs up, the keyboard types the Enter after the
+// service text.
+class DirectoryPeersOf final : public directory::DirectoryPeers {
+ public:
+  explicit DirectoryPeersOf(Modules& modules) : m_(modules) {}
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    m_.keyboard->EncodeKey(ch, ext, shiftHeld);
+  }
+  void ShowHelp(std::string_view fileName, int* page) override {
+    m_.help->ShowHelp(fileName, page);
+  }
 
  private:
   Modules& m_;
@@ -328,6 +367,10 @@ void ConnectPeers(Modules& m) {
   m.help->SetPeers(*m.helpPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
+  m.macrosPeers = std::make_unique<MacrosPeersOf>(m);
+  m.macros->SetPeers(*m.macrosPeers);
+  m.directoryPeers = std::make_unique<DirectoryPeersOf>(m);
+  m.directory->SetPeers(*m.directoryPeers);
   m.shellPeers = std::make_unique<ShellPeersOf>(m);
   m.shell->SetPeers(*m.shellPeers);
   m.menusPeers = std::make_unique<MenusPeersOf>(m);

@@ -53,6 +53,8 @@ struct Modules {
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
   std::unique_ptr<help::HelpPeers> helpPeers;
+  std::unique_ptr<macros::MacrosPeers> macrosPeers;
+  std::unique_ptr<directory::DirectoryPeers> directoryPeers;
   std::unique_ptr<shell::ShellPeers> shellPeers;
   std::unique_ptr<menus::MenusPeers> menusPeers;
 };

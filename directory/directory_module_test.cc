@@ -1,0 +1,428 @@
+// The directory's files as the user meets them: what opening the window reads, the save with
+// its questions, and a save that fails leaving the old file and the name as they were.
+#include "directory/directory_module.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/devices/keyboard.h"
+#include "platform/host/cp437.h"
+#include "platform/host/key_script.h"
+#include "tests/support/temp_dir.h"
+#include "ui/screen.h"
+
+namespace directory {
+namespace {
+
+struct DriveHolder {
+  suite_test::TempDir drive{"directory"};
+};
+
+class DirectoryTest : public DriveHolder, public ::testing::Test {
+ protected:
+  explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {},
+                         const std::string& lpt = "none")
+      : machine(Settings(drive.path(), freeBytes, lpt)),
+        toolkit(machine, state),
+        link(machine),
+        directory(machine, state, toolkit, link) {
+    ui::InitToolkit(toolkit);
+    machine.scheduler().At(3600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a dialog was still waiting after an hour of machine time";
+      state.QuitRequested = true;
+    });
+  }
+  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free,
+                               const std::string& lpt) {
+    pc::Settings settings = pc::Settings::ForTest();
+    settings.lpt[0] = lpt;
+    settings.drives[2] = path;
+    settings.driveFreeBytes[2] = free;
+    return settings;
+  }
+  void PutHostFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(drive.path() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string HostBytes(const std::string& name) {
+    std::ifstream in(drive.path() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void At(uint32_t afterMs, std::function<void()> action) {
+    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
+  }
+  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+    return t;
+  }
+  std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) {
+      std::string cp437;
+      for (int column = 1; column <= 40; ++column) {
+        cp437.push_back(char(ui::CellAt(toolkit, column, row) & 0xFF));
+      }
+      text += pc::Cp437StringToUtf8(cp437) + "\n";
+    }
+    return text;
+  }
+  // What the user typed: entry 1 named TYPED.
+  void Typed() {
+    directory.Entries()[0].name = "TYPED";
+    directory.MarkModified();
+  }
+
+  pc::Machine machine;
+  state::TerminalState state;
+  ui::Toolkit toolkit;
+  serial::ComLink link;
+  DirectoryModule directory;
+};
+
+const std::string kFile = "#\r\n3\r\nFILE\r\n:\r\n3615\r\n:\r\n:\r\n\x1A";
+
+TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
+  struct Case {
+    const char* what;
+    std::string configured;
+    bool connected;
+    std::string expectedName;       // of entry 1
+    std::vector<std::string> keys;  // to close the boxes and the window
+  };
+  const Case cases[] = {
+      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}},
+      {"refused while connected", "C:\\TEL", true, "TYPED", {"Esc"}},
+      {"a configured file that does not open empties the entries",
+       "C:\\NONE",
+       false,
+       "",
+       {"Esc", "Esc"}},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.Entries()[0].name = "TYPED";
+    directory.SetDirectoryFileName(k.configured);
+    state.connected = k.connected;
+    std::string screen;
+    At(200, [&] { screen = ScreenText(); });
+    Keys(k.keys, 400);
+    directory.OpenDirectory();
+    EXPECT_EQ(directory.Entries()[0].name, k.expectedName) << k.what;
+    EXPECT_EQ(screen.find("║ Terminal déjà connecté !! ║") != std::string::npos, k.connected)
+        << k.what << "\n"
+        << screen;
+  }
+}
+
+TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneIsRead) {
+  PutHostFile("TEL.ANR", kFile);
+  Typed();
+  directory.SetDirectoryFileName("C:\\TEL");
+  std::string question;
+  At(300, [&] { question = ScreenText(); });
+  Keys({"N", "Esc"}, 500);
+  directory.OpenDirectory();
+  EXPECT_NE(question.find("Anr modifié:sauver? (O/N)"), std::string::npos) << question;
+  EXPECT_EQ(directory.Entries()[2].name, "FILE");
+  EXPECT_TRUE(directory.Entries()[0].Empty());
+  EXPECT_FALSE(directory.DirectoryModified());
+  EXPECT_EQ(directory.FileName(), "C:\\TEL.ANR");
+  // Opened again, the same file is not read over what was typed since.
+  Typed();
+  Keys({"Esc"});
+  directory.OpenDirectory();
+  EXPECT_EQ(directory.Entries()[0].name, "TYPED");
+}
+
+TEST_F(DirectoryTest, TheSaveAtExitWritesAndEmpties) {
+  Typed();
+  Keys({"O", "C", ":", "\\", "T", "Enter"}, 300);
+  directory.AskSaveDirectory();
+  EXPECT_TRUE(HostBytes("T.ANR").starts_with("#\r\n1\r\nTYPED\r\n:\r\n:\r\n:\r\n:\r\n#\r\n2\r\n"));
+  EXPECT_FALSE(directory.DirectoryModified());
+  EXPECT_TRUE(directory.Entries()[0].Empty());
+  EXPECT_EQ(directory.FileName(), "*.ANR");
+}
+
+TEST_F(DirectoryTest, AnExistingFileIsReplacedOnlyOnYes) {
+  PutHostFile("T.ANR", kFile);
+  Typed();
+  std::string question;
+  At(900, [&] { question = ScreenText(); });
+  Keys({"O", "C", ":", "\\", "T", "Enter", "N"}, 300);
+  directory.AskSaveDirectory();
+  EXPECT_NE(question.find("Écraser l'ancien ?  (O/N)"), std::string::npos) << question;
+  EXPECT_EQ(HostBytes("T.ANR"), kFile);
+  EXPECT_TRUE(directory.DirectoryModified());
+}
+
+TEST_F(DirectoryTest, TheWindow) {
+  PutHostFile("TEL.ANR",
+              "#\r\n1\r\nULLA\r\n0\r\n3615123456\r\nULLA\r\nHAYES\r\n"
+              "#\r\n17\r\nBOB\r\n:\r\n12\r\n:\r\n:\r\n\x1A");
+  directory.SetDirectoryFileName("C:\\TEL");
+  std::string drawn, paged;
+  At(300, [&] { drawn = ScreenText(); });
+  Keys({"Right"}, 400);
+  At(600, [&] { paged = ScreenText(); });
+  Keys({"Esc"}, 700);
+  directory.OpenDirectory();
+  const std::string kDrawn =
+      "                                        \n"
+      "┌─────────ANNUAIRE TELEPHONIQUE────────┐\n"
+      "╞══════════════════════════════════════╡\n"
+      "│Fichier annuaire édité =   TEL.ANR    │\n"
+      "│ N° │ Nom │ Numéro │ Service │Conf.CNF│\n"
+      "│────┼─────┼────────┼─────────┼────────│\n"
+      "│  1 │ULLA │36151234│ULLA     │HAYES   │\n"
+      "│  2 │     │        │         │        │\n"
+      "│  3 │     │        │         │        │\n"
+      "│  4 │     │        │         │        │\n"
+      "│  5 │     │        │         │        │\n"
+      "│  6 │     │        │         │        │\n"
+      "│  7 │     │        │         │        │\n"
+      "│  8 │     │        │         │        │\n"
+      "│  9 │     │        │         │        │\n"
+      "│ 10 │     │        │         │        │\n"
+      "│ 11 │     │        │         │        │\n"
+      "│ 12 │     │        │         │        │\n"
+      "│ 13 │     │        │         │        │\n"
+      "│ 14 │     │        │         │        │\n"
+      "│ 15 │     │        │         │        │\n"
+      "│ 16 │     │        │         │        │\n"
+      "├──────────Pré-code = 0────────────────┤\n"
+      "│↑↓ ◄► HOME END INS DEL Lit Ecr Clr Esc│\n"
+      "└─←──────────────────────────────────→─┘\n";
+  EXPECT_EQ(drawn, kDrawn);
+  EXPECT_NE(paged.find("│↑↓ ◄► Nettoye Trie Imprime Précode Esc│"), std::string::npos) << paged;
+}
+
+// Entries typed in the window: the fields one after another (Esc keeps a field and goes on),
+// then what Ins, Del, sorting and move mode make of them.
+TEST_F(DirectoryTest, KeysInTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> names;  // entries 1..4
+    std::string number1;
+  };
+  // The window keeps its selection from one opening to the next: Home first.
+  const std::vector<std::string> typeTwo = {"Home", "Enter", "B",   "O",   "B",    "Enter", "1",
+                                            "2",    "Enter", "Esc", "Esc", "Down", "Enter", "A",
+                                            "L",    "Enter", "Esc", "Esc", "Esc"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> keys = typeTwo;
+    keys.insert(keys.end(), more.begin(), more.end());
+    keys.push_back("Esc");
+    return keys;
+  };
+  const Case cases[] = {
+      {"two entries typed", with({}), {"BOB", "AL", "", ""}, "12"},
+      {"Ins opens a gap", with({"Home", "Ins"}), {"", "BOB", "AL", ""}, ""},
+      {"Del closes it", with({"Home", "Del"}), {"AL", "", "", ""}, ""},
+      {"sorted by name", with({"Right", "T"}), {"AL", "BOB", "", ""}, ""},
+      {"move mode carries an entry",
+       with({"D", "Down", "Down", "Enter"}),
+       {"BOB", "", "", "AL"},
+       "12"},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    Keys(k.keys, 300);
+    directory.OpenDirectory();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 4; ++i) names.push_back(directory.Entries()[i].name);
+    EXPECT_EQ(names, k.names) << k.what;
+    EXPECT_EQ(directory.Entries()[0].number, k.number1) << k.what;
+    EXPECT_TRUE(directory.DirectoryModified()) << k.what;
+  }
+}
+
+TEST_F(DirectoryTest, APrefixNeedsANumber) {
+  std::string error;
+  At(400, [&] { error = ScreenText(); });
+  Keys({"Right", "P"}, 100);
+  Keys({"Esc", "Esc"}, 2000);
+  directory.OpenDirectory();
+  EXPECT_NE(error.find("Abonné désigné VIDE !"), std::string::npos) << error;
+}
+
+// What a call asks of the modem and the keyboard, with the machine time of each.
+struct CallRecorder : DirectoryPeers {
+  explicit CallRecorder(pc::Machine& m) : machine(m) {}
+  void ModemCommand(int command, std::string_view text) override {
+    events.push_back(std::to_string(command) + " " + std::string(text));
+  }
+  void ShowHelp(std::string_view fileName, int* page) override {
+    events.push_back("help " + std::string(fileName) + " " + std::to_string(*page));
+  }
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    events.push_back("key " + std::to_string(ch) + "/" + std::to_string(ext) +
+                     (shiftHeld ? " shift" : "") + " at " +
+                     std::to_string(machine.Now() / pc::kNsPerMs / 1000) + " s");
+  }
+  pc::Machine& machine;
+  std::vector<std::string> events;
+};
+
+TEST_F(DirectoryTest, CallingAnEntry) {
+  struct Case {
+    const char* what;
+    uint8_t modemControl;
+    formats::anr::DirectoryEntry entry;
+    int connectAtMs;                // 0: the carrier never comes
+    std::vector<std::string> keys;  // after "A"
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"no number", state::kHayesControl, {"X", "", "", "", ""}, 0, {"Esc"}, {}},
+      {"no Hayes modem", state::kMinitelControl, {"X", "", "3615", "", ""}, 0, {"Esc"}, {}},
+      {"Esc abandons with the hang-up",
+       state::kHayesControl,
+       {"X", "0", "3615", "", ""},
+       0,
+       {"Esc", "Esc"},
+       {"12 03615", "14 "}},
+      {"another key lets the call go on",
+       state::kHayesControl,
+       {"X", "", "3615", "", ""},
+       0,
+       {"Space", "Esc"},
+       {"12 3615"}},
+      {"connected: the service text, then Envoi 10 s later",
+       state::kHayesControl,
+       {"X", "", "3615", "ULLA", ""},
+       2000,
+       {},
+       {"12 3615", "key 13/0 at 12 s"}},
+      {"connected without a service: the window closes",
+       state::kHayesControl,
+       {"X", "", "3615", "", ""},
+       2000,
+       {},
+       {"12 3615"}},
+      {"F1 is the directory's help page",
+       state::kHayesControl,
+       {"X", "", "", "", ""},
+       0,
+       {"F1", "Esc"},
+       {"help ANNUAIRE.HLP 1"}},
+  };
+  for (const Case& k : cases) {
+    CallRecorder recorder(machine);
+    directory.SetPeers(recorder);
+    directory.Entries() = {};
+    directory.Entries()[0] = k.entry;
+    state.modemControl = k.modemControl;
+    state.connected = false;
+    const pc::Nanos start = machine.Now();
+    Keys({"Home", "Right", "Right", "A"}, 100);
+    Keys(k.keys, 1000);
+    if (k.connectAtMs != 0) At(uint32_t(k.connectAtMs), [this] { state.connected = true; });
+    directory.OpenDirectory();
+    for (std::string& e : recorder.events) {
+      // Times from the start of the case.
+      const size_t at = e.find(" at ");
+      if (at != std::string::npos) {
+        const int64_t seconds = std::stoll(e.substr(at + 4)) - start / pc::kNsPerSecond;
+        e = e.substr(0, at) + " at " + std::to_string(seconds) + " s";
+      }
+    }
+    EXPECT_EQ(recorder.events, k.events) << k.what;
+    state.connected = false;
+    machine.Delay(500);
+  }
+}
+
+class PrinterDirectoryTest : public DirectoryTest {
+ protected:
+  explicit PrinterDirectoryTest(const std::string& lpt) : DirectoryTest({}, lpt) {}
+  std::string Printed(const std::vector<std::string>& keys) {
+    std::string screen;
+    At(500, [&] { screen = ScreenText(); });
+    Keys(keys, 200);
+    Keys({"Esc"}, 3000);
+    directory.OpenDirectory();
+    return screen;
+  }
+};
+
+// The printer's folder is made before the machine that prints into it.
+struct PrinterHolder {
+  suite_test::TempDir printer{"lpt"};
+};
+
+class FilePrinterTest : public PrinterHolder, public PrinterDirectoryTest {
+ protected:
+  FilePrinterTest() : PrinterDirectoryTest("file:" + printer.path() + "/printed") {}
+  std::string PrintedBytes() {
+    std::ifstream in(printer.path() + "/printed", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(FilePrinterTest, TheListingByteForByte) {
+  directory.Entries()[1] = {"BANK", "0", "1234567890", "CODE", "HAYES"};
+  const std::string screen = Printed({"Right", "I"});
+  const std::string bar(50, '\262');
+  EXPECT_EQ(PrintedBytes(),
+            " Nom  \262 Pr\202fixe  \262 Num\202ro   \262    Code   \262  Config.\n\r" + bar +
+                "\n\r"
+                "      \262          \262            \262           \262         \n\r"
+                "BANK  \262 0        \262 1234567890 \262 CODE      \262 HAYES\n\r"
+                "\n\r")
+      << screen;
+}
+
+TEST_F(FilePrinterTest, NothingToPrint) {
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("RIEN à imprimer !"), std::string::npos) << screen;
+  EXPECT_EQ(PrintedBytes(), "");
+}
+
+class NoPrinterTest : public PrinterDirectoryTest {
+ protected:
+  NoPrinterTest() : PrinterDirectoryTest("none") {}
+};
+
+TEST_F(NoPrinterTest, ThePrinterIsOutOfReach) {
+  directory.Entries()[0].name = "A";
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
+}
+
+class FullDriveDirectoryTest : public DirectoryTest {
+ protected:
+  FullDriveDirectoryTest() : DirectoryTest(100) {}
+};
+
+TEST_F(FullDriveDirectoryTest, AFailedSaveKeepsTheOldFileAndPutsTheNameBack) {
+  PutHostFile("TEL.ANR", kFile);
+  directory.SetDirectoryFileName("C:\\TEL");
+  Keys({"Esc"});
+  directory.OpenDirectory();
+  Typed();
+  // Enter keeps the proposed name, O replaces the file, the error box, then Esc at the box again.
+  Keys({"Enter", "O"}, 300);
+  Keys({"Esc"}, 6000);
+  EXPECT_NE(directory.SaveDirectory(false), 0);
+  EXPECT_EQ(HostBytes("TEL.ANR"), kFile);
+  EXPECT_EQ(directory.FileName(), "C:\\TEL.ANR");
+  EXPECT_TRUE(directory.DirectoryModified());
+}
+
+}  // namespace
+}  // namespace directory

@@ -1,0 +1,298 @@
+// The macros as the user meets them: what a macro types in each mode and when, loading and
+// saving MAC files with their questions, the save at exit, and the editor window.
+#include "macros/macros_module.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/cp437.h"
+#include "platform/host/key_script.h"
+#include "tests/support/temp_dir.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace macros {
+namespace {
+
+using state::kMixte;
+using state::kTeleInfo40;
+using state::kTeleInfo80;
+using state::kVideoTex;
+
+MacroStep Char(char c) {
+  return MacroStep{.ch = uint8_t(c)};
+}
+MacroStep Ext(uint8_t code) {
+  return MacroStep{.ext = code};
+}
+const MacroStep kPause{.pause = true};
+
+TEST(MacroSteps, EachEscapeInEachMode) {
+  struct Case {
+    const char* text;
+    uint8_t mode;
+    std::vector<MacroStep> steps;
+  };
+  const Case cases[] = {
+      {"3615", kVideoTex, {Char('3'), Char('6'), Char('1'), Char('5')}},
+      {"%%%^", kVideoTex, {Char('%'), Char('^')}},
+      {"%E%C%R%S", kMixte, {Char(13), Char(8), Char(27), Char(9)}},
+      {"%A%G%M%P", kVideoTex, {Ext(183), Ext(159), Ext(160), Ext(161)}},
+      {"%X%N%F", kTeleInfo80, {Ext(163), Ext(164), Ext(165)}},
+      {"%G^%E", kVideoTex, {Ext(159), kPause, Char(13)}},
+      {"^^", kVideoTex, {kPause, kPause}},
+      {"%5", kVideoTex, {}},
+      {"%5", kMixte, {}},
+      {"%5", kTeleInfo40, {Ext(198)}},
+      {"%1%9%0", kTeleInfo80, {Ext(194), Ext(202), Ext(203)}},
+      {"%1%9%0", kVideoTex, {}},
+      {"%Z%e", kVideoTex, {}},  // unknown escapes, lower case included, send nothing
+      {"AB%", kVideoTex, {Char('A'), Char('B')}},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(MacroSteps(k.text, k.mode), k.steps) << k.text << " in mode " << int(k.mode);
+  }
+}
+
+// The keystrokes a macro gives the keyboard, with the machine time of each.
+struct TypedKey {
+  uint8_t ch, ext;
+  bool shiftHeld;
+  pc::Nanos at;
+  friend bool operator==(const TypedKey&, const TypedKey&) = default;
+};
+struct KeyRecorder : MacrosPeers {
+  explicit KeyRecorder(pc::Machine& m) : machine(m) {}
+  void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) override {
+    keys.push_back({ch, ext, shiftHeld, machine.Now()});
+  }
+  pc::Machine& machine;
+  std::vector<TypedKey> keys;
+};
+
+struct DriveHolder {
+  suite_test::TempDir drive{"macros"};
+};
+
+class MacrosTest : public DriveHolder, public ::testing::Test {
+ protected:
+  MacrosTest()
+      : machine(Settings(drive.path())),
+        toolkit(machine, state),
+        macros(machine, state, toolkit),
+        recorder(machine) {
+    ui::InitToolkit(toolkit);
+    macros.SetPeers(recorder);
+    machine.scheduler().At(3600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a dialog was still waiting after an hour of machine time";
+      state.QuitRequested = true;
+    });
+  }
+  static pc::Settings Settings(const std::string& path) {
+    pc::Settings settings = pc::Settings::ForTest();
+    settings.drives[2] = path;
+    return settings;
+  }
+  std::string HostPath(const std::string& name) { return drive.path() + "/" + name; }
+  void PutHostFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(HostPath(name), std::ios::binary) << bytes;
+  }
+  std::string HostBytes(const std::string& name) {
+    std::ifstream in(HostPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool HostExists(const std::string& name) { return std::filesystem::exists(HostPath(name)); }
+
+  void At(uint32_t afterMs, std::function<void()> action) {
+    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
+  }
+  // Key names of the key script, one every 100 ms from `startMs` on; returns the time after them.
+  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+    return t;
+  }
+  std::string RowText(int row, int first = 1, int last = 40) {
+    std::string cp437;
+    for (int column = first; column <= last; ++column) {
+      cp437.push_back(char(ui::CellAt(toolkit, column, row) & 0xFF));
+    }
+    return pc::Cp437StringToUtf8(cp437);
+  }
+  std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += RowText(row) + "\n";
+    return text;
+  }
+
+  pc::Machine machine;
+  state::TerminalState state;
+  ui::Toolkit toolkit;
+  MacrosModule macros;
+  KeyRecorder recorder;
+};
+
+const std::string kFile =
+    ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\n"
+    "CTRLS1=%G^%E\r\n"
+    "CTRLS2=%C\r\n"
+    "CTRLS0=3615\r\n\x1A";
+
+TEST_F(MacrosTest, AMacroTypesWithoutShiftAndPausesOnTheClock) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M");
+  ASSERT_EQ(macros.MacroFileName(), "C:\\M.MAC");
+  const pc::Nanos start = machine.Now();
+  macros.SendMacro(1);
+  macros.SendMacro(2);
+  const pc::Nanos second = pc::Nanos{kPauseMs} * pc::kNsPerMs;
+  const std::vector<TypedKey> expected = {
+      {0, ui::kKeyF1, false, start},
+      {13, 0, false, start + second},
+      {8, 0, false, start + second},
+  };
+  EXPECT_EQ(recorder.keys, expected);
+  recorder.keys.clear();
+  macros.SendMacro(10);
+  EXPECT_EQ(recorder.keys.size(), 4u) << "macro 10 is the file's CTRLS0";
+}
+
+TEST_F(MacrosTest, ALoadClearsTheChangeAndAMissingFileKeepsTheMacros) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  const formats::mac::MacroTexts loaded = macros.Macros();
+  EXPECT_EQ(loaded[0], "%G^%E");
+  // A configuration's file that does not open is an access error; the macros stay and the
+  // name is the configuration's.
+  std::string error;
+  At(300, [&] { error = ScreenText(); });
+  Keys({"Esc"}, 500);
+  macros.LoadMacros("C:\\NONE");
+  EXPECT_NE(error.find("Erreur d'accès au(x) .MAC"), std::string::npos) << error;
+  EXPECT_EQ(macros.Macros(), loaded);
+  EXPECT_EQ(macros.MacroFileName(), "C:\\NONE.MAC");
+  // The editor's E asks with the chooser's box, proposing that name; Esc there changes nothing.
+  std::string box;
+  Keys({"E"}, 1000);
+  At(1300, [&] { box = ScreenText(); });
+  Keys({"Esc", "Esc"}, 1500);
+  macros.EditMacros();
+  EXPECT_NE(box.find("Macros cmdes:  C:\\NONE.MAC"), std::string::npos) << box;
+  EXPECT_EQ(macros.Macros(), loaded);
+}
+
+TEST_F(MacrosTest, AConfigurationWithoutAMacroFileLoadsNothing) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  for (const char* name : {"", "*.MAC", "C:\\*.MAC"}) {
+    macros.LoadMacros(name);  // no box opens: nothing waits for a key
+    EXPECT_EQ(macros.Macros()[0], "%G^%E") << name;
+    EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC") << name;
+  }
+}
+
+TEST_F(MacrosTest, TheSaveAtExitWithAFileChosen) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  struct Case {
+    const char* answer;
+    bool written;
+  };
+  const Case cases[] = {{"N", false}, {"O", true}};
+  for (const Case& k : cases) {
+    PutHostFile("M.MAC", kFile);
+    std::string question;
+    At(300, [&] { question = ScreenText(); });
+    Keys({k.answer}, 500);
+    macros.SaveMacros();
+    EXPECT_NE(question.find("Écraser ancien .MAC?(O/N)"), std::string::npos) << question;
+    const std::string written =
+        ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\n"
+        "CTRLS1=%G^%E\r\nCTRLS2=%C\r\nCTRLS3=\r\nCTRLS4=\r\nCTRLS5=\r\nCTRLS6=\r\n"
+        "CTRLS7=\r\nCTRLS8=\r\nCTRLS9=\r\nCTRLS0=3615\r\n\x1A";
+    EXPECT_EQ(HostBytes("M.MAC"), k.written ? written : kFile) << k.answer;
+  }
+}
+
+TEST_F(MacrosTest, TheSaveAtExitWithoutAFileAsksForTheName) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  macros.SetMacroFileName(kMacroMask);
+  // Esc gives the macros up: nothing is written to the mask or anywhere.
+  std::string box;
+  At(300, [&] { box = ScreenText(); });
+  Keys({"Esc"}, 500);
+  macros.SaveMacros();
+  EXPECT_NE(box.find("Nom: "), std::string::npos) << box;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.path()), {}), 1);
+  // A name typed is saved to, MAC forced.
+  Keys({"C", ":", "\\", "N", "E", "W", "Enter"}, 200);
+  macros.SaveMacros();
+  EXPECT_TRUE(HostExists("NEW.MAC"));
+  EXPECT_EQ(macros.MacroFileName(), "C:\\NEW.MAC");
+}
+
+TEST_F(MacrosTest, TheEditorWindow) {
+  PutHostFile("M.MAC", "CTRLS1=" + std::string(30, 'A') + "\r\nCTRLS0=3615 ULLA\r\n");
+  macros.LoadMacros("C:\\M.MAC");
+  std::vector<std::string> drawing, edited;
+  At(300, [&] {
+    for (int row = 6; row <= 20; ++row) drawing.push_back(RowText(row));
+  });
+  // Down, Enter: macro 2 edited and the window marks the change.
+  Keys({"Down", "Enter", "X", "Y", "Enter"}, 500);
+  At(1200, [&] {
+    for (int row = 6; row <= 20; ++row) edited.push_back(RowText(row));
+  });
+  Keys({"Esc"}, 1400);
+  macros.EditMacros();
+  const std::vector<std::string> kDrawing = {
+      "╔══════════════════════════════════════╗", "║    DEFINITION DES MACRO-COMMANDES    ║",
+      "╟──────────────────────────────────────╢", "║»CtrlS1:  AAAAAAAAAAAAAAAAAAAAAAAAA.. ║",
+      "║ CtrlS2:                              ║", "║ CtrlS3:                              ║",
+      "║ CtrlS4:                              ║", "║ CtrlS5:                              ║",
+      "║ CtrlS6:                              ║", "║ CtrlS7:                              ║",
+      "║ CtrlS8:                              ║", "║ CtrlS9:                              ║",
+      "║ CtrlS0:  3615 ULLA                   ║", "║    r<E>stitue init.   sa<U>ve init.  ║",
+      "╚══↑↓←→,Up,Dn,Hm,Ed;Choix:RC;Fin:Esc═══╝",
+  };
+  EXPECT_EQ(drawing, kDrawing);
+  ASSERT_EQ(edited.size(), kDrawing.size());
+  EXPECT_EQ(edited[1], "║    DEFINITION DES MACRO-COMMANDES *  ║");
+  EXPECT_EQ(edited[3], "║ CtrlS1:  AAAAAAAAAAAAAAAAAAAAAAAAA.. ║");
+  EXPECT_EQ(edited[4], "║»CtrlS2:  XY                          ║");
+  EXPECT_EQ(macros.Macros()[1], "XY");
+  EXPECT_TRUE(macros.MacrosModified());
+}
+
+TEST_F(MacrosTest, ACancelledEditStillMarksTheMacrosChanged) {
+  Keys({"Enter", "X", "Esc", "Esc"});
+  macros.EditMacros();
+  EXPECT_EQ(macros.Macros()[0], "");
+  EXPECT_TRUE(macros.MacrosModified());
+}
+
+TEST_F(MacrosTest, USavesFromTheEditor) {
+  Keys({"Enter", "A", "Enter", "U", "C", ":", "\\", "E", "D", "Enter", "Esc"});
+  macros.EditMacros();
+  EXPECT_FALSE(macros.MacrosModified());
+  EXPECT_TRUE(HostBytes("ED.MAC").find("\r\nCTRLS1=A\r\n") != std::string::npos);
+}
+
+}  // namespace
+}  // namespace macros
