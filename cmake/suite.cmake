@@ -112,3 +112,28 @@ function(suite_program target dosname main)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${dosname} SUFFIX ""
                         RUNTIME_OUTPUT_DIRECTORY ${SUITE_DIST_DIR})
 endfunction()
+
+# suite_fuzz(NAME SOURCE CORPUS DEPS ...): a libFuzzer target of the calling folder, started from
+# the corpus folder CORPUS (relative to the calling folder). With SUITE_FUZZ the target is built
+# for libFuzzer and listed in fuzz_targets.txt of the build tree (its path, then its corpus), which
+# scripts/test runs; otherwise the same source, linked with a replay driver, runs every file of
+# the corpus as a test, so a finding kept in the corpus stays a case of the ordinary tests.
+function(suite_fuzz name source corpus)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(corpusDir ${CMAKE_CURRENT_SOURCE_DIR}/${corpus})
+  if(SUITE_FUZZ)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    suite_test_roots(${name})
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz_targets.txt
+         "${CMAKE_CURRENT_BINARY_DIR}/${name} ${corpusDir}\n")
+    set_property(GLOBAL APPEND PROPERTY SUITE_FUZZ_TARGETS ${name})
+  else()
+    add_executable(${name}_replay ${source} ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cc)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
+    suite_test_roots(${name}_replay)
+    add_test(NAME FuzzCorpus.${name} COMMAND ${name}_replay ${corpusDir})
+  endif()
+endfunction()

@@ -1,13 +1,33 @@
 // The configuration module as QUILMAR sees it: the configuration directory, the configuration
-// loaded or chosen at start, and LASTCONF.CNF saved at exit. Until the module is built, the
-// defaults of the terminal state stay and nothing is saved.
+// loaded or chosen at start, LASTCONF.CNF saved at exit, and loads and saves asked for by name.
+// Until the module is built, the defaults of the terminal state stay and nothing is saved.
 #pragma once
 
+#include <string_view>
+
+#include "formats/cnf/config_record.h"
 #include "platform/machine.h"
 #include "state/terminal_state.h"
 #include "ui/toolkit.h"
 
 namespace config {
+
+// What the configuration asks of the modules that hold settings or files it names.
+class ConfigPeers {
+ public:
+  virtual ~ConfigPeers() = default;
+  // The settings and names the other modules hold, written into the record before a save.
+  virtual void CollectSettings(formats::cnf::ConfigRecord& record) { (void)record; }
+  // A configuration read, given to the modules that hold its settings.
+  virtual void ApplySettings(const formats::cnf::ConfigRecord& record) { (void)record; }
+  // The follow-ups of a load made while not connected, in this order.
+  virtual void SetLineParameters() {}  // the port in use, else the first present
+  virtual void BlankStatusAreas() {}   // the clock's and chronometer's when off
+  virtual void LoadMacros(std::string_view name) { (void)name; }
+  virtual void LoadPriceFile(std::string_view name) { (void)name; }
+  virtual void SelectModemDriver() {}  // the configured modem-definition file
+  virtual void ResetModem() {}         // interactive loads only
+};
 
 class ConfigPort {
  public:
@@ -24,15 +44,32 @@ class ConfigPort {
   virtual void LoadConfiguration();
   // LASTCONF.CNF at exit, without a question.
   virtual void SaveConfiguration();
+  // A configuration by name (empty or a directory: the user chooses); false when nothing was
+  // loaded.
+  virtual bool LoadConfigurationFile(std::string_view name, bool interactive) {
+    (void)name, (void)interactive;
+    return false;
+  }
+  // The current settings under a name (empty: asked for); false when nothing was written.
+  virtual bool SaveConfigurationFile(std::string_view name, bool interactive) {
+    (void)name, (void)interactive;
+    return false;
+  }
   // Alt-F2 and F2: the other screen width.
   virtual void ToggleScreenWidth() {}
   // Alt-F8 and F8: the configuration screen.
   virtual void ConfigurationScreen() {}
+  // Who answers the configuration's requests; the port's own peers do nothing.
+  void SetPeers(ConfigPeers& peers) { peers_ = &peers; }
 
  protected:
   pc::Machine& machine_;
   state::TerminalState& state_;
   ui::Toolkit& toolkit_;
+  ConfigPeers* peers_ = &noPeers_;
+
+ private:
+  ConfigPeers noPeers_;
 };
 
 }  // namespace config

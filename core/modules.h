@@ -49,6 +49,7 @@ struct Modules {
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;
+  std::unique_ptr<config::ConfigPeers> configPeers;
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
   std::unique_ptr<menus::MenusPeers> menusPeers;

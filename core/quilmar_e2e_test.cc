@@ -315,6 +315,13 @@ TEST_F(QuilmarExe, ASessionOnAWebSocketService) {
   EXPECT_EQ(o.out, kClosing);
   const std::string dumps = suite_test::ReadFile(dir_ + "/screen.txt");
   EXPECT_NE(dumps.find("PAGE WEBSOCKET[K]"), std::string::npos) << dumps;
+  // Billed and logged as any call: the log's header and the call's one record.
+  const std::string log = suite_test::ReadFile(dir_ + "/VEVODEZA.INF");
+  ASSERT_GT(log.size(), 239u) << log;
+  const std::string record = log.substr(239);
+  EXPECT_TRUE(record.starts_with("Le  5/ 3/2001")) << log;
+  EXPECT_EQ(record.find("\r\nLe "), std::string::npos) << "one record only: " << log;
+  EXPECT_TRUE(record.ends_with("francs.\r\n\x1A")) << log;
 }
 
 // Shift-PrtSc prints the page through the keyboard module's print-screen hook.

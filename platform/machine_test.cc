@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,37 @@ TEST(SettingsTest, MachineProfileRejectsUnknownWords) {
   }
   EXPECT_TRUE(ParseMachineProfile("AT,VGA,640KB,floppies=2", &p, &error));
   EXPECT_EQ(p.floppies, 2);
+}
+
+// A refused value is quoted in the message, which the program prints as one line before it
+// stops: a line break or another control character in the value shows as its code.
+TEST(SettingsTest, RefusalQuotesAValueOnOneLine) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"PC_MACHINE", "at,v\aa\n\n", "\"v\\x07a\\x0A\\x0A\""},
+      {"PC_DIAL", "3615=tcp:\rhost", "\"3615=tcp:\\x0Dhost\""},
+      {"PC_COM1", "device\x1b]0;x", "\"device\\x1B]0;x\""},
+      {"PC_RING", "5=\x7f", "\"5=\\x7F\""},
+  };
+  for (const Case& c : cases) {
+    setenv(c.variable, c.value, 1);
+    std::string error;
+    const std::optional<Settings> settings = Settings::FromEnvironment(&error);
+    unsetenv(c.variable);
+    EXPECT_FALSE(settings) << c.variable;
+    EXPECT_EQ(error.rfind(c.variable, 0), 0u) << error;
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+    for (char ch : error) EXPECT_GE(uint8_t(ch), 0x20) << error;
+  }
+  // The parser's own message, as a caller of it meets it.
+  MachineProfile p;
+  std::string error;
+  EXPECT_FALSE(ParseMachineProfile("x\ny", &p, &error));
+  EXPECT_NE(error.find("\"x\\x0Ay\""), std::string::npos) << error;
 }
 
 TEST(SettingsTest, ClockStartGrammar) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -50,6 +51,22 @@ bool ParseKilobytes(std::string text, unsigned long max, unsigned long* out) {
   else
     return false;
   return ParseUnsigned(text, max, out);
+}
+
+// A message quoting a value as the user gave it stays on one line: a control character in the
+// value shows as \xNN.
+std::string OneLine(std::string_view message) {
+  std::string line;
+  for (const char c : message) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
 const char* Env(const char* name) {
@@ -204,7 +221,7 @@ bool ParseMachineProfile(const std::string& text, MachineProfile* out, std::stri
     } else if (ParseKilobytes(word, 640, &value) && value >= 64) {
       profile.memoryKb = uint16_t(value);
     } else {
-      *error = "PC_MACHINE: mot inconnu ou hors limites: \"" + word + "\"";
+      *error = OneLine("PC_MACHINE: mot inconnu ou hors limites: \"" + word + "\"");
       return false;
     }
   }
@@ -232,8 +249,8 @@ Settings Settings::ForTest() {
 std::optional<Settings> Settings::FromEnvironment(std::string* error) {
   Settings s;
   ParseClockStart("2001-03-05T09:00:00", &s.clockStart);
-  auto fail = [error](std::string message) {
-    *error = std::move(message);
+  auto fail = [error](const std::string& message) {
+    *error = OneLine(message);
     return std::optional<Settings>();
   };
 

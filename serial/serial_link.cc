@@ -477,6 +477,15 @@ uint8_t ComPortHardware(ComLink& link, uint16_t port, uint16_t base, uint8_t irq
   return Issue(link, r);
 }
 
+bool ComPortHardwareOf(ComLink& link, uint16_t port, uint16_t* base, uint8_t* irq) {
+  if (!link.driverPresent) return false;
+  pc::Regs r;
+  if (IssueOn(link, port, kPortHardware, 0, &r) != kDone) return false;
+  *base = r.bx;
+  *irq = r.CH();
+  return true;
+}
+
 void ComVersionText(ComLink& link, char text[5]) {
   text[0] = 0;
   pc::Regs r = Request(link, kIdentify);

@@ -164,6 +164,9 @@ uint8_t ComPortEnable(ComLink& link, uint16_t port, bool enable);
 // detect, FIFO set-up byte (the configuration uses 8Eh).
 uint8_t ComPortHardware(ComLink& link, uint16_t port, uint16_t base, uint8_t irq,
                         uint8_t fifoSetup);
+// PortHardware query (function 9, AL = 0): the base address and IRQ the driver holds for a port
+// that is present; false, with nothing written, for an absent port or without the driver.
+bool ComPortHardwareOf(ComLink& link, uint16_t port, uint16_t* base, uint8_t* irq);
 // The driver's version text ("2.32") from Identify (function 6); empty when the driver is absent.
 // Writes at most 5 bytes including the terminating 0.
 void ComVersionText(ComLink& link, char text[5]);

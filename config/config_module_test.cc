@@ -1,0 +1,270 @@
+// The configuration module on a machine of its own: saving under a name asked for, the question
+// before replacing a file, a failed save, loads and what they hand to the other modules, and the
+// printer port kept among those the machine has.
+#include "config/config_module.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "serial/serial_link.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
+#include "ui/ui_test_support.h"
+
+namespace config {
+namespace {
+
+namespace cnf = formats::cnf;
+
+// The requests of the module, in the order they came.
+struct RecordingPeers : ConfigPeers {
+  void CollectSettings(cnf::ConfigRecord& r) override { r.values[cnf::kHeure] = clockShown; }
+  void ApplySettings(const cnf::ConfigRecord& r) override {
+    calls.push_back("apply " + std::to_string(r.values[cnf::kHeure]));
+  }
+  void BlankStatusAreas() override { calls.push_back("blank"); }
+  void LoadMacros(std::string_view name) override {
+    calls.push_back("macros " + std::string(name));
+  }
+  void LoadPriceFile(std::string_view name) override {
+    calls.push_back("prices " + std::string(name));
+  }
+  void SelectModemDriver() override { calls.push_back("modem"); }
+  void ResetModem() override { calls.push_back("reset"); }
+  uint8_t clockShown = 0;
+  std::vector<std::string> calls;
+};
+
+pc::Settings MachineSettings(const std::string& drive, uint8_t parallelPorts) {
+  pc::Settings s = pc::Settings::ForTest();
+  s.drives[2] = drive;
+  s.machine.parallelPorts = parallelPorts;
+  return s;
+}
+
+class ConfigRig : public ::testing::Test {
+ protected:
+  explicit ConfigRig(uint8_t parallelPorts = 3)
+      : machine(MachineSettings(dir.path(), parallelPorts)),
+        tk(machine, state),
+        link(machine),
+        module(machine, state, tk, link) {
+    ui::InitToolkit(tk);
+    module.SetPeers(peers);
+  }
+
+  void At(uint32_t ms, std::function<void()> f) {
+    machine.scheduler().After(pc::Nanos{ms} * pc::kNsPerMs, std::move(f));
+  }
+  void Type(std::string_view text, uint32_t startMs) {
+    for (char c : text) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForChar(uint8_t(c), &strokes)) << c;
+      At(startMs, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      startMs += 100;
+    }
+  }
+  void Key(const std::string& name, uint32_t ms) {
+    std::vector<pc::host::KeyEvent> strokes;
+    ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+    At(ms, [this, strokes] {
+      for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+    });
+  }
+  std::string HostFile(const std::string& name) {
+    return suite_test::ReadFile(dir.path() + "/" + name);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    suite_test::WriteFile(dir.path() + "/" + name, text);
+  }
+  bool ScreenShows(std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+      if (ui::testing::RowText(tk, row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  suite_test::TempDir dir{"config_module"};
+  pc::Machine machine;
+  state::TerminalState state;
+  ui::Toolkit tk;
+  serial::ComLink link;
+  RecordingPeers peers;
+  ConfigModule module;
+};
+
+TEST_F(ConfigRig, SaveAsksForANameAndForcesCnf) {
+  Type("MINE.TXT", 200);
+  Key("Enter", 1200);
+  EXPECT_TRUE(module.SaveConfigurationFile("", true));
+  EXPECT_EQ(module.ConfigurationName(), "MINE.CNF");
+  const std::string saved = HostFile("MINE.CNF");
+  EXPECT_EQ(saved.substr(0, 45), cnf::kHeader);
+  EXPECT_EQ(saved.back(), '\x1A');
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/MINE.TXT"));
+}
+
+TEST_F(ConfigRig, AnEscapedNameWritesNothing) {
+  Type("MINE", 200);
+  Key("Esc", 800);
+  EXPECT_FALSE(module.SaveConfigurationFile("", true));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/MINE.CNF"));
+  EXPECT_EQ(module.ConfigurationName(), "*.CNF");
+}
+
+TEST_F(ConfigRig, ReplacingAFileIsAskedFirst) {
+  struct Case {
+    const char* answer;
+    bool interactive;
+    bool replaced;
+  };
+  const Case cases[] = {{"N", true, false},
+                        {"x", true, false},
+                        {"O", true, true},
+                        {"o", true, true},
+                        {"", false, true}};
+  for (const Case& c : cases) {
+    Write("OLD.CNF", "ancien");
+    if (*c.answer) Type(c.answer, 300);
+    EXPECT_EQ(module.SaveConfigurationFile("OLD", c.interactive), c.replaced) << c.answer;
+    EXPECT_EQ(HostFile("OLD.CNF") != "ancien", c.replaced) << c.answer;
+  }
+}
+
+TEST_F(ConfigRig, AFailedSaveKeepsTheNameItHad) {
+  ASSERT_TRUE(module.SaveConfigurationFile("FIRST", false));
+  // A directory of that name stands in the way of the file.
+  std::filesystem::create_directory(dir.path() + "/SECOND.CNF");
+  EXPECT_FALSE(module.SaveConfigurationFile("SECOND", false));
+  EXPECT_EQ(module.ConfigurationName(), "FIRST.CNF");
+}
+
+TEST_F(ConfigRig, ALoadHandsItsSettingsOnInOrder) {
+  Write("A.CNF", "_HEURE=1\r\n07 M.MAC@\r\n08 P.PRX@\r\n");
+  struct Case {
+    bool interactive;
+    bool connected;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {false, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem"}},
+      {true, false, {"apply 1", "blank", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
+      {true, true, {"apply 1"}},
+  };
+  for (const Case& c : cases) {
+    peers.calls.clear();
+    state.connected = c.connected;
+    EXPECT_TRUE(module.LoadConfigurationFile("A", c.interactive));
+    EXPECT_EQ(peers.calls, c.calls) << c.interactive << c.connected;
+  }
+}
+
+TEST_F(ConfigRig, WhatALoadSetsInTheSharedState) {
+  Write("A.CNF",
+        "_MODEM=2\r\n_PRIORT=1\r\n_COM=3\r\n_RECALL=1\r\n_COULR=0\r\n_POPGR=5\r\n_POPTXT=9\r\n"
+        "_TEMPO=5\r\n_EOL=3\r\n_MODTRM=4\r\n");
+  ASSERT_TRUE(module.LoadConfigurationFile("A", false));
+  EXPECT_EQ(state.modemControl, 2);
+  EXPECT_TRUE(state.MinitelPriority);
+  EXPECT_EQ(state.portIndex, 2);
+  EXPECT_EQ(state.autoRedial, 'O');
+  EXPECT_EQ(state.ColourScreen, 'N');
+  EXPECT_EQ(tk.palette.configured[0], (ui::ColourPair{9, 5}));
+  EXPECT_EQ(state.MessageDelay, 2);
+  EXPECT_EQ(state.CaptureEol, 3);
+  EXPECT_EQ(state.mode, 4);
+  EXPECT_EQ(state.ScreenColumns, 80);
+  EXPECT_TRUE(state.flowControl);  // a modem: the start-up choice
+  // ... and what a save then writes back.
+  const cnf::ConfigRecord r = module.CurrentRecord();
+  EXPECT_EQ(r.values[cnf::kTempo], 4);
+  EXPECT_EQ(r.values[cnf::kCom], 3);
+  EXPECT_EQ(r.values[cnf::kPopGr], 5);
+  Write("B.CNF", "_MODEM=1\r\n");
+  ASSERT_TRUE(module.LoadConfigurationFile("B", false));
+  EXPECT_FALSE(state.flowControl);  // the Minitel protocol runs without a handshake
+  EXPECT_EQ(state.portIndex, 2);    // a load never resets what the file does not mention
+}
+
+TEST_F(ConfigRig, AFileThatCannotBeReadChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"NONE", "", "Erreur d'accès au(x) .CNF"},
+      {"BIG", "_AIDE=5\r\n" + std::string(70000, ' '), "Mémoire centrale saturée."},
+  };
+  for (const Case& c : cases) {
+    if (!c.text.empty()) Write(std::string(c.name) + ".CNF", c.text);
+    state.MessageDelay = 0;
+    Key("Esc", 2000);
+    peers.calls.clear();
+    bool shown = false;
+    At(1000, [&] { shown = ScreenShows(c.message); });
+    EXPECT_FALSE(module.LoadConfigurationFile(c.name, false)) << c.name;
+    EXPECT_TRUE(shown) << c.name;
+    EXPECT_TRUE(peers.calls.empty()) << c.name;
+    EXPECT_EQ(module.ConfigurationName(), "*.CNF");
+  }
+}
+
+// COM1 and COM3 have a UART, COM2 and COM4 none.
+pc::Settings TwoPorts(const std::string& drive) {
+  pc::Settings s = MachineSettings(drive, 1);
+  s.com[0].farEnd = "file:/dev/null";
+  s.com[1].farEnd = "none";
+  s.com[2].farEnd = "file:/dev/null";
+  s.com[3].farEnd = "none";
+  return s;
+}
+
+TEST(ConfigLine, ALoadOnceTheLineIsOpenSelectsItsPortOrThePresentOne) {
+  suite_test::TempDir dir{"config_line"};
+  pc::Machine machine(TwoPorts(dir.path()));
+  state::TerminalState state;
+  ui::Toolkit tk(machine, state);
+  serial::ComLink link(machine);
+  ConfigModule module(machine, state, tk, link);
+  ui::InitToolkit(tk);
+  ASSERT_TRUE(serial::ComStartup(link));
+  ASSERT_EQ(serial::ComOpenLink(link, serial::OpenVariant::kStartUp), serial::OpenResult::kOpened);
+  struct Case {
+    const char* com;
+    uint16_t port;
+  };
+  const Case cases[] = {{"3", 2}, {"2", 0}, {"4", 0}, {"1", 0}, {"3", 2}};
+  for (const Case& c : cases) {
+    suite_test::WriteFile(dir.path() + "/L.CNF", std::string("_COM=") + c.com + "\r\n");
+    ASSERT_TRUE(module.LoadConfigurationFile("L", false));
+    EXPECT_EQ(state.portIndex, c.port) << c.com;
+    EXPECT_EQ(link.settings.portIndex, c.port) << c.com;
+  }
+  serial::ComShutdown(link);
+}
+
+class PrinterPorts : public ConfigRig, public ::testing::WithParamInterface<int> {
+ protected:
+  PrinterPorts() : ConfigRig(uint8_t(GetParam())) {}
+};
+
+TEST_P(PrinterPorts, ThePrinterPortIsOneTheMachineHas) {
+  const int ports = GetParam();
+  for (int lpt = 1; lpt <= 3; ++lpt) {
+    Write("P.CNF", "_LPT=" + std::to_string(lpt) + "\r\n");
+    ASSERT_TRUE(module.LoadConfigurationFile("P", false));
+    const int expected = ports <= 1 ? 0 : std::min(lpt, ports) - 1;
+    EXPECT_EQ(state.PrinterPort, expected) << "LPT" << lpt << " of " << ports;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneTwoThree, PrinterPorts, ::testing::Values(1, 2, 3));
+
+}  // namespace
+}  // namespace config

@@ -1,0 +1,206 @@
+// Configurations as a user meets them: chosen at start by option, in the box or from the list,
+// read from the configuration directory, and LASTCONF.CNF written at every normal end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/cnf/cnf_test_files.h"
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The defaults as LASTCONF.CNF holds them: no price or modem file chosen names the fallbacks.
+std::string DefaultLastConfiguration() {
+  std::string text = suite_test::kDefaultsFile;
+  text.replace(text.find("08 @"), 4, "08 C:\\LASTPRIX.PRX@");
+  text.replace(text.find("10 @"), 4, "10 GENERIC.MDM@");
+  return text + "\x1A";
+}
+
+constexpr char kQuit[] = "wait 1500\nkey Alt-X\n";
+
+class ConfigE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = suite_test::DistPath("QUILMAR.EXE");
+    ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
+    dir_ = temp_.path();
+    // Every file below names a modem definition and a price table, as the files the suite
+    // writes do (a file naming none brings up their errors or choices at each load). The price
+    // table is the one a first run leaves.
+    fs::copy_file(suite_test::DistPath("GENERIC.MDM"), dir_ + "/GENERIC.MDM");
+    ASSERT_EQ(Launch({"/C-"}, kQuit).status, 0);
+    fs::rename(dir_ + "/LASTPRIX.PRX", dir_ + "/PRICES.PRX");
+    fs::remove(dir_ + "/LASTCONF.CNF");
+  }
+
+  suite_test::ProgramResult Launch(const std::vector<std::string>& args, const std::string& keys,
+                                   std::map<std::string, std::string> env = {}) {
+    suite_test::WriteFile(dir_ + "/keys.txt", keys);
+    env["PC_KEYS"] = dir_ + "/keys.txt";
+    env["PC_CLOCK"] = "virtual";
+    env["PC_TIMEOUT"] = "30";
+    return suite_test::Run({exe_, args, env, dir_, {}});
+  }
+
+  std::string Saved() const { return suite_test::ReadFile(dir_ + "/LASTCONF.CNF"); }
+  bool Exists(const std::string& name) const { return fs::exists(dir_ + "/" + name); }
+  void Write(const std::string& name, const std::string& text) const {
+    suite_test::WriteFile(dir_ + "/" + name, text + "08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
+  }
+
+  std::string exe_;
+  suite_test::TempDir temp_{"config_e2e"};
+  std::string dir_;
+};
+
+// The line of a key in a saved file, from the key to the start of its comment.
+std::string LineOf(const std::string& file, const std::string& key) {
+  const size_t at = file.find("\r\n" + key + "=");
+  if (at == std::string::npos) return "(none)";
+  return file.substr(at + 2, file.find(';', at) - at - 2);
+}
+
+TEST_F(ConfigE2e, TheDefaultsSavedAtTheEndAsWrittenByHand) {
+  const suite_test::ProgramResult r = Launch({"/C-"}, kQuit);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Saved(), DefaultLastConfiguration());
+}
+
+TEST_F(ConfigE2e, WhichFileTheOptionsLoad) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* aide;
+  };
+  const Case cases[] = {
+      {{"/C-"}, "_AIDE=1       "},
+      {{"/DC"}, "_AIDE=7       "},
+      {{"/DC", "/C-"}, "_AIDE=7       "},
+      {{"/C=SETUP"}, "_AIDE=9       "},
+      {{"/C=SETUP.TXT"}, "_AIDE=9       "},  // the extension is always CNF
+      {{"/DC", "/C=SETUP"}, "_AIDE=9       "},
+      {{"/C-", "/C=SETUP"}, "_AIDE=9       "},
+      {{"/C=CNF\\OTHER"}, "_AIDE=5       "},
+      {{"/C=OTHER"}, "_AIDE=5       "},  // not here: found in CNFPATH
+  };
+  fs::create_directory(dir_ + "/CNF");
+  for (const Case& c : cases) {
+    Write("LASTCONF.CNF", "_AIDE=7\r\n");
+    Write("SETUP.CNF", "_AIDE=9\r\n");
+    Write("CNF/OTHER.CNF", "_AIDE=5\r\n");
+    const suite_test::ProgramResult r = Launch(c.args, kQuit, {{"CNFPATH", "C:\\CNF"}});
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_EQ(LineOf(Saved(), "_AIDE"), c.aide) << c.args[0] << " " << c.args.back();
+  }
+}
+
+TEST_F(ConfigE2e, WhatTheFileDoesNotOwnYetIsSavedAgain) {
+  Write("LASTCONF.CNF",
+        "_ECRASE=1\r\n_ADRFMT=3\r\n_CHNMNU=0\r\n_PREFIX=016\r\n_RHTCAP=79\r\n"
+        "11 EDIT.COM@\r\n07 C:\\M\\MES.MAC@\r\n12 PAGE.ASC@\r\n");
+  const suite_test::ProgramResult r = Launch({"/DC"}, kQuit);
+  ASSERT_EQ(r.status, 0);
+  const std::string saved = Saved();
+  EXPECT_EQ(LineOf(saved, "_ECRASE"), "_ECRASE=1     ");
+  EXPECT_EQ(LineOf(saved, "_ADRFMT"), "_ADRFMT=3     ");
+  EXPECT_EQ(LineOf(saved, "_CHNMNU"), "_CHNMNU=0     ");
+  EXPECT_EQ(LineOf(saved, "_PREFIX"), "_PREFIX=016   ");
+  EXPECT_EQ(LineOf(saved, "_RHTCAP"), "_RHTCAP=79    ");
+  EXPECT_NE(saved.find("\r\n11 EDIT.COM@\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n07 C:\\M\\MES.MAC@\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n12 PAGE.ASC@\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigE2e, TheBoxAndTheList) {
+  Write("CNF/ONLY.CNF", "_AIDE=4\r\n");
+  struct Case {
+    const char* keys;
+    const char* aide;
+  };
+  const Case cases[] = {
+      {"wait 500\nkey Enter\nwait 500\nkey Enter\n", "_AIDE=4       "},  // *.CNF, then the list
+      {"wait 500\ntext \"C:\\\\CNF\\\\ONLY\"\nkey Enter\n", "_AIDE=4       "},
+      {"wait 500\ntext \"ONLY\"\nkey Enter\n", "_AIDE=4       "},  // from CNFPATH
+      {"wait 500\nkey Esc\n", "_AIDE=1       "},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ + "/LASTCONF.CNF");
+    const suite_test::ProgramResult r =
+        Launch({}, std::string(c.keys) + kQuit, {{"CNFPATH", "C:\\CNF"}});
+    EXPECT_EQ(r.status, 0) << c.keys;
+    EXPECT_EQ(LineOf(Saved(), "_AIDE"), c.aide) << c.keys;
+  }
+}
+
+TEST_F(ConfigE2e, AltXInTheBoxEndsWithCode2AndSavesNothing) {
+  const suite_test::ProgramResult r = Launch({}, "wait 500\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(Exists("LASTCONF.CNF"));
+  EXPECT_FALSE(Exists("LASTPRIX.PRX"));
+}
+
+TEST_F(ConfigE2e, AFullDriveLeavesTheOldFileWhole) {
+  const std::string old = "_AIDE=7\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n\x1A";
+  struct Case {
+    const char* free;
+    bool oldKept;
+  };
+  const Case cases[] = {{"0", true}, {"2000", true}, {"100000", false}};
+  for (const Case& c : cases) {
+    suite_test::WriteFile(dir_ + "/LASTCONF.CNF", old);
+    const suite_test::ProgramResult r = Launch({"/DC"}, kQuit, {{"PC_DRIVE_C_FREE", c.free}});
+    EXPECT_EQ(r.status, 0) << c.free;
+    const std::string saved = Saved();
+    EXPECT_EQ(saved == old, c.oldKept) << c.free;
+    if (!c.oldKept) {
+      EXPECT_EQ(LineOf(saved, "_AIDE"), "_AIDE=7       ");
+    }
+  }
+}
+
+TEST_F(ConfigE2e, ThePortInUseIsTheFilesOne) {
+  Write("PORT2.CNF", "_COM=2\r\n");
+  const suite_test::ProgramResult r = Launch({"/C=PORT2"}, kQuit,
+                                             {{"PC_COM2", "sim:minitel"},
+                                              {"PC_COM1_LOG", dir_ + "/com1.log"},
+                                              {"PC_COM2_LOG", dir_ + "/com2.log"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(suite_test::ReadFile(dir_ + "/com2.log").empty());
+  EXPECT_TRUE(!Exists("com1.log") || suite_test::ReadFile(dir_ + "/com1.log").empty());
+  EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
+}
+
+TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
+  Write("P.CNF", "COM2=0300:5\r\n_COM=1\r\n");
+  const suite_test::ProgramResult r =
+      Launch({"/C=P"}, kQuit, {{"PC_COM2_BASE", "0300"}, {"PC_COM2_IRQ", "5"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string saved = Saved();
+  EXPECT_EQ(saved.substr(saved.find("COM1="), 14), "COM1=03F8:4   ");
+  EXPECT_EQ(saved.substr(saved.find("COM2="), 14), "COM2=0300:5   ");
+  EXPECT_EQ(LineOf(saved, "_COM"), "_COM=1        ");
+}
+
+TEST_F(ConfigE2e, AHayesModemFromTheFile) {
+  Write("HAYES.CNF", "_MODEM=2\r\n_NIVSON=1\r\n");
+  // The initialisation is paced to the modem: the quit waits until it is done.
+  const suite_test::ProgramResult r =
+      Launch({"/C=HAYES"}, "wait 9000\nkey Alt-X\n",
+             {{"PC_COM1", "sim:hayes"}, {"PC_COM1_LOG", dir_ + "/com1.log"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  EXPECT_EQ(sent.rfind("AT Z0\r", 0), 0u) << sent;
+  EXPECT_NE(sent.find(" L1 "), std::string::npos) << sent;  // the loudspeaker level read
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+  EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
+}
+
+}  // namespace
+}  // namespace core
