@@ -4,8 +4,10 @@
 // its flag, and a prepared text ends at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "state/len_string.h"
@@ -16,13 +18,24 @@
 namespace capture {
 
 // The capture and sending settings, as the configuration loads and saves them and the
-// applications menus set them, at their start-up values.
+// applications menus set them, at their start-up values. The six names: ASCII, Videotex and
+// addresses once, then the same continuous, each current and saved.
 struct CaptureSettings {
+  static constexpr size_t kNameCount = 6;
+  std::array<std::string, kNameCount> names;                 // current
+  std::array<std::string, kNameCount> savedNames;            // what kind 20 gives back
   bool overwrite = false;                                    // _ECRASE: existing files overwritten
   uint8_t addressFormat = 1;                                 // _ADRFMT: 1 "RC_LF" .. 4 "ASCII"
   state::LenString<3> addressExtension{3, {'A', 'D', 'R'}};  // of the address files
   uint8_t sendLineEnd = 1;  // a line end of a prepared text: 1 Suite, 2 Envoi, 3 a new line
+  uint8_t lineEnd = 1;      // _EOL: 1 CR LF, 2 CR, 3 LF
+  // _LFTCAP, _UPCAP, _RHTCAP, _DNCAP: 0-based columns and rows of the terminal screen.
+  uint8_t windowLeft = 0, windowTop = 0, windowRight = 39, windowBottom = 24;
 };
+
+// kind 1..6 sets one name to its default in the capture directory (CPTPATH), 10 all six, 0
+// empties all six, 20 puts the saved names back; the saved names follow the current ones.
+void SetDefaultCaptureName(CaptureSettings& settings, int kind, std::string_view directory);
 
 class CapturePort : public videotex::CaptureHooks {
  public:

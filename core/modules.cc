@@ -1,11 +1,13 @@
 #include "core/modules.h"
 
+#include "capture/capture_module.h"
 #include "config/config_module.h"
 #include "costs/costs_module.h"
 #include "help/help_module.h"
 #include "keyboard/keyboard_module.h"
 #include "menus/menus_module.h"
 #include "modem/modem_module.h"
+#include "shell/shell_module.h"
 #include "timer/timer_module.h"
 
 namespace core {
@@ -19,10 +21,11 @@ Modules DefaultModules(const ModuleParts& p) {
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
   m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
   m.directory = std::make_unique<directory::DirectoryPort>(p.machine, p.state, p.toolkit);
-  m.capture = std::make_unique<capture::CapturePort>(p.machine, p.state, p.toolkit, p.terminal);
+  m.capture =
+      std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
   m.macros = std::make_unique<macros::MacrosPort>(p.machine, p.state, p.toolkit);
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal);
-  m.shell = std::make_unique<shell::ShellPort>(p.machine, p.state, p.toolkit);
+  m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
   return m;
 }
@@ -178,6 +181,30 @@ class KeyboardPeersOf final : public keyboard::KeyboardPeers {
   Modules& m_;
 };
 
+// The shell's requests around a program: the keyboard's hooks and mouse handler, the modem's
+// hang-up, the timer's chaining and alarm, the costs' log record.
+class ShellPeersOf final : public shell::ShellPeers {
+ public:
+  explicit ShellPeersOf(Modules& modules) : m_(modules) {}
+  void RemoveInterruptHooks() override { m_.keyboard->RemoveInterruptHooks(); }
+  void InstallInterruptHooks() override { m_.keyboard->InstallInterruptHooks(); }
+  void RemoveMouseEventHandler() override { m_.keyboard->RemoveMouseEventHandler(); }
+  void InstallMouseEventHandler() override { m_.keyboard->InstallMouseEventHandler(); }
+  uint8_t StartVideoMode() override { return m_.keyboard->StartVideoMode(); }
+  void ModemCommand(int command, std::string_view text) override {
+    m_.modem->ModemCommand(command, text);
+  }
+  void SetChainOnly(bool chainOnly) override { m_.timer->SetChainOnly(chainOnly); }
+  int AlarmPeriod() override {
+    const timer::TimerSettings& settings = m_.timer->settings;
+    return settings.alarmOn == 'O' ? settings.alarmPeriod : 0;
+  }
+  void WriteLogRecord() override { m_.costs->WriteLogRecord(); }
+
+ private:
+  Modules& m_;
+};
+
 // The menus' requests, forwarded to the modules that carry the commands out.
 class MenusPeersOf final : public menus::MenusPeers {
  public:
@@ -283,6 +310,8 @@ void ConnectPeers(Modules& m) {
   m.costs->SetPeers(*m.costsPeers);
   m.keyboardPeers = std::make_unique<KeyboardPeersOf>(m);
   m.keyboard->SetPeers(*m.keyboardPeers);
+  m.shellPeers = std::make_unique<ShellPeersOf>(m);
+  m.shell->SetPeers(*m.shellPeers);
   m.menusPeers = std::make_unique<MenusPeersOf>(m);
   m.menus->SetPeers(*m.menusPeers);
 }

@@ -52,6 +52,7 @@ struct Modules {
   std::unique_ptr<config::ConfigPeers> configPeers;
   std::unique_ptr<costs::CostsPeers> costsPeers;
   std::unique_ptr<keyboard::KeyboardPeers> keyboardPeers;
+  std::unique_ptr<shell::ShellPeers> shellPeers;
   std::unique_ptr<menus::MenusPeers> menusPeers;
 };
 

@@ -19,8 +19,8 @@ uint8_t ModelByteFor(MachineClass machineClass) {
       return 0xFE;
     case MachineClass::kAt:
       return 0xFC;
-    case MachineClass::kPs2:
-      return 0xF8;
+    case MachineClass::kPs2:  // models 50 and 60
+      return 0xFC;
   }
   return 0xFC;
 }
@@ -54,12 +54,13 @@ void Machine::ResetBiosData() {
   equipment |= uint16_t((profile.parallelPorts & 3) << 14);
   memory_.PokeW(bda::kSegment, bda::kEquipment, equipment);
   memory_.PokeW(bda::kSegment, bda::kMemorySizeKb, profile.memoryKb);
-  memory_.Poke(kBiosSegment, kModelByteOffset, ModelByteFor(profile.machineClass));
+  memory_.Poke(kBiosSegment, kModelByteOffset,
+               profile.modelByte.value_or(ModelByteFor(profile.machineClass)));
 
   // System configuration table (INT 15h C0h): length, model, submodel, revision, features.
   const uint32_t table = Memory::Linear(kBiosSegment, kConfigTableOffset);
   memory_.Write16(table, 8);
-  memory_.Write8(table + 2, ModelByteFor(profile.machineClass));
+  memory_.Write8(table + 2, profile.modelByte.value_or(ModelByteFor(profile.machineClass)));
   memory_.Write8(table + 3, profile.machineClass == MachineClass::kPs2 ? 0x04 : 0x01);
   memory_.Write8(table + 4, 0x00);
   // Feature byte 1: 40h second 8259, 20h real-time clock, 10h INT 15h/4Fh keyboard intercept,

@@ -190,10 +190,9 @@ TEST_F(MachineTest, SurveyServicesFollowTheProfile) {
     uint16_t printerBits;
   };
   const Case cases[] = {
-      {"pc,cga,256k,lpt=0", 0xFF, 256, false, 0},
-      {"xt,mda,640k", 0xFE, 640, false, 1},
-      {"at,vga,ext=1024k,lpt=2", 0xFC, 640, true, 2},
-      {"ps2,vga,fpu", 0xF8, 640, true, 1},
+      {"pc,cga,256k,lpt=0", 0xFF, 256, false, 0},     {"xt,mda,640k", 0xFE, 640, false, 1},
+      {"at,vga,ext=1024k,lpt=2", 0xFC, 640, true, 2}, {"ps2,vga,fpu", 0xFC, 640, true, 1},
+      {"xt,model=FB", 0xFB, 640, false, 1},           {"model=fd,pc", 0xFD, 640, false, 1},
   };
   for (const Case& c : cases) {
     Settings s = Settings::ForTest();
@@ -214,7 +213,8 @@ TEST_F(MachineTest, SurveyServicesFollowTheProfile) {
 TEST(SettingsTest, MachineProfileRejectsUnknownWords) {
   MachineProfile p;
   std::string error;
-  for (const char* bad : {"at,svga", "xt,ext=512k", "700k", "floppies=5", "lpt=4", "at,,x"}) {
+  for (const char* bad : {"at,svga", "xt,ext=512k", "700k", "floppies=5", "lpt=4", "at,,x",
+                          "model=F", "model=FCC", "model=GG"}) {
     EXPECT_FALSE(ParseMachineProfile(bad, &p, &error)) << bad;
     EXPECT_FALSE(error.empty());
   }

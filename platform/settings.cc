@@ -216,6 +216,9 @@ bool ParseMachineProfile(const std::string& text, MachineProfile* out, std::stri
       extendedGiven = true;
     } else if (word.rfind("floppies=", 0) == 0 && ParseUnsigned(word.substr(9), 4, &value)) {
       profile.floppies = uint8_t(value);
+    } else if (word.rfind("model=", 0) == 0 && word.size() == 8 &&
+               std::isxdigit(uint8_t(word[6])) && std::isxdigit(uint8_t(word[7]))) {
+      profile.modelByte = uint8_t(std::strtoul(word.c_str() + 6, nullptr, 16));
     } else if (word.rfind("lpt=", 0) == 0 && ParseUnsigned(word.substr(4), 3, &value)) {
       profile.parallelPorts = uint8_t(value);
     } else if (ParseKilobytes(word, 640, &value) && value >= 64) {
@@ -351,12 +354,14 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
         return fail(base + "_BASE: adresse invalide \"" + v +
                     "\" (HHHH, l'adresse d'entrée-sortie en hexadécimal, par exemple 03F8)");
       }
+      com.base = uint16_t(std::strtoul(v, nullptr, 16));
     }
     if (const char* v = Env((base + "_IRQ").c_str())) {
       unsigned long irq = 0;
       if (!ParseUnsigned(v, 15, &irq)) {
         return fail(base + "_IRQ: ligne d'interruption invalide \"" + v + "\" (0 à 15)");
       }
+      com.irq = uint8_t(irq);
     }
     if (const char* v = Env((base + "_UART").c_str())) {
       if (!std::strcmp(v, "8250"))

@@ -17,7 +17,8 @@ enum class MachineClass { kPc, kXt, kAt, kPs2 };
 enum class Adapter { kMda, kCga, kEga, kVga };
 
 // PC_MACHINE: comma-separated words, any order, each optional:
-//   pc | xt | at | ps2          machine class (model byte FFh, FEh, FCh, F8h)
+//   pc | xt | at | ps2          machine class (model byte FFh, FEh, FCh, FCh)
+//   model=HH                    the model byte itself, whatever the class
 //   mda | cga | ega | vga       display adapter (mda starts in mode 7, the others in mode 3)
 //   NNNk                        conventional memory in KB (64..640)
 //   ext=NNNk                    extended memory in KB (AT and PS/2 only)
@@ -32,6 +33,7 @@ struct MachineProfile {
   bool coprocessor = false;
   uint8_t floppies = 1;
   uint8_t parallelPorts = 1;
+  std::optional<uint8_t> modelByte;  // model=HH, else the class's
 };
 
 enum class UartType { k8250, k16450, k16550, k16550A };
@@ -39,9 +41,11 @@ enum class UartType { k8250, k16450, k16550, k16550A };
 struct ComSettings {
   std::string farEnd = "none";  // PC_COMn, validated by the serial backends' grammar
   UartType uart = UartType::k16550A;
-  std::string logPath;    // PC_COMn_LOG
-  std::string ptyPath;    // PC_COMn_PTY
-  std::string tracePath;  // PC_COMn_TRACE
+  std::string logPath;           // PC_COMn_LOG
+  std::string ptyPath;           // PC_COMn_PTY
+  std::string tracePath;         // PC_COMn_TRACE
+  std::optional<uint16_t> base;  // PC_COMn_BASE, else the class's place for port n
+  std::optional<uint8_t> irq;    // PC_COMn_IRQ, likewise
 };
 
 struct Settings {

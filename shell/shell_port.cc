@@ -4,6 +4,7 @@
 
 #include "platform/bios/bios.h"
 #include "platform/devices/console.h"
+#include "ui/file_services.h"
 #include "ui/services.h"
 #include "videotex/screen_cells.h"
 
@@ -18,6 +19,11 @@ bool IsTextMode(uint8_t mode) {
 }  // namespace
 
 void ShellPort::Start() {
+  KeepScreen();
+  startDirectory_ = ui::CurrentDirectory(toolkit_);
+}
+
+void ShellPort::KeepScreen() {
   startScreen_.columns = videotex::ScreenWidth(machine_);
   const uint8_t* cells = machine_.VideoMemory();
   for (int i = 0; i < startScreen_.columns * 25; ++i) {
@@ -30,8 +36,8 @@ void ShellPort::Start() {
 
 void ShellPort::GiveBackScreen(uint8_t startVideoMode) {
   const uint8_t mode = pc::bios::GetVideoMode(machine_);
-  if (mode != startVideoMode) {
-    const uint8_t start = startVideoMode;
+  const uint8_t start = keptVideoMode_ >= 0 ? uint8_t(keptVideoMode_) : startVideoMode;
+  if (mode != start) {
     pc::bios::SetVideoMode(machine_, IsTextMode(start) ? start : (start > 1 ? 3 : 1));
   }
   machine_.console().ResetWindow();

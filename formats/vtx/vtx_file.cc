@@ -15,7 +15,7 @@ uint16_t AppendVtx(ui::Toolkit& tk, std::string_view name, std::span<const uint8
 
 uint16_t VtxReader::Open(std::string_view name) {
   Close();
-  start_ = end_ = 0;
+  base_ = start_ = end_ = 0;
   endOfFile_ = false;
   error_ = 0;
   const uint16_t status = ui::OpenFile(tk_, name);
@@ -30,6 +30,19 @@ void VtxReader::Close() {
   open_ = false;
 }
 
+uint16_t VtxReader::SeekTo(uint32_t offset) {
+  if (!open_) return pc::dos::kInvalidHandle;
+  uint32_t position = 0;
+  const uint16_t status = tk_.machine.dos().Seek(tk_.files.readHandle, int32_t(offset),
+                                                 pc::dos::SeekFrom::kStart, &position);
+  if (status != 0) return status;
+  base_ = position;
+  start_ = end_ = 0;
+  endOfFile_ = false;
+  error_ = 0;
+  return 0;
+}
+
 void VtxReader::Fill() {
   // One byte more than the look-ahead: whether the last byte seen is the file's last one (and a
   // Ctrl-Z there the end mark) is known only once the byte after it is known not to exist.
@@ -37,6 +50,7 @@ void VtxReader::Fill() {
     if (start_ > 0) {
       std::memmove(window_.data(), window_.data() + start_, end_ - start_);
       end_ -= start_;
+      base_ += start_;
       start_ = 0;
     }
     const uint16_t room = uint16_t(std::min<size_t>(kChunkBytes, window_.size() - end_));

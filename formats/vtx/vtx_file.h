@@ -46,6 +46,11 @@ class VtxReader {
   bool Peek(int ahead, uint8_t* b);
   // The DOS error of a failed read, 0 when none.
   uint16_t error() const { return error_; }
+  // The file offset of the byte Next would give.
+  uint32_t Position() const { return base_ + start_; }
+  // Goes back (or on) to a file offset already reached, for paging back through the pages. The
+  // DOS error code, or 0.
+  uint16_t SeekTo(uint32_t offset);
 
  private:
   // Reads chunks until the window holds the next byte and kLookAhead more, or the file ends.
@@ -55,6 +60,7 @@ class VtxReader {
 
   ui::Toolkit& tk_;
   std::array<uint8_t, kChunkBytes + kLookAhead + 1> window_{};
+  uint32_t base_ = 0;   // the file offset of the window's first byte
   uint32_t start_ = 0;  // the next byte
   uint32_t end_ = 0;    // past the last byte read
   bool open_ = false;

@@ -128,3 +128,32 @@ TEST_F(VtxFileTest, CapturesAppendWithOneEndMark) {
 
 }  // namespace
 }  // namespace formats
+
+namespace formats {
+namespace {
+
+// Going back to an offset met before reads the stream again from there, across the chunks the
+// file is read in, and the end mark stays out.
+TEST_F(VtxFileTest, SeekingBackReadsTheStreamAgainFromThere) {
+  std::string file;
+  for (int i = 0; i < 2600; ++i) file.push_back(char('a' + i % 26));
+  file += "\x1A";
+  HostFile("LONG.VTX", file);
+  VtxReader reader(tk);
+  ASSERT_EQ(reader.Open("LONG.VTX"), 0);
+  const std::string stream = file.substr(0, file.size() - 1);
+  EXPECT_EQ(Stream(reader), stream);
+  EXPECT_EQ(reader.Position(), stream.size());
+  for (const uint32_t offset : {2599u, 1500u, 999u, 1000u, 0u}) {
+    SCOPED_TRACE(offset);
+    ASSERT_EQ(reader.SeekTo(offset), 0);
+    EXPECT_EQ(reader.Position(), offset);
+    uint8_t ahead = 0;
+    ASSERT_TRUE(reader.Peek(0, &ahead));
+    EXPECT_EQ(ahead, uint8_t(stream[offset]));
+    EXPECT_EQ(Stream(reader), stream.substr(offset));
+  }
+}
+
+}  // namespace
+}  // namespace formats

@@ -134,8 +134,8 @@ void SerialPorts::Reset() {
         lines_[size_t(i)] = std::move(traced);
       }
     }
-    const uint16_t base = BaseAddress(i, machineClass);
-    const int irq = IrqLine(i, machineClass);
+    const uint16_t base = com.base.value_or(BaseAddress(i, machineClass));
+    const int irq = com.irq ? int(*com.irq) : IrqLine(i, machineClass);
     auto uart = std::make_unique<Uart>(machine_, com.uart, base, irq, lines_[size_t(i)].get());
     uart->SetIrqSink([this, i, irq](bool level) { DriveIrq(i, irq, level); });
     if (!com.logPath.empty()) {

@@ -58,6 +58,33 @@ TEST(SerialPorts, Ps2PlacesComThreeAndFourElsewhere) {
   EXPECT_EQ(m.In(0x3E8 + 5), 0xFF);
 }
 
+TEST(SerialPorts, PlacesGivenInTheSettingsWin) {
+  // COM3 moved to 0370h on IRQ 5, COM2 absent: the table still packs in COM order.
+  Settings s = Settings::ForTest();
+  s.com[0].farEnd = "file:/dev/null";
+  s.com[2].farEnd = "file:/dev/null";
+  s.com[2].base = 0x370;
+  s.com[2].irq = 5;
+  s.com[3].farEnd = "file:/dev/null";
+  s.com[3].base = 0x270;
+  Machine m(s);
+  EXPECT_EQ(m.serialPorts().uart(2)->base(), 0x370);
+  EXPECT_EQ(m.serialPorts().uart(2)->irq(), 5);
+  EXPECT_EQ(m.serialPorts().uart(3)->base(), 0x270);
+  EXPECT_EQ(m.serialPorts().uart(3)->irq(), 3) << "the place's own line when only the base moves";
+  EXPECT_EQ(ComTable(m, 0), 0x3F8);
+  EXPECT_EQ(ComTable(m, 1), 0x370);
+  EXPECT_EQ(ComTable(m, 2), 0x270);
+  EXPECT_EQ(ComTable(m, 3), 0);
+  EXPECT_EQ(m.In(0x3E8 + 5), 0xFF) << "nothing left at the usual place";
+  EXPECT_EQ(m.In(0x370 + 5), 0x60);
+
+  m.Out(0x370 + 4, 0x08);
+  m.Out(0x370 + 1, 0x02);
+  EXPECT_TRUE(m.pic().LineHigh(5));
+  EXPECT_FALSE(m.pic().LineHigh(4));
+}
+
 TEST(SerialPorts, TwoPortsShareAnInterruptLine) {
   Settings s = Settings::ForTest();
   s.com[0].farEnd = "file:/dev/null";

@@ -35,17 +35,7 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
   // A program started in a directory of a mapped drive begins there, as one started from the
   // DOS prompt begins in the prompt's directory. That is also how a child started through EXEC
   // finds the directory its parent was in.
-  if (const std::string cwd = host::CurrentDirectory(); !cwd.empty()) {
-    dos_internal::Location location;
-    const std::string dosPath = DosPathOfHost(cwd);
-    if (!dosPath.empty() && Locate(dosPath, &location) == dos::kOk &&
-        location.kind == dos_internal::EntryKind::kDirectory) {
-      currentDrive = location.drive;
-      std::vector<std::string> current = location.directory;
-      if (!location.name.empty()) current.push_back(location.name);
-      drives[location.drive].current = std::move(current);
-    }
-  }
+  if (const std::string cwd = host::CurrentDirectory(); !cwd.empty()) EnterHostDirectory(cwd);
 
   // Handles 0-4: standard input, output and error on the console, AUX and PRN.
   constexpr std::array<dos::Device, dos_internal::kPredefinedHandles> kStandard = {
@@ -67,6 +57,20 @@ Dos::Impl::Impl(Machine& m) : machine(m) {
     programPath = "C:\\" + name;
   }
   InstallInt21();
+}
+
+bool Dos::Impl::EnterHostDirectory(std::string_view hostPath) {
+  dos_internal::Location location;
+  const std::string dosPath = DosPathOfHost(hostPath);
+  if (dosPath.empty() || Locate(dosPath, &location) != dos::kOk ||
+      location.kind != dos_internal::EntryKind::kDirectory) {
+    return false;
+  }
+  currentDrive = location.drive;
+  std::vector<std::string> current = location.directory;
+  if (!location.name.empty()) current.push_back(location.name);
+  drives[location.drive].current = std::move(current);
+  return true;
 }
 
 time_t Dos::Impl::LocalTimeNow() const {

@@ -25,7 +25,9 @@ void Dos::Impl::LoadHostEnvironment() {
     bool seen = false;
     for (const auto& existing : environment) seen = seen || NameOf(existing.dos) == name;
     if (seen) continue;
-    environment.push_back({name + "=" + Utf8ToCp437(text.substr(equals + 1)), std::string(text)});
+    std::string value = Utf8ToCp437(text.substr(equals + 1));
+    if (name == "PATH") value = DosSearchPath(text.substr(equals + 1));
+    environment.push_back({name + "=" + value, std::string(text)});
   }
   bool hasComspec = false;
   for (const auto& existing : environment)
@@ -35,6 +37,24 @@ void Dos::Impl::LoadHostEnvironment() {
     environment.push_back({std::string("COMSPEC=") + letter + ":\\COMMAND.COM", ""});
   }
   RebuildEnvironmentView();
+}
+
+// DOS programs search the host's PATH directories that lie inside a mapped drive, by their DOS
+// paths; the others cannot be reached from DOS. A child still receives the host's own PATH, as
+// the entry keeps the host's text.
+std::string Dos::Impl::DosSearchPath(std::string_view hostPath) const {
+  std::string out;
+  while (!hostPath.empty()) {
+    const size_t colon = hostPath.find(':');
+    const std::string_view directory = hostPath.substr(0, colon);
+    hostPath = colon == std::string_view::npos ? std::string_view{} : hostPath.substr(colon + 1);
+    if (directory.empty()) continue;
+    const std::string dosPath = DosPathOfHost(directory);
+    if (dosPath.empty()) continue;
+    if (!out.empty()) out += ';';
+    out += dosPath;
+  }
+  return out;
 }
 
 void Dos::Impl::RebuildEnvironmentView() {

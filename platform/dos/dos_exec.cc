@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/dos/dos_internal.h"
 #include "platform/host/cp437.h"
+#include "platform/host/file_system.h"
 #include "platform/host/process.h"
 #include "platform/machine.h"
 
@@ -26,6 +31,43 @@ constexpr Nanos kChildPollNs = 20 * kNsPerMs;
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
+
+// Every program of the suite links this file and so carries these bytes among its constants: a
+// copy of it is known as one of the suite wherever it has been put.
+[[gnu::used]] constexpr std::string_view kSuiteMark = "\x7FQUILMAR-SUITE-PROGRAM\x7F";
+
+}  // namespace
+
+bool dos_internal::CarriesSuiteMark(const std::string& hostPath) {
+  const int fd = host::OpenFile(hostPath, host::FileAccess::kRead, host::FileCreation::kExisting);
+  if (fd < 0) return false;
+  constexpr size_t kChunkBytes = 1 << 16;
+  std::string window;
+  std::vector<uint8_t> chunk(kChunkBytes);
+  bool found = false;
+  bool first = true;
+  for (size_t done = 0;;) {
+    if (host::ReadFile(fd, chunk.data(), chunk.size(), &done) != 0 || done == 0) break;
+    if (first &&
+        (done < 4 || std::string_view(reinterpret_cast<const char*>(chunk.data()), 4) != "\x7F"
+                                                                                         "ELF")) {
+      break;
+    }
+    first = false;
+    // Keep the tail of the previous chunk so a mark across two chunks is still seen.
+    const size_t keep = std::min(window.size(), kSuiteMark.size() - 1);
+    window.erase(0, window.size() - keep);
+    window.append(reinterpret_cast<const char*>(chunk.data()), done);
+    if (window.find(kSuiteMark) != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+  host::CloseFile(fd);
+  return found;
+}
+
+namespace {
 
 // Wakes the machine's idle when the child ends: a pidfd turns readable then.
 class ChildWatch : public HostSource {
@@ -54,6 +96,27 @@ uint16_t SpawnErrorOf(int error) {
     default:
       return dos::kInsufficientMemory;  // ENOMEM, EAGAIN: the host could not make a process
   }
+}
+
+// The process a pidfd stands for, from the kernel's description of the descriptor; -1 when it
+// cannot be told.
+long PidOfPidfd(int pidfd) {
+  std::ifstream info("/proc/self/fdinfo/" + std::to_string(pidfd));
+  std::string line;
+  while (std::getline(info, line)) {
+    if (StartsWith(line, "Pid:")) return std::strtol(line.c_str() + 4, nullptr, 10);
+  }
+  return -1;
+}
+
+// The directory a running process is in; empty once it has ended (a process that has exited
+// no longer has one) or when it cannot be read.
+std::string DirectoryOfProcess(long pid) {
+  if (pid <= 0) return {};
+  std::error_code error;
+  const std::filesystem::path cwd =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error);
+  return error ? std::string() : cwd.string();
 }
 
 std::vector<std::string> SplitTail(std::string_view tail) {
@@ -115,8 +178,10 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   if (environmentBytes > kMaxEnvironmentBytes) return dos::kInvalidEnvironment;
 
   const std::string executable = interpreter ? host::UserShell() : location.hostPath;
-  const bool suiteProgram = !interpreter && !dos.suiteDirectory.empty() &&
-                            host::DirectoryOf(location.hostPath) == dos.suiteDirectory;
+  const bool suiteProgram =
+      !interpreter && ((!dos.suiteDirectory.empty() &&
+                        host::DirectoryOf(location.hostPath) == dos.suiteDirectory) ||
+                       dos_internal::CarriesSuiteMark(location.hostPath));
 
   // Arguments: the tail's words. A program of the suite takes DOS names itself; any other gets
   // the host path of each word that names an existing DOS file, so that an editor opens the
@@ -184,6 +249,7 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   if (spawnError != 0) return SpawnErrorOf(spawnError);
 
   const bool endSignalled = scope.child.EndFd() >= 0;
+  std::string lastDirectory;
   if (endSignalled) {
     ChildWatch watch(scope.child.EndFd());
     dos.machine.AddSource(&watch);
@@ -192,7 +258,14 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
       HostSource* source;
       ~SourceGuard() { machine.RemoveSource(source); }
     } guard{dos.machine, &watch};
-    while (!watch.ended()) dos.machine.Idle();
+    // The child's directory is looked at each time the machine wakes while it runs: the last
+    // one seen is where it ended, as near as the host lets a parent tell.
+    const long pid = PidOfPidfd(scope.child.EndFd());
+    while (!watch.ended()) {
+      dos.machine.Idle();
+      if (std::string seen = DirectoryOfProcess(pid); !seen.empty())
+        lastDirectory = std::move(seen);
+    }
   }
   for (;;) {
     if (const std::optional<uint8_t> code = scope.child.Reap(endSignalled)) {
@@ -203,6 +276,10 @@ uint16_t Dos::Exec(std::string_view program, std::string_view tail, uint8_t* exi
   }
   if (scope.stateFd >= 0 && dos_internal::StateGivenBack(scope.stateFd)) {
     LoadInheritedState(dos.machine, scope.stateFd);
+  }
+  // As a DOS child's CD does, the directory it ended in stays current, when DOS can name it.
+  if (!lastDirectory.empty() && lastDirectory != workingDirectory) {
+    dos.EnterHostDirectory(lastDirectory);
   }
   return dos::kOk;
 }

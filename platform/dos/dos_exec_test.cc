@@ -125,6 +125,59 @@ TEST_F(DosExecTest, TheMachineKeepsRunningWhileTheChildRuns) {
   EXPECT_GE(Ticks(machine()) - before, 3u);  // 0.3 s at 18.2 ticks a second
 }
 
+// Where the child ends is where DOS is afterwards, when a mapped drive holds it; the child is
+// given time to be seen there before it ends.
+TEST_F(DosExecTest, TheDirectoryTheChildEndsInBecomesCurrent) {
+  MakeHostDirectory("d/WORK");
+  struct Case {
+    const char* goesTo;  // relative to the temporary base
+    const char* drive;
+    const char* directory;
+  };
+  const Case cases[] = {
+      {"c/SUB", "C", "SUB"},
+      {"d/WORK", "D", "WORK"},
+      {"outside", "C", ""},  // not a DOS directory: nothing changes
+      {"c", "C", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goesTo);
+    dos().SetCurrentDrive(2);
+    ASSERT_EQ(dos().ChangeDirectory("C:\\"), dos::kOk);
+    Program("c/GO.EXE", std::string("#!/bin/sh\ncd '") + Host(c.goesTo) + "' && sleep 0.3\n");
+    uint8_t code = 99;
+    ASSERT_EQ(Run("C:\\GO.EXE", "", &code), dos::kOk);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::string(1, char('A' + dos().GetCurrentDrive())), c.drive);
+    std::string directory;
+    ASSERT_EQ(dos().GetCurrentDirectory(0, &directory), dos::kOk);
+    EXPECT_EQ(directory, c.directory);
+  }
+}
+
+// DOS programs see the PATH directories they can reach, by their DOS names; a host program is
+// given the host's PATH as it was.
+TEST_F(DosExecTest, DosPathIsTheReachablePartOfTheHostPath) {
+  MakeHostDirectory("c/BIN");
+  MakeHostDirectory("d/TOOLS");
+  const char* saved = getenv("PATH");
+  const std::string savedPath = saved ? saved : "";
+  const std::string hostPath =
+      Host("c/BIN") + ":/usr/bin:" + Host("outside") + ":" + Host("d/TOOLS") + "::/bin";
+  setenv("PATH", hostPath.c_str(), 1);
+  Boot();
+  machine().SetDisplay(std::make_unique<RecordingDisplay>(&display_));
+  dos().SetEnv("QUILTEST_OUT", Host("out.txt"));
+  const std::string dosPath = dos().GetEnv("PATH");
+  Program("c/ENV.EXE", "#!/bin/sh\necho \"$PATH\" > \"$QUILTEST_OUT\"\n");
+  uint8_t code = 99;
+  const uint16_t error = Run("C:\\ENV.EXE", "", &code);
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(dosPath, "C:\\BIN;D:\\TOOLS");
+  ASSERT_EQ(error, dos::kOk);
+  EXPECT_EQ(ReadHost("out.txt"), hostPath + "\n");
+}
+
 TEST_F(DosExecTest, TheCommandInterpreterIsTheHostShell) {
   Program("shell.sh", "#!/bin/sh\necho \"$#:$(pwd)\" > \"$QUILTEST_OUT\"\n");
   const char* saved = getenv("SHELL");
@@ -207,6 +260,72 @@ TEST_F(DosExecTest, InheritedStateBetweenTwoMachines) {
   ASSERT_EQ(write(fd, "garbage", 7), 7);
   EXPECT_FALSE(LoadInheritedState(parent, fd));
   close(fd);
+}
+
+TEST_F(DosExecTest, AProgramOfTheSuiteIsKnownWhereverItLies) {
+  const std::string mark = std::string("\x7FQUILMAR-SUITE-PROGRAM\x7F");
+  const std::string elf = std::string("\x7F") + "ELF";
+  // The mark across the boundary of the first 64 KB read.
+  std::string straddling = elf + std::string(65536 - 4 - 10, 'x') + mark;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool suite;
+  };
+  const Case cases[] = {
+      {"ELF.BIN", elf + std::string(100, 0) + mark + "tail", true},
+      {"EDGE.BIN", straddling, true},
+      {"SCRIPT.BIN", "#!/bin/sh\n" + mark, false},
+      {"NOMARK.BIN", elf + std::string(70000, 'y'), false},
+      {"HALF.BIN", elf + mark.substr(0, 10), false},
+      {"EMPTY.BIN", "", false},
+  };
+  for (const Case& c : cases) {
+    WriteHost(std::string("c/SUB/") + c.name, c.bytes);
+    EXPECT_EQ(dos_internal::CarriesSuiteMark(Host(std::string("c/SUB/") + c.name)), c.suite)
+        << c.name;
+  }
+  EXPECT_FALSE(dos_internal::CarriesSuiteMark(Host("c/SUB/MISSING.BIN")));
+  // This very program links the mark, and so does a copy of it made anywhere.
+  std::filesystem::copy_file("/proc/self/exe", Host("c/SUB/COPY.EXE"));
+  EXPECT_TRUE(dos_internal::CarriesSuiteMark(Host("c/SUB/COPY.EXE")));
+  EXPECT_FALSE(dos_internal::CarriesSuiteMark("/bin/true"));
+}
+
+TEST_F(DosExecTest, ProgramsCreatedThroughDosCanBeStarted) {
+  const std::string script = "#!/bin/sh\nexit 5\n";
+  struct Case {
+    const char* created;
+    const char* renamedTo;  // or null
+    bool executable;
+  };
+  const Case cases[] = {
+      {"C:\\SUB\\NEW.EXE", nullptr, true},
+      {"C:\\SUB\\NEW.COM", nullptr, true},
+      {"C:\\SUB\\NEW.TXT", nullptr, false},
+      {"C:\\SUB\\NEW.EX", nullptr, false},
+      {"C:\\SUB\\TEMP.$$$", "C:\\SUB\\RUN.EXE", true},
+  };
+  for (const Case& c : cases) {
+    uint16_t handle = 0;
+    ASSERT_EQ(dos().Create(c.created, 0, &handle), dos::kOk) << c.created;
+    uint16_t done = 0;
+    ASSERT_EQ(dos().Write(handle, script.data(), uint16_t(script.size()), &done), dos::kOk);
+    ASSERT_EQ(dos().Close(handle), dos::kOk);
+    std::string_view final = c.created;
+    if (c.renamedTo) {
+      ASSERT_EQ(dos().Rename(c.created, c.renamedTo), dos::kOk);
+      final = c.renamedTo;
+    }
+    uint8_t code = 99;
+    const uint16_t error = Run(final, "", &code);
+    if (c.executable) {
+      EXPECT_EQ(error, dos::kOk) << final;
+      EXPECT_EQ(code, 5) << final;
+    } else {
+      EXPECT_NE(error, dos::kOk) << final;
+    }
+  }
 }
 
 }  // namespace

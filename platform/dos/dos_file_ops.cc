@@ -112,6 +112,9 @@ uint16_t Dos::Rename(std::string_view from, std::string_view to) {
     return RenameErrorOf(error);
   }
   if (!IsLink(source)) impl_->attributes.Move(source.hostPath, target.hostPath);
+  if (source.kind == EntryKind::kFile && !IsLink(source)) {
+    host::MarkProgramExecutable(target.hostPath);
+  }
   return dos::kOk;
 }
 
@@ -174,6 +177,7 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
     if (const int again = host::RenameEntry(source.entryPath, into)) return RenameErrorOf(again);
   }
   impl_->attributes.Move(source.hostPath, into);
+  host::MarkProgramExecutable(into);
   // A link replaced itself leaves the file it led to, and its bytes, where they were.
   if (into == destination.hostPath) {
     impl_->FileGrew(destination.drive, -static_cast<int64_t>(replacedBytes));

@@ -119,6 +119,7 @@ uint16_t Dos::Impl::CreateAt(Location& location, uint8_t attributes, bool mustBe
     return error == dos::kFileNotFound ? dos::kPathNotFound : error;
   }
   if (!created) FileGrew(location.drive, -static_cast<int64_t>(location.st.sizeBytes));
+  if (created) host::MarkProgramExecutable(location.hostPath);
   OpenHandle& opened = handles[*handle];
   opened.written = true;
   opened.archiveDone = true;

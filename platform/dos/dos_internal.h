@@ -102,6 +102,10 @@ bool SaveState(Machine& machine, int fd, bool byChild);
 // True when the descriptor holds a record the child wrote back.
 bool StateGivenBack(int fd);
 
+// Whether the host file is a program of the suite, wherever it lies: an ELF executable carrying
+// the mark every program of the suite links.
+bool CarriesSuiteMark(const std::string& hostPath);
+
 }  // namespace dos_internal
 
 struct Dos::Impl {
@@ -136,6 +140,11 @@ struct Dos::Impl {
                                    host::EntryStatus* st) const;
   std::string DosPathOfLocation(const dos_internal::Location& location) const;
   std::string DosPathOfHost(std::string_view hostPath) const;
+  // Makes a host directory inside a mapped drive the current drive and directory; false (and
+  // nothing changed) for one outside every drive.
+  bool EnterHostDirectory(std::string_view hostPath);
+  // The DOS form of the host's PATH (dos_env.cc).
+  std::string DosSearchPath(std::string_view hostPath) const;
 
   // --- Room on a drive (dos_space.cc) ---
   bool WriteProtected(int drive) const { return HasDrive(drive) && drives[drive].writeProtected; }

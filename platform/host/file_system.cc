@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 
@@ -169,6 +170,18 @@ bool DiskSpace(const std::string& path, unsigned long long* totalBytes,
   *totalBytes = static_cast<unsigned long long>(vfs.f_blocks) * vfs.f_frsize;
   *availableBytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
   return true;
+}
+
+void MarkProgramExecutable(const std::string& path) {
+  if (path.size() < 4 || path[path.size() - 4] != '.') return;
+  std::string extension = path.substr(path.size() - 3);
+  for (char& c : extension) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (extension != "EXE" && extension != "COM") return;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Execute wherever read is granted: the umask already chose who may read.
+  const mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  chmod(path.c_str(), (st.st_mode & 07777) | (readable >> 2));
 }
 
 bool IsExecutable(const std::string& path) {

@@ -70,6 +70,10 @@ int RenameEntry(const std::string& from, const std::string& to);
 // Renames without ever replacing an existing entry; EEXIST when one is there.
 int RenameNoReplace(const std::string& from, const std::string& to);
 
+// A file whose name ends in .EXE or .COM (any case) becomes executable on the host for whoever may
+// read it, as a program DOS created must be startable; other files are left alone.
+void MarkProgramExecutable(const std::string& path);
+
 // --- The process's place ------------------------------------------------------------------------
 // The current directory of the process, or empty when it cannot be told.
 std::string CurrentDirectory();

@@ -11,6 +11,7 @@
 #include "platform/host/serial_pty.h"
 #include "platform/host/serial_tcp.h"
 #include "platform/host/serial_ws.h"
+#include "platform/host/sim_echo.h"
 #include "platform/host/sim_hayes.h"
 #include "platform/host/sim_minitel.h"
 
@@ -166,6 +167,8 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
     setting.kind = FarEndKind::kSimMinitel;
   } else if (text == "sim:hayes") {
     setting.kind = FarEndKind::kSimHayes;
+  } else if (text == "sim:echo") {
+    setting.kind = FarEndKind::kSimEcho;
   } else if (StartsWith(text, "sim:minitel:tcp:")) {
     setting.kind = FarEndKind::kSimMinitelTcp;
     if (!ParseTcpAddress(text.substr(16), &setting.address, &reason)) {
@@ -213,7 +216,7 @@ bool ParseFarEnd(std::string_view text, FarEndSetting* out, std::string* error) 
     *error = "extrémité inconnue \"" + std::string(text) +
              "\" (none, device:PATH, tcp:HOST:PORT, pty, file:PATH, sim:minitel, "
              "sim:minitel:tcp:HOST:PORT, ws://HOST[:PORT][/PATH], wss://..., "
-             "sim:minitel:ws://..., sim:minitel:wss://..., sim:hayes)";
+             "sim:minitel:ws://..., sim:minitel:wss://..., sim:hayes, sim:echo)";
     return false;
   }
   *out = setting;
@@ -322,6 +325,8 @@ std::unique_ptr<SerialLine> MakeFarEnd(EventLoop& loop, const FarEndSetting& set
       return std::make_unique<MinitelSim>(loop, WsRemoteFactory(loop, setting.url));
     case FarEndKind::kSimHayes:
       return std::make_unique<HayesSim>(loop, options.dialPlan, nullptr, options.incomingCall);
+    case FarEndKind::kSimEcho:
+      return std::make_unique<EchoLine>();
   }
   return nullptr;
 }

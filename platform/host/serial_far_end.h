@@ -12,6 +12,7 @@
 //   wss://HOST[:PORT][/PATH]      the same over TLS
 //   sim:minitel:ws://..., sim:minitel:wss://...   the Minitel, connecting over WebSocket
 //   sim:hayes                     a Hayes-compatible modem dialling through PC_DIAL
+//   sim:echo                      a device sending back every character it receives
 //
 // HOST may be a name, an IPv4 address or a bracketed IPv6 address ([::1]); PORT is 1..65535.
 // PC_DIAL is a comma-separated list of NUMBER=TARGET, TARGET being "sim" (the demonstration
@@ -43,6 +44,7 @@ enum class FarEndKind {
   kSimMinitel,
   kSimMinitelTcp,
   kSimHayes,
+  kSimEcho,
   kWebSocket,
   kSimMinitelWebSocket,
 };

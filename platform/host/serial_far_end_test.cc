@@ -26,6 +26,7 @@ TEST(FarEndGrammar, AcceptedValues) {
       {"sim:minitel", FarEndKind::kSimMinitel, "", false, "", 0},
       {"sim:minitel:tcp:10.0.0.1:65535", FarEndKind::kSimMinitelTcp, "", false, "10.0.0.1", 65535},
       {"sim:hayes", FarEndKind::kSimHayes, "", false, "", 0},
+      {"sim:echo", FarEndKind::kSimEcho, "", false, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -43,8 +44,8 @@ TEST(FarEndGrammar, AcceptedValues) {
 TEST(FarEndGrammar, RefusedValues) {
   for (const char* text :
        {"", "NONE", "tty", "device:", "device:,nocts", "file:", "tcp:", "tcp:host", "tcp::80",
-        "tcp:host:0", "tcp:host:65536", "tcp:host:8x", "tcp:[::1:80",
-        "sim:", "sim:minitel:", "sim:minitel:tcp:host", "sim:hayes:x"}) {
+        "tcp:host:0", "tcp:host:65536", "tcp:host:8x", "tcp:[::1:80", "sim:", "sim:minitel:",
+        "sim:minitel:tcp:host", "sim:hayes:x", "sim:echo:x", "sim:echoes"}) {
     FarEndSetting setting;
     std::string error;
     EXPECT_FALSE(ParseFarEnd(text, &setting, &error)) << text;

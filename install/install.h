@@ -1,0 +1,51 @@
+// INSTALL.EXE: the set-up program of the suite: its main menu, the information page and the
+// hardware survey.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "install/survey.h"
+#include "state/toolkit_flags.h"
+#include "ui/toolkit.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace install {
+
+class Install {
+ public:
+  explicit Install(pc::Machine& machine);
+  int Run();
+
+ private:
+  void Start();
+  void Finish();
+  void DrawMainScreen();
+  void DrawDriveLines();
+  void DrawAddressLines();
+  void DrawItem(int item, bool selected);
+  void RunItem(int item);
+  // The quit box; true when the user answered O.
+  bool ConfirmQuit();
+  void ShowInformation();
+
+  pc::Machine& machine_;
+  state::ToolkitFlags flags_;
+  ui::Toolkit tk_;
+  PortBases bases_ = kDefaultPortBases;
+  uint8_t activeDrive_ = 2;   // 0 = A
+  uint8_t programDrive_ = 2;  // where QUILMAR.EXE is started from
+  uint8_t startMode_ = 3;
+  std::vector<uint8_t> savedScreen_;
+  uint8_t savedCursorColumn_ = 0, savedCursorRow_ = 0;
+  std::string startDirectory_;
+  int selected_ = 1;
+};
+
+int InstallMain(pc::Machine& machine);
+
+}  // namespace install
