@@ -137,6 +137,12 @@ TEST(ShippedHelpFiles, ReadBackWithTheirPagesAndTitles) {
                   .starts_with("L'\x82"
                                "cran et les modes"));
 
+  const std::string directory = suite_test::ReadFile(SUITE_DIST_DIR "/ANNUAIRE.HLP");
+  EXPECT_EQ(formats::HelpPageCount(directory), 3);
+  const auto directoryTitle = formats::FindHelpEntry(directory, formats::HelpEntry::kTitle, 1);
+  ASSERT_TRUE(directoryTitle);
+  EXPECT_TRUE(formats::TitleText(directory, *directoryTitle).starts_with("Annuaire - les touches"));
+
   struct Panel {
     const char* name;
     const char* firstLine;
