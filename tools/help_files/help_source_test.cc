@@ -33,35 +33,37 @@ TEST(HelpSource, RefusesWhatDoesNotFitTheLayouts) {
     const char* what;
     bool sidePanel;
     std::string source;
+    const char* error;  // the start of the message: where it is, and why
   };
   const std::string title31(31, 'T');
   const std::string line39(39, 'x');
   const std::vector<Case> cases = {
-      {"a title over 30", false, HelpSource(title31, "ligne")},
+      {"a title over 30", false, HelpSource(title31, "ligne"), "ligne 1: 31 caract"},
       {"a title over 30 in accents", false,
-       HelpSource(std::string(15, 'e') + "ééééééééééééééé" + "é", "l")},
-      {"a body line over 38", false, HelpSource("Titre", line39)},
-      {"a body of 10 lines", false, HelpSource("Titre", "ligne", 10)},
-      {"a body of 12 lines", false, HelpSource("Titre", "ligne", 12)},
-      {"a second page too short", false, HelpSource("Un", "l") + HelpSource("Deux", "l", 3)},
-      {"text before the first title", false, "texte\n" + HelpSource("Titre", "l")},
-      {"a double quote in a body", false, HelpSource("Titre", "dit \"oui\"")},
-      {"a # in a title", false, HelpSource("N#1", "l")},
-      {"a character code page 437 lacks", false, HelpSource("Titre", "5 €")},
-      {"a control code (→ is Ctrl-Z)", false, HelpSource("Titre", "a → b")},
-      {"malformed UTF-8", false, HelpSource("Titre", "\xC3")},
-      {"no page", false, ""},
-      {"a side-panel line over 38", true, PanelSource(line39)},
-      {"a side-panel page over 23 lines", true, PanelSource("ligne", 24)},
-      {"an & in a side-panel line", true, PanelSource("A & B")},
-      {"a side-panel line starting with @", true, PanelSource("@2 faux")},
-      {"no colours line", true, "@\nligne\n"},
-      {"a colour above 15", true, "couleurs 1 16\n@\nligne\n"},
-      {"no side-panel page", true, "couleurs 1 14\n"},
+       HelpSource(std::string(16, 'e') + "ééééééééééééééé", "l"), "ligne 1: 31 caract"},
+      {"a body line over 38", false, HelpSource("Titre", line39), "ligne 2: 39 caract"},
+      {"a body of 10 lines", false, HelpSource("Titre", "ligne", 10), "ligne 1: la page a 10"},
+      {"a body of 12 lines", false, HelpSource("Titre", "ligne", 12), "ligne 1: la page a 12"},
+      {"a second page too short", false, HelpSource("Un", "l") + HelpSource("Deux", "l", 3),
+       "ligne 13: la page a 3"},
+      {"text before the first title", false, "texte\n" + HelpSource("Titre", "l"), "ligne 1: une"},
+      {"a double quote in a body", false, HelpSource("Titre", "dit \"oui\""), "ligne 2: caract"},
+      {"a # in a title", false, HelpSource("N#1", "l"), "ligne 1: caract"},
+      {"a character code page 437 lacks", false, HelpSource("Titre", "5 €"), "ligne 2: caract"},
+      {"a control code (→ is Ctrl-Z)", false, HelpSource("Titre", "a → b"), "ligne 2: caract"},
+      {"malformed UTF-8", false, HelpSource("Titre", "\xC3"), "ligne 2: UTF-8"},
+      {"no page", false, "", "aucune"},
+      {"a side-panel line over 38", true, PanelSource(line39), "ligne 3: 39 caract"},
+      {"a side-panel page over 23 lines", true, PanelSource("ligne", 24), "ligne 2: la page a 24"},
+      {"an & in a side-panel line", true, PanelSource("A & B"), "ligne 3: caract"},
+      {"a side-panel line starting with @", true, PanelSource("@2 faux"), "ligne 3: \"@\""},
+      {"no colours line", true, "@\nligne\n", "ligne 1: il faut"},
+      {"a colour above 15", true, "couleurs 1 16\n@\nligne\n", "ligne 1: il faut"},
+      {"no side-panel page", true, "couleurs 1 14\n", "aucune"},
   };
   for (const Case& c : cases) {
     const Built built = c.sidePanel ? BuildSidePanelFile(c.source) : BuildHelpFile(c.source);
-    EXPECT_FALSE(built.error.empty()) << c.what;
+    EXPECT_TRUE(built.error.starts_with(c.error)) << c.what << ": " << built.error;
     EXPECT_TRUE(built.bytes.empty()) << c.what;
   }
   // The limits themselves are accepted, counted in characters and not in UTF-8 bytes.
