@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,22 @@ TEST(ShippedHelpFiles, ReadBackWithTheirPagesAndTitles) {
   const auto directoryTitle = formats::FindHelpEntry(directory, formats::HelpEntry::kTitle, 1);
   ASSERT_TRUE(directoryTitle);
   EXPECT_TRUE(formats::TitleText(directory, *directoryTitle).starts_with("Annuaire - les touches"));
+
+  // Every help file shipped, the menu items' included, has all its pages whole.
+  int helpFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SUITE_DIST_DIR)) {
+    if (entry.path().extension() != ".HLP") continue;
+    ++helpFiles;
+    const std::string image = suite_test::ReadFile(entry.path());
+    const int count = formats::HelpPageCount(image);
+    EXPECT_GE(count, 1) << entry.path();
+    for (int n = 1; n <= count; ++n) {
+      EXPECT_TRUE(formats::TitleField(image, n)) << entry.path() << " " << n;
+      EXPECT_TRUE(formats::BodyLineField(image, n, formats::kHelpBodyLines)) << entry.path();
+    }
+    EXPECT_FALSE(formats::FindHelpEntry(image, formats::HelpEntry::kTitle, count + 1));
+  }
+  EXPECT_GE(helpFiles, 2);
 
   struct Panel {
     const char* name;
