@@ -242,3 +242,25 @@ TEST_F(QuilmarHelp, AKeyEndsPointingAndSendsNothing) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// The help file the suite ships, installed in the working directory, opens on its first page.
+TEST_F(QuilmarHelp, F10OpensTheShippedHelpFileOnItsFirstPage) {
+  std::filesystem::copy_file(suite_test::DistPath("QUILMAR.HLP"), dir_ / "QUILMAR.HLP");
+  const suite_test::ProgramResult r =
+      Run("wait 1500\nkey F10\nwait 800\ndump\nkey Esc\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("│QUILMAR - Sommaire             1/13   │\n"
+                            "│Émulateur de Minitels «1B» et «2».    │\n"),
+            std::string::npos)
+      << screens[0];
+  EXPECT_NE(screens[0].find("│ Page  2,3  Touches du Minitel        │\n"), std::string::npos)
+      << screens[0];
+}
+
+}  // namespace
+}  // namespace core
