@@ -279,5 +279,19 @@ TEST_F(CaptureTest, AFullBufferWithoutContinuousCaptureStartsAgainAtAFormFeed) {
   EXPECT_EQ(std::string(module.PageBytes().begin(), module.PageBytes().end()), "\x0CZ");
 }
 
+TEST_F(CaptureTest, APageEndTakesTheContinuousAsciiCaptureOfAWrittenPage) {
+  Window(0, 1, 4, 2);
+  state.ContinuousAscii = true;
+  Feed(
+      "\x0C"
+      "BONJOUR\x0C");
+  EXPECT_EQ(HostBytes("CONTINU.ASC"), "BONJO\r\n     \r\n\x0C\r\n\x1A");
+  // Cells put there by the program itself, not by the page: that page was not written.
+  Put(1, 2, "LOCAL");
+  Feed("\x0C");
+  EXPECT_EQ(HostBytes("CONTINU.ASC"), "BONJO\r\n     \r\n\x0C\r\n\x1A");
+  EXPECT_FALSE(std::filesystem::exists(drive.path() + "/CONTINU.VTX"));
+}
+
 }  // namespace
 }  // namespace capture
