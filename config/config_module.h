@@ -37,6 +37,7 @@ class ConfigModule : public ConfigPort {
   void SaveConfiguration() override;
   bool LoadConfigurationFile(std::string_view name, bool interactive) override;
   bool SaveConfigurationFile(std::string_view name, bool interactive) override;
+  void ConfigurationScreen() override;
 
   // The settings as a save would write them now.
   formats::cnf::ConfigRecord CurrentRecord();
@@ -51,7 +52,15 @@ class ConfigModule : public ConfigPort {
   void Apply(const formats::cnf::ConfigRecord& record, const formats::cnf::ReadResult& read,
              bool interactive);
 
+  void DrawScreen();
+  void DrawValues(const formats::cnf::ConfigRecord& record);
+  void Step(int row, bool forward);
+  // The record's values taken back by their owners (no follow-ups).
+  void Store(const formats::cnf::ConfigRecord& record);
+
   serial::ComLink& link_;
+  int currentRow_ = 6;
+  bool configChanged_ = false;
   formats::cnf::ConfigRecord held_ = formats::cnf::ConfigRecord::Defaults();
   std::string directory_;
   std::string configName_ = kAnyConfiguration;

@@ -267,4 +267,74 @@ TEST_P(PrinterPorts, ThePrinterPortIsOneTheMachineHas) {
 INSTANTIATE_TEST_SUITE_P(OneTwoThree, PrinterPorts, ::testing::Values(1, 2, 3));
 
 }  // namespace
+// The screen as drawn, read while it waits, and what a key sequence leaves.
+class ScreenRig : public ConfigRig {
+ protected:
+  std::vector<std::string> Shown(const std::vector<std::string>& keys) {
+    uint32_t ms = 300;
+    for (const std::string& k : keys) Key(k, ms += 200);
+    std::vector<std::string> rows;
+    At(ms + 300, [&] {
+      for (int row = 3; row <= 24; ++row) rows.push_back(ui::testing::RowText(tk, row, 1, 40));
+    });
+    Key("Esc", ms + 400);
+    module.ConfigurationScreen();
+    return rows;
+  }
+};
+
+TEST_F(ScreenRig, DrawnWithItsValuesAndPointer) {
+  const std::vector<std::string> expected = {
+      "╔══════════════════════════════════════╗", "║  INITIALISATION DE L'ENVIRONNEMENT   ║",
+      "╟──────────────────────────────────────╢", "║ » Voie de comm. (1 à 4).... COM1:    ║",
+      "║   Protocole de l'ETCD......          ║", "║   PRiorité de l'émulation.. Réduite  ║",
+      "║   Ligne connectée..........          ║", "║   EXtinction de l'écran....   4 min. ║",
+      "║   Mode d'affichage.........     col. ║", "║   Type de l'écran..........          ║",
+      "║   TYpe de menu.............  Chainé  ║", "║   Durée messages à l'écran. 2 sec.   ║",
+      "║   Affichage de l'Heure.....          ║", "║   Affichage tps de Connex..          ║",
+      "║   Déconnex. automatiQue....     min. ║", "║   Reconnex. automatIque....          ║",
+      "║   Alarme sonore............          ║", "║   Période à Signaler.......  3  min. ║",
+      "║   Durée de la soNnerie..... 1  sec.  ║", "║   POrt de l'imprimante..... LPT1:    ║",
+      "║    rEstitue init.     saUve init.    ║", "╚[Shft]L|↑,↓,←,→,Up,Dn,Hm,Ed;Fin:Esc|RC╝",
+  };
+  const std::vector<uint16_t> before = ui::testing::ScreenCells(tk);
+  EXPECT_EQ(Shown({}), expected);
+  EXPECT_EQ(ui::testing::ScreenCells(tk), before);  // the area under it is back
+}
+
+struct KeysCase {
+  std::vector<std::string> keys;
+  int row;
+  std::string shown;  // columns 1..40 of that row
+};
+
+class ScreenKeys : public ScreenRig, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(ScreenKeys, StepTheirRows) {
+  const std::vector<std::string> rows = Shown(GetParam().keys);
+  ASSERT_EQ(rows.size(), 22u);
+  EXPECT_EQ(rows[size_t(GetParam().row - 3)], GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ScreenKeys,
+    ::testing::Values(
+        KeysCase{{"x"}, 10, "║ » EXtinction de l'écran....   5 min. ║"},
+        KeysCase{{"Shift-X"}, 10, "║ » EXtinction de l'écran....   3 min. ║"},
+        KeysCase{{"Up", "Right"}, 22, "║ » POrt de l'imprimante..... LPT2:    ║"},
+        KeysCase{{"End", "Left"}, 22, "║ » POrt de l'imprimante..... LPT3:    ║"},
+        KeysCase{{"Home", "Up", "Down"}, 6, "║ » Voie de comm. (1 à 4).... COM1:    ║"},
+        KeysCase{
+            {"s", "s", "s", "s", "s", "s", "s"}, 20, "║ » Période à Signaler....... 10  min. ║"},
+        KeysCase{{"d", "d", "d", "d"}, 14, "║ » Durée messages à l'écran. Infinie  ║"},
+        KeysCase{{"r"}, 8, "║ » PRiorité de l'émulation.. Etendue  ║"}));
+
+TEST_F(ScreenRig, APortChangeWhileConnectedIsRefusedWithABeep) {
+  state.connected = true;
+  const std::vector<std::string> rows = Shown({"v", "3"});
+  EXPECT_EQ(rows[3], "║ » Voie de comm. (1 à 4).... COM1:    ║");
+  ASSERT_EQ(machine.speaker().tones().size(), 2u);
+  EXPECT_EQ(machine.speaker().tones()[0].hertz, 500);
+}
+
 }  // namespace config
