@@ -1,11 +1,13 @@
-// The captures, replay and prepared-texts module: for now the replay of VTX files and the
-// prepared text typed to the line one piece per turn of the main loop; the captures keep the
-// port's behaviour.
+// The captures, replay and prepared-texts module: the ASCII screen and Videotex page captures
+// (once and continuous), the replay of VTX files and the prepared text typed to the line one
+// piece per turn of the main loop. The address capture keeps the port's behaviour.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "capture/capture_port.h"
 #include "capture/send_text.h"
@@ -31,6 +33,24 @@ class CaptureModule : public CapturePort {
   void ReplayVtx() override;
   void SendNextMessagePiece(std::string* echo) override;
 
+  void FeedPageByte(uint8_t b) override;
+  void OnPageChange() override;
+  void CaptureAsciiScreen(bool closing) override;
+  void EmptyPageBuffer() override;
+  void CaptureVtxPage(bool continuous) override;
+  void StopContinuous(int kind) override;
+  void StopContinuousCaptures() override;
+
+  // Appends a capture to its file, or overwrites it when a one-off capture in overwrite mode
+  // gets "O"; the file ends with one Ctrl-Z. A failure is shown. The DOS error, or 0; *written
+  // counts the data bytes written.
+  uint16_t WriteCapture(std::string_view name, std::span<const uint8_t> data, bool continuous,
+                        uint32_t* written);
+
+  // The Videotex page buffer: the bytes received since the page began.
+  static constexpr size_t kPageBufferBytes = 4000;
+  std::span<const uint8_t> PageBytes() const { return {pageBuffer_.data(), pageLength_}; }
+
   // The last text sent (what its line ends become is settings.sendLineEnd).
   std::string sendFileName = "TEXTES.TXT";
   // The last file replayed, and the capture directory (CPTPATH) where files are looked for.
@@ -48,6 +68,9 @@ class CaptureModule : public CapturePort {
   ReplayStep ReplayPages(formats::VtxReader& reader);
 
   serial::ComLink& link_;
+  // At start-up a single form feed, counted as nothing.
+  std::array<uint8_t, kPageBufferBytes> pageBuffer_{0x0C};
+  size_t pageLength_ = 0;
   uint16_t readError_ = 0;
   std::array<uint8_t, kSendBufferBytes> sendBuffer_{};
   size_t sendLength_ = 0;
