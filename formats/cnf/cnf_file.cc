@@ -217,12 +217,14 @@ std::vector<std::string> CutLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConfiguration) {
+std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConfiguration,
+                                            const LineVariant& variant) {
   std::vector<std::string> lines = {kHeader, ""};
   for (size_t n = 0; n < r.ports.size(); ++n) {
+    const bool letter = variant.detectIrqAsLetter && r.ports[n].irq == kDetectIrq;
     std::string line = std::string(kPortKeys[n]) + "=" + ui::HexWord(r.ports[n].base) + ":" +
-                       std::to_string(r.ports[n].irq);
-    if (r.ports[n].irq < 10) line += ' ';
+                       (letter ? std::string("A") : std::to_string(r.ports[n].irq));
+    if (letter || r.ports[n].irq < 10) line += ' ';
     line += kPortComment;
     line += std::to_string(n + 1) + " (Adresse:Irq).";
     lines.push_back(line);
@@ -238,7 +240,11 @@ std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConf
     }
     const size_t field = kValueColumns - s.key.size();
     if (value.size() < field) value.resize(field, ' ');
-    lines.push_back(std::string(s.key) + "=" + value + std::string(s.comment));
+    std::string_view comment = s.comment;
+    for (const CommentOverride& o : variant.comments) {
+      if (o.setting == i) comment = o.comment;
+    }
+    lines.push_back(std::string(s.key) + "=" + value + std::string(comment));
   }
   for (size_t at = 0; at < kFileEntries.size(); ++at) {
     std::string_view text = r.files[at];

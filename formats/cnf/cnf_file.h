@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,21 @@ inline constexpr char kLastPriceName[] = "LASTPRIX.PRX";
 inline constexpr char kGenericModemName[] = "GENERIC.MDM";
 inline constexpr size_t kMaxLineLength = 254;
 
+// What another program of the suite writes in its own way: a few settings' comments, and the
+// interrupt line that asks for detection written as the letter "A".
+struct CommentOverride {
+  SettingIndex setting;
+  std::string_view comment;  // CP437, from its ";"
+};
+struct LineVariant {
+  std::span<const CommentOverride> comments;
+  bool detectIrqAsLetter = false;
+};
+
 // The lines of the file (without their CR LF and the final Ctrl-Z). `lastConfiguration`: the file
 // is LASTCONF.CNF, whose price and modem lines never stay empty or a pattern.
-std::vector<std::string> ConfigurationLines(const ConfigRecord& record, bool lastConfiguration);
+std::vector<std::string> ConfigurationLines(const ConfigRecord& record, bool lastConfiguration,
+                                            const LineVariant& variant = {});
 
 // What a read needs to know of the program around it.
 struct ReadContext {
