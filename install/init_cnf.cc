@@ -101,6 +101,7 @@ bool ReadInitCnf(ui::Toolkit& tk, std::string_view path, cnf::ConfigRecord* reco
   record->values.fill(0);
   const std::string text(tk.files.LoadedFile.begin(), tk.files.LoadedFile.begin() + length);
   cnf::ReadContext context;
+  context.keepModemSettings = true;
   cnf::ReadConfiguration(text, context, record);
   // The reader names a capture the file leaves empty by its default; INSTALL leaves it empty,
   // and QUILMAR gives the same name again when it reads the file.

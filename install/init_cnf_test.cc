@@ -86,12 +86,12 @@ cnf::ConfigRecord HayesAnswers() {
   for (size_t i = 0; i < r.values.size(); ++i) r.values[i] = 77;
   r.prefix = "0";
   const std::pair<cnf::SettingIndex, uint8_t> asked[] = {
-      {cnf::kAide, 1},    {cnf::kModem, 2},   {cnf::kPulse, 0},   {cnf::kDtrCmd, 1},
-      {cnf::kModHp, 2},   {cnf::kPriort, 1},  {cnf::kCom, 2},     {cnf::kMaxCnx, 15},
-      {cnf::kRecall, 1},  {cnf::kEcrOff, 10}, {cnf::kModCrt, 80}, {cnf::kCoulr, 0},
-      {cnf::kChnMnu, 0},  {cnf::kHeure, 1},   {cnf::kChrono, 1},  {cnf::kTempo, 6},
-      {cnf::kSon, 1},     {cnf::kTpsMax, 9},  {cnf::kDuree, 6},   {cnf::kLpt, 2},
-      {cnf::kEcrase, 1},  {cnf::kEol, 3},     {cnf::kAdrFmt, 4},
+      {cnf::kAide, 1},   {cnf::kModem, 2},   {cnf::kPulse, 0},   {cnf::kDtrCmd, 1},
+      {cnf::kModHp, 2},  {cnf::kPriort, 1},  {cnf::kCom, 2},     {cnf::kMaxCnx, 15},
+      {cnf::kRecall, 1}, {cnf::kEcrOff, 10}, {cnf::kModCrt, 80}, {cnf::kCoulr, 0},
+      {cnf::kChnMnu, 0}, {cnf::kHeure, 1},   {cnf::kChrono, 1},  {cnf::kTempo, 6},
+      {cnf::kSon, 1},    {cnf::kTpsMax, 9},  {cnf::kDuree, 6},   {cnf::kLpt, 2},
+      {cnf::kEcrase, 1}, {cnf::kEol, 3},     {cnf::kAdrFmt, 4},
   };
   for (const auto& [setting, value] : asked) r.values[setting] = value;
   r.files[cnf::kPriceFile] = "QUILMAR.PRX";  // INSTALL always names INIT.PRX
@@ -164,7 +164,7 @@ TEST_F(InitCnfTest, AFileThatCannotBeReadGivesInstallsDefaults) {
 }
 
 TEST_F(InitCnfTest, KeysMissingFromTheFileTakeTheirDefaultsWhenZeroIsNotAllowed) {
-  WriteHost("INIT.CNF", "_TEMPO=9\r\n_MODEM=7\r\n_MAXCNX=1\r\n_MODCRT=60\r\n\x1A");
+  WriteHost("INIT.CNF", "_TEMPO=9\r\n_MODEM=7\r\n_MAXCNX=1\r\n_MODCRT=60\r\n_RECALL=1\r\n\x1A");
   cnf::ConfigRecord read;
   ASSERT_TRUE(ReadInitCnf(tk, "C:\\INIT.CNF", &read));
   struct Case {
@@ -175,10 +175,20 @@ TEST_F(InitCnfTest, KeysMissingFromTheFileTakeTheirDefaultsWhenZeroIsNotAllowed)
       {cnf::kTempo, 8},   // the even number below first, then the range
       {cnf::kModem, 1},   // out of range: a Minitel, not the default
       {cnf::kMaxCnx, 0},  // one minute is no limit
-      {cnf::kModCrt, 40}, {cnf::kAide, 1}, {cnf::kCom, 1}, {cnf::kTpsMax, 3},
-      {cnf::kPulse, 0},  // absent: 0, which is allowed
+      {cnf::kModCrt, 40}, {cnf::kAide, 1},  {cnf::kCom, 1},
+      {cnf::kTpsMax, 3},  {cnf::kPulse, 0},  // absent: 0, which is allowed
+      {cnf::kRecall, 1},  // kept without a Hayes modem: it is asked again with the modem
   };
   for (const Case& c : cases) EXPECT_EQ(read.values[c.setting], c.value) << int(c.setting);
+}
+
+TEST_F(InitCnfTest, WithoutAModemTheAlarmAndChronometerStayAsRead) {
+  WriteHost("INIT.CNF", "_MODEM=0\r\n_SON=1\r\n_CHRONO=1\r\n_MAXCNX=20\r\n\x1A");
+  cnf::ConfigRecord read;
+  ASSERT_TRUE(ReadInitCnf(tk, "C:\\INIT.CNF", &read));
+  EXPECT_EQ(read.values[cnf::kSon], 1);
+  EXPECT_EQ(read.values[cnf::kChrono], 1);
+  EXPECT_EQ(read.values[cnf::kMaxCnx], 20);
 }
 
 TEST(InitCnfPath, CnfPathNamesTheDirectory) {

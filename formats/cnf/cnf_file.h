@@ -43,6 +43,9 @@ struct ReadContext {
   int parallelPorts = 3;                      // as the BIOS counts them
   int mouseReservedPort = -1;                 // 0..3: the port of a serial mouse, never redefined
   std::array<std::string, 12> directories{};  // each file entry's default directory
+  // The set-up program keeps what needs a modem as read even without one: the user may add the
+  // modem later, and the settings are asked again anyway.
+  bool keepModemSettings = false;
 };
 
 struct ReadResult {
@@ -58,7 +61,7 @@ ReadResult ReadConfiguration(std::string_view text, const ReadContext& context,
 // The checks made after either layout, in their order: values out of range go back to their
 // defaults, settings that need a modem are turned off without one, the printer port is kept
 // among those present.
-void Validate(ConfigRecord* record, int parallelPorts);
+void Validate(ConfigRecord* record, int parallelPorts, bool keepModemSettings = false);
 
 // The lines cut at CR or LF (a run of them separates two lines), each at most 254 characters.
 std::vector<std::string> CutLines(std::string_view text);
