@@ -91,7 +91,15 @@ function(suite_benchmarks name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   suite_test_roots(${name})
+  target_compile_definitions(${name} PRIVATE SUITE_DIST_DIR="${SUITE_DIST_DIR}"
+                                             SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # scripts/bench runs every binary named in this folder.
+  file(GENERATE OUTPUT ${SUITE_BENCHMARK_LIST_DIR}/${name} CONTENT "$<TARGET_FILE:${name}>\n")
 endfunction()
+
+# The list of benchmark binaries is made afresh at each configure, so none goes stale.
+set(SUITE_BENCHMARK_LIST_DIR ${CMAKE_BINARY_DIR}/benchmarks)
+file(REMOVE_RECURSE ${SUITE_BENCHMARK_LIST_DIR})
 
 # suite_program(TARGET DOSNAME main.cc DEPS ...): a program of the suite, put in dist/ under its
 # DOS name.
