@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "install/config_dialog.h"
 #include "install/install_screen.h"
 #include "install/installation.h"
 #include "install/menu_rules.h"
@@ -190,12 +191,19 @@ void Install::RunItem(int item) {
       ShowSurvey(tk_, bases_, activeDrive_);
       CloseWorkArea(tk_);
       break;
+    case kItemDefaults: {
+      std::array<PortAnswer, 4> ports;
+      for (size_t n = 0; n < ports.size(); ++n) ports[n].base = bases_[n];
+      RunConfigDialog(tk_, InitCnfPath(machine_.dos().GetEnv("CNFPATH")), ports);
+      DrawAddressLines();
+      break;
+    }
     case kItemInstallation:
       RunInstallationMenu(tk_, std::string(1, char('A' + activeDrive_)) + ":\\" + startDirectory_);
       DrawAddressLines();
       break;
     default:
-      Beep(tk_);  // the set-up dialog and the emulator's start come later
+      Beep(tk_);  // the emulator's start comes later
       break;
   }
 }

@@ -434,5 +434,28 @@ TEST_F(InstallOnDisk, UninstallingKeepsWhatTheUserMadeUnlessAsked) {
   }
 }
 
+// The configuration item: the file read, its summary, key 2 writing it where CNFPATH says.
+TEST_F(InstallExe, TheConfigurationIsWrittenWhereCnfPathSays) {
+  const std::string keys =
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Enter\n"
+      "until \"3-Affichage noms\"\ndump\nkey 3\nuntil \"3-Affichage des\"\nkey 2\n"
+      "until \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+  std::filesystem::create_directories(dir_.path() + "/c/CFG");
+  suite_test::WriteFile(dir_.path() + "/c/CFG/INIT.CNF",
+                        "_TEMPO=4\r\n_MODEM=2\r\n11 C:\\ED.EXE@\r\n\x1A");
+  const suite_test::ProgramResult result = Launch(keys, {{"CNFPATH", "C:\\CFG"}});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> rows = FirstDump();
+  ASSERT_GE(rows.size(), 23u);
+  EXPECT_NE(rows[17].find("4 sec/"), std::string::npos) << rows[17];
+  EXPECT_NE(rows[20].find("/Hayes/"), std::string::npos) << rows[20];
+  const std::string written = suite_test::ReadFile(dir_.path() + "/c/CFG/INIT.CNF");
+  EXPECT_NE(written.find("\r\n_TEMPO=4      ;"), std::string::npos);
+  EXPECT_NE(written.find("\r\n_MODEM=2      ;"), std::string::npos);
+  EXPECT_NE(written.find("\r\n11 C:\\ED.EXE@\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nCOM1=03F8:A   ;"), std::string::npos);
+  EXPECT_EQ(written.back(), '\x1A');
+}
+
 }  // namespace
 }  // namespace install

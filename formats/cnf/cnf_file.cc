@@ -217,12 +217,14 @@ std::vector<std::string> CutLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConfiguration) {
+std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConfiguration,
+                                            const LineVariant& variant) {
   std::vector<std::string> lines = {kHeader, ""};
   for (size_t n = 0; n < r.ports.size(); ++n) {
+    const bool letter = variant.detectIrqAsLetter && r.ports[n].irq == kDetectIrq;
     std::string line = std::string(kPortKeys[n]) + "=" + ui::HexWord(r.ports[n].base) + ":" +
-                       std::to_string(r.ports[n].irq);
-    if (r.ports[n].irq < 10) line += ' ';
+                       (letter ? std::string("A") : std::to_string(r.ports[n].irq));
+    if (letter || r.ports[n].irq < 10) line += ' ';
     line += kPortComment;
     line += std::to_string(n + 1) + " (Adresse:Irq).";
     lines.push_back(line);
@@ -238,7 +240,11 @@ std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConf
     }
     const size_t field = kValueColumns - s.key.size();
     if (value.size() < field) value.resize(field, ' ');
-    lines.push_back(std::string(s.key) + "=" + value + std::string(s.comment));
+    std::string_view comment = s.comment;
+    for (const CommentOverride& o : variant.comments) {
+      if (o.setting == i) comment = o.comment;
+    }
+    lines.push_back(std::string(s.key) + "=" + value + std::string(comment));
   }
   for (size_t at = 0; at < kFileEntries.size(); ++at) {
     std::string_view text = r.files[at];
@@ -253,7 +259,7 @@ std::vector<std::string> ConfigurationLines(const ConfigRecord& r, bool lastConf
   return lines;
 }
 
-void Validate(ConfigRecord* record, int parallelPorts) {
+void Validate(ConfigRecord* record, int parallelPorts, bool keepModemSettings) {
   auto& v = record->values;
   const auto outside = [&v](size_t i, int low, int high) { return v[i] < low || v[i] > high; };
   const auto deflt = [&v](size_t i) { v[i] = kSettings[i].defaultValue; };
@@ -262,15 +268,16 @@ void Validate(ConfigRecord* record, int parallelPorts) {
   if (outside(kModHp, 1, 4)) v[kModHp] = 2;
   if (v[kNivSon] > 3) v[kNivSon] = 3;
   if (outside(kCom, 1, 4)) v[kCom] = 1;
-  if (v[kMaxCnx] == 1 || v[kModem] == 0) v[kMaxCnx] = 0;
-  if (v[kModem] != 2) v[kRecall] = 0;
+  const bool modemless = !keepModemSettings && v[kModem] == 0;
+  if (v[kMaxCnx] == 1 || modemless) v[kMaxCnx] = 0;
+  if (!keepModemSettings && v[kModem] != 2) v[kRecall] = 0;
   if (v[kEcrOff] > 10) v[kEcrOff] = 4;
   if (v[kModCrt] != 40 && v[kModCrt] != 80) v[kModCrt] = 40;
   for (size_t bg = kPopGr; bg <= kCadGr; bg += 2) {
     if (outside(bg, 1, 8)) deflt(bg);
     if (v[bg + 1] > 15) deflt(bg + 1);
   }
-  if (v[kModem] == 0) v[kChrono] = v[kSon] = 0;
+  if (modemless) v[kChrono] = v[kSon] = 0;
   if (v[kTempo] / 2 > 4) v[kTempo] = 2;
   if (outside(kTpsMax, 1, 9)) v[kTpsMax] = 3;
   if (outside(kDuree, 1, 6)) v[kDuree] = 2;
@@ -292,7 +299,7 @@ ReadResult ReadConfiguration(std::string_view text, const ReadContext& context,
     if (ReadKeyedLine(line, context, record, &result)) result.keyed = true;
   }
   const size_t sectionFrom = result.keyed ? 0 : ReadPositional(lines, context, record);
-  Validate(record, context.parallelPorts);
+  Validate(record, context.parallelPorts, context.keepModemSettings);
   ReadFileSection(lines, sectionFrom, context, record);
   return result;
 }

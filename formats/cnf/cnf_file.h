@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,21 @@ inline constexpr char kLastPriceName[] = "LASTPRIX.PRX";
 inline constexpr char kGenericModemName[] = "GENERIC.MDM";
 inline constexpr size_t kMaxLineLength = 254;
 
+// What another program of the suite writes in its own way: a few settings' comments, and the
+// interrupt line that asks for detection written as the letter "A".
+struct CommentOverride {
+  SettingIndex setting;
+  std::string_view comment;  // CP437, from its ";"
+};
+struct LineVariant {
+  std::span<const CommentOverride> comments;
+  bool detectIrqAsLetter = false;
+};
+
 // The lines of the file (without their CR LF and the final Ctrl-Z). `lastConfiguration`: the file
 // is LASTCONF.CNF, whose price and modem lines never stay empty or a pattern.
-std::vector<std::string> ConfigurationLines(const ConfigRecord& record, bool lastConfiguration);
+std::vector<std::string> ConfigurationLines(const ConfigRecord& record, bool lastConfiguration,
+                                            const LineVariant& variant = {});
 
 // What a read needs to know of the program around it.
 struct ReadContext {
@@ -30,6 +43,9 @@ struct ReadContext {
   int parallelPorts = 3;                      // as the BIOS counts them
   int mouseReservedPort = -1;                 // 0..3: the port of a serial mouse, never redefined
   std::array<std::string, 12> directories{};  // each file entry's default directory
+  // The set-up program keeps what needs a modem as read even without one: the user may add the
+  // modem later, and the settings are asked again anyway.
+  bool keepModemSettings = false;
 };
 
 struct ReadResult {
@@ -45,7 +61,7 @@ ReadResult ReadConfiguration(std::string_view text, const ReadContext& context,
 // The checks made after either layout, in their order: values out of range go back to their
 // defaults, settings that need a modem are turned off without one, the printer port is kept
 // among those present.
-void Validate(ConfigRecord* record, int parallelPorts);
+void Validate(ConfigRecord* record, int parallelPorts, bool keepModemSettings = false);
 
 // The lines cut at CR or LF (a run of them separates two lines), each at most 254 characters.
 std::vector<std::string> CutLines(std::string_view text);
