@@ -116,7 +116,7 @@ uint8_t Imprime::Run() {
     RemoveHooks();
     return kUsage;
   }
-  const Specification spec = NormaliseSpecification(options_.specification);
+  const FilePattern files = MakeFilePattern(options_.fileWord);
   if (!options_.viewOnly) {
     if (!PrinterReady(machine_, options_.lptIndex)) {
       result_ = kPrinterAway;
@@ -129,13 +129,13 @@ uint8_t Imprime::Run() {
       printScreenHooked_ = true;
     }
   }
-  if (result_ == kDone && spec.result != kDone) result_ = spec.result;
+  if (result_ == kDone && files.result != kDone) result_ = files.result;
   if (result_ == kDone) {
     // Here the decoder's colours are settled: /MONO writes attribute 7 and spreads background 0.
     decoder_.SetMono(options_.mono);
     for (;;) {
       bool anyFile = false;
-      const bool goOn = EachFile(spec.pattern, &anyFile);
+      const bool goOn = EachFile(files.pattern, &anyFile);
       if (!anyFile && result_ == kDone) result_ = kNotFound;
       if (!goOn || !anyFile || !options_.loop || result_ != kDone) break;
       // Between two passes too Esc ends the endless display (files with nothing to decode give
@@ -151,7 +151,7 @@ uint8_t Imprime::Run() {
       if (breakRequested_) break;
     }
   }
-  FinalLines(spec.pattern);
+  FinalLines(files.pattern);
   RemoveHooks();
   return result_;
 }

@@ -7,7 +7,7 @@ namespace pageprint {
 
 namespace {
 
-constexpr size_t kSpecificationLength = 80;
+constexpr size_t kFileWordLength = 80;
 constexpr size_t kNameLength = 8;
 
 std::string Upper(std::string_view text) {
@@ -78,7 +78,7 @@ PrintOptions ParseOptions(const std::vector<std::string>& arguments) {
     o.usage = true;
     return o;
   }
-  o.specification = Upper(arguments.front()).substr(0, kSpecificationLength);
+  o.fileWord = Upper(arguments.front()).substr(0, kFileWordLength);
   for (const Token& t : Tokens(arguments)) {
     const std::string& n = t.name;
     const uint8_t value = uint8_t(t.value);
@@ -117,26 +117,26 @@ PrintOptions ParseOptions(const std::vector<std::string>& arguments) {
   return o;
 }
 
-Specification NormaliseSpecification(std::string_view word) {
-  Specification s;
-  std::string spec = Upper(word).substr(0, kSpecificationLength);
-  spec = spec.substr(0, spec.find_first_of("./"));
-  // A device anywhere in the path would be opened as the device: the specification goes.
+FilePattern MakeFilePattern(std::string_view word) {
+  FilePattern s;
+  std::string pattern = Upper(word).substr(0, kFileWordLength);
+  pattern = pattern.substr(0, pattern.find_first_of("./"));
+  // A device anywhere in the path would be opened as the device: the word is dropped.
   size_t start = 0;
-  while (start <= spec.size()) {
-    const size_t end = std::min(spec.find_first_of(":\\", start), spec.size());
-    if (IsDevice(std::string_view(spec).substr(start, end - start))) {
-      spec.clear();
+  while (start <= pattern.size()) {
+    const size_t end = std::min(pattern.find_first_of(":\\", start), pattern.size());
+    if (IsDevice(std::string_view(pattern).substr(start, end - start))) {
+      pattern.clear();
       break;
     }
     start = end + 1;
   }
-  if (spec.empty() || spec.back() == ':' || spec.back() == '\\') spec += '*';
-  s.pattern = spec;
-  const size_t nameStart = spec.find_last_of(":\\");
+  if (pattern.empty() || pattern.back() == ':' || pattern.back() == '\\') pattern += '*';
+  s.pattern = pattern;
+  const size_t nameStart = pattern.find_last_of(":\\");
   const size_t nameLength =
-      nameStart == std::string::npos ? spec.size() : spec.size() - nameStart - 1;
-  if (!std::all_of(spec.begin(), spec.end(), Accepted) || nameLength > kNameLength) {
+      nameStart == std::string::npos ? pattern.size() : pattern.size() - nameStart - 1;
+  if (!std::all_of(pattern.begin(), pattern.end(), Accepted) || nameLength > kNameLength) {
     s.result = kIllegalName;
   }
   return s;

@@ -1,5 +1,5 @@
 // IMPRIME's command line: the options record, read from the program's arguments, and the file
-// specification made into a DOS search pattern. Both are pure decisions on the words typed.
+// word made into a DOS search pattern. Both are pure decisions on the words typed.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ struct PrintOptions {
   bool confirmFile = false;
   bool mono = false;
   bool silent = false;
-  bool usage = false;         // no argument, or /?
-  std::string specification;  // the first word, upper-cased, at most 80 characters
+  bool usage = false;    // no argument, or /?
+  std::string fileWord;  // the first word, upper-cased, at most 80 characters
 };
 
 inline constexpr uint8_t kMaxSpacing = 90;
@@ -43,7 +43,7 @@ enum Result : uint8_t {
   kFileError = 8,
 };
 
-struct Specification {
+struct FilePattern {
   uint8_t result = kDone;  // kDone, or kIllegalName
   std::string pattern;     // without the extension: "B:*", "C:\PAGES\P*"
 };
@@ -51,6 +51,6 @@ struct Specification {
 // The first word made into a search pattern: cut at its first "." or "/", dropped when a part
 // of its path names a DOS device, "*" added when empty or ending with ":" or "\". Accepted
 // characters are "*", "?", digits, ":", letters, "\" and "_"; the name has at most 8 of them.
-Specification NormaliseSpecification(std::string_view word);
+FilePattern MakeFilePattern(std::string_view word);
 
 }  // namespace pageprint

@@ -12,7 +12,7 @@ using Words = std::vector<std::string>;
 TEST(PrintOptions, EachOptionInItsLongAndShortForm) {
   auto with = [](auto change) {
     PrintOptions o;
-    o.specification = "X";
+    o.fileWord = "X";
     change(o);
     return o;
   };
@@ -59,7 +59,7 @@ TEST(PrintOptions, EachOptionInItsLongAndShortForm) {
       // A name ends at a digit: /A2 is /A, and glued options are read one by one.
       {{"X", "/A2"}, with([](PrintOptions& o) { o.pagePrompt = false; })},
       {{"X/V/S", "/c=3/e=1"}, with([](PrintOptions& o) {
-         o.specification = "X/V/S";
+         o.fileWord = "X/V/S";
          o.viewOnly = true;
          o.silent = true;
          o.copies = 3;
@@ -84,7 +84,7 @@ TEST(PrintOptions, EachOptionInItsLongAndShortForm) {
     EXPECT_EQ(o.mono, expected.mono) << what;
     EXPECT_EQ(o.silent, expected.silent) << what;
     EXPECT_FALSE(o.usage) << what;
-    EXPECT_EQ(o.specification, expected.specification) << what;
+    EXPECT_EQ(o.fileWord, expected.fileWord) << what;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(PrintOptions, UsageForNothingOrQuestionMark) {
   EXPECT_FALSE(ParseOptions({"?"}).usage) << "a name pattern, not an option";
 }
 
-TEST(FileSpecification, MadeIntoAPattern) {
+TEST(FileWord, MadeIntoAPattern) {
   struct Case {
     const char* word;
     uint8_t result;
@@ -124,7 +124,7 @@ TEST(FileSpecification, MadeIntoAPattern) {
       {"caf\x82", kIllegalName, "CAF\x82"},
   };
   for (const Case& k : cases) {
-    const Specification s = NormaliseSpecification(k.word);
+    const FilePattern s = MakeFilePattern(k.word);
     EXPECT_EQ(s.result, k.result) << k.word;
     EXPECT_EQ(s.pattern, k.pattern) << k.word;
   }
