@@ -43,12 +43,6 @@ Quilmar::Quilmar(pc::Machine& m, const ModuleSetup& setup)
 
 Quilmar::~Quilmar() {
   // Nothing of this program may stay reachable through the vector table once it is gone.
-  if (!breakRoutine_.IsNull()) {
-    if (machine.GetVector(pc::ivt::kCtrlBreak) == breakRoutine_) {
-      machine.SetVector(pc::ivt::kCtrlBreak, savedBreakVector_);
-    }
-    machine.RemoveRoutine(breakRoutine_);
-  }
   if (!callbackRoutine_.IsNull()) machine.RemoveRoutine(callbackRoutine_);
 }
 
@@ -68,13 +62,11 @@ void Quilmar::SyncLinkSettings() {
 int Quilmar::Run() {
   // Ctrl-Break is taken from the very start: it asks the program to end as Alt-X does, with a
   // low tone that does not hold up the handler.
-  savedBreakVector_ = machine.GetVector(pc::ivt::kCtrlBreak);
-  breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+  breakHook_.Take([this](pc::Regs&) {
     state.QuitRequested = true;
     state.ctrlBreakEnded = true;
     videotex::ToneWithoutWaiting(terminal, 100, 400);
   });
-  machine.SetVector(pc::ivt::kCtrlBreak, breakRoutine_);
 
   options = ParseCommandLine(SplitCommandTail(machine.dos().CommandTail()));
   InitModules();

@@ -8,7 +8,9 @@
 
 #include "core/command_line.h"
 #include "core/modules.h"
+#include "platform/bios/vectors.h"
 #include "platform/machine.h"
+#include "platform/vector_hook.h"
 #include "serial/serial_link.h"
 #include "state/terminal_state.h"
 #include "ui/toolkit.h"
@@ -52,8 +54,8 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   void ExitRoutine();
   void SyncLinkSettings();
 
-  pc::FarPtr savedBreakVector_;
-  pc::FarPtr breakRoutine_, callbackRoutine_;
+  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
+  pc::FarPtr callbackRoutine_;
   pc::Machine::ExitProc previousExit_;
 };
 

@@ -85,10 +85,7 @@ void ClearInside(ui::Toolkit& tk) {
 
 Novalune::Novalune(pc::Machine& m) : machine(m), tk(m, flags, NovaluneToolkitOptions()) {}
 
-Novalune::~Novalune() {
-  RestoreBreakHandler();
-  if (!breakRoutine_.IsNull()) machine.RemoveRoutine(breakRoutine_);
-}
+Novalune::~Novalune() = default;
 
 int NovaluneMain(pc::Machine& machine) {
   Novalune novalune(machine);
@@ -96,19 +93,15 @@ int NovaluneMain(pc::Machine& machine) {
 }
 
 void Novalune::InstallBreakHandler() {
-  savedBreak_ = machine.GetVector(pc::ivt::kCtrlBreak);
-  breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+  breakHook_.Take([this](pc::Regs&) {
     interrupted = true;
     // Every wait of the toolkit ends on it.
     flags.QuitRequested = true;
   });
-  machine.SetVector(pc::ivt::kCtrlBreak, breakRoutine_);
 }
 
 void Novalune::RestoreBreakHandler() {
-  if (!breakRoutine_.IsNull() && machine.GetVector(pc::ivt::kCtrlBreak) == breakRoutine_) {
-    machine.SetVector(pc::ivt::kCtrlBreak, savedBreak_);
-  }
+  breakHook_.GiveBack();
 }
 
 int Novalune::Run() {

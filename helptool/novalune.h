@@ -6,7 +6,9 @@
 
 #include "formats/hlp/help_file.h"
 #include "helptool/novalune_rules.h"
+#include "platform/bios/vectors.h"
 #include "platform/cpu.h"
+#include "platform/vector_hook.h"
 #include "state/toolkit_flags.h"
 #include "ui/toolkit.h"
 
@@ -53,8 +55,7 @@ class Novalune {
   bool MayLeave(const std::string& name);
   uint8_t WaitKey(bool* extended);
 
-  pc::FarPtr savedBreak_;
-  pc::FarPtr breakRoutine_;
+  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
 };
 
 int NovaluneMain(pc::Machine& machine);

@@ -84,10 +84,7 @@ bool WideMode(uint8_t mode) {
 Gastrim::Gastrim(pc::Machine& m)
     : machine(m), tk(m, flags, GastrimToolkitOptions()), profile(formats::CompiledInProfile()) {}
 
-Gastrim::~Gastrim() {
-  RestoreBreakHandler();
-  if (!breakRoutine_.IsNull()) machine.RemoveRoutine(breakRoutine_);
-}
+Gastrim::~Gastrim() = default;
 
 int GastrimMain(pc::Machine& machine) {
   Gastrim gastrim(machine);
@@ -95,19 +92,15 @@ int GastrimMain(pc::Machine& machine) {
 }
 
 void Gastrim::InstallBreakHandler() {
-  savedBreak_ = machine.GetVector(pc::ivt::kCtrlBreak);
-  breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+  breakHook_.Take([this](pc::Regs&) {
     interrupted = true;
     // Every wait of the toolkit ends on it.
     flags.QuitRequested = true;
   });
-  machine.SetVector(pc::ivt::kCtrlBreak, breakRoutine_);
 }
 
 void Gastrim::RestoreBreakHandler() {
-  if (!breakRoutine_.IsNull() && machine.GetVector(pc::ivt::kCtrlBreak) == breakRoutine_) {
-    machine.SetVector(pc::ivt::kCtrlBreak, savedBreak_);
-  }
+  breakHook_.GiveBack();
 }
 
 int Gastrim::Run() {

@@ -6,7 +6,9 @@
 
 #include "formats/mdm/modem_definition.h"
 #include "modemtool/gastrim_rules.h"
+#include "platform/bios/vectors.h"
 #include "platform/cpu.h"
+#include "platform/vector_hook.h"
 #include "state/toolkit_flags.h"
 #include "ui/toolkit.h"
 
@@ -56,8 +58,7 @@ class Gastrim {
   // Waits for a key; 0 when interrupted.
   uint8_t WaitKey(bool* extended);
 
-  pc::FarPtr savedBreak_;
-  pc::FarPtr breakRoutine_;
+  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
 };
 
 int GastrimMain(pc::Machine& machine);

@@ -94,8 +94,6 @@ Dorfalin::Dorfalin(pc::Machine& m) : machine(m), tk(m, flags, DorfalinToolkitOpt
 
 Dorfalin::~Dorfalin() {
   RestoreVectors();
-  if (!breakRoutine_.IsNull()) machine.RemoveRoutine(breakRoutine_);
-  if (!printScreenRoutine_.IsNull()) machine.RemoveRoutine(printScreenRoutine_);
 }
 
 int DorfalinMain(pc::Machine& machine) {
@@ -104,28 +102,19 @@ int DorfalinMain(pc::Machine& machine) {
 }
 
 void Dorfalin::InstallVectors() {
-  savedBreak_ = machine.GetVector(pc::ivt::kCtrlBreak);
-  savedPrintScreen_ = machine.GetVector(pc::ivt::kPrintScreen);
-  breakRoutine_ = machine.InstallRoutine([this](pc::Regs&) {
+  breakHook_.Take([this](pc::Regs&) {
     machine.Cli();
     breakFlag = true;
     // Every wait of the toolkit ends on it.
     flags.QuitRequested = true;
     machine.Sti();
   });
-  printScreenRoutine_ = machine.InstallRoutine([this](pc::Regs&) { PrintScreenHandler(); });
-  machine.SetVector(pc::ivt::kCtrlBreak, breakRoutine_);
-  machine.SetVector(pc::ivt::kPrintScreen, printScreenRoutine_);
+  printScreenHook_.Take([this](pc::Regs&) { PrintScreenHandler(); });
 }
 
 void Dorfalin::RestoreVectors() {
-  if (!breakRoutine_.IsNull() && machine.GetVector(pc::ivt::kCtrlBreak) == breakRoutine_) {
-    machine.SetVector(pc::ivt::kCtrlBreak, savedBreak_);
-  }
-  if (!printScreenRoutine_.IsNull() &&
-      machine.GetVector(pc::ivt::kPrintScreen) == printScreenRoutine_) {
-    machine.SetVector(pc::ivt::kPrintScreen, savedPrintScreen_);
-  }
+  breakHook_.GiveBack();
+  printScreenHook_.GiveBack();
 }
 
 void Dorfalin::SetTextMode() {

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bios/vectors.h"
 #include "platform/cpu.h"
+#include "platform/vector_hook.h"
 #include "report/analysis.h"
 #include "report/report_options.h"
 #include "report/report_text.h"
@@ -79,8 +81,8 @@ class Dorfalin {
   std::string reportName;
 
  private:
-  pc::FarPtr savedBreak_, savedPrintScreen_;
-  pc::FarPtr breakRoutine_, printScreenRoutine_;
+  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
+  pc::VectorHook printScreenHook_{machine, pc::ivt::kPrintScreen};
 };
 
 int DorfalinMain(pc::Machine& machine);
