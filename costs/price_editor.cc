@@ -50,34 +50,7 @@ static_assert(kLineNames.size() == formats::prx::kRateCount);
 
 constexpr int kLastLine = formats::prx::kRateCount - 1;
 
-enum class Action : uint8_t { kNone, kPrevious, kNext, kFirst, kLast, kEdit, kLoad, kSave, kClose };
-
-Action ActionForKey(uint8_t key) {
-  switch (key) {
-    case ui::kKeyUp:
-    case ui::kKeyLeft:
-      return Action::kPrevious;
-    case ui::kKeyDown:
-    case ui::kKeyRight:
-      return Action::kNext;
-    case ui::kKeyHome:
-    case ui::kKeyPgUp:
-      return Action::kFirst;
-    case ui::kKeyEnd:
-    case ui::kKeyPgDn:
-      return Action::kLast;
-    case ui::kKeyEnter:
-      return Action::kEdit;
-    case 'E':
-      return Action::kLoad;
-    case 'U':
-      return Action::kSave;
-    case ui::kKeyEsc:
-      return Action::kClose;
-    default:
-      return Action::kNone;
-  }
-}
+using Action = ui::ListAction;
 
 }  // namespace
 
@@ -182,7 +155,7 @@ void CostsModule::EditPrices() {
   for (;;) {
     const ui::WaitResult wait = ui::WaitKeyOrClick(tk);
     if (wait.end == ui::WaitEnd::kInterrupted || state_.QuitRequested) break;
-    Action action = ActionForKey(wait.key);
+    Action action = ui::ListActionForKey(wait.key);
     if (wait.end == ui::WaitEnd::kClick) {
       const int column = tk.mouse.LastClickColumn;
       const int row = tk.mouse.LastClickRow;

@@ -36,34 +36,7 @@ constexpr int kTextLast = 37;
 constexpr std::string_view kTitle = "DEFINITION DES MACRO-COMMANDES";
 constexpr std::string_view kHints = "\030\031\033\032,Up,Dn,Hm,Ed;Choix:RC;Fin:Esc";
 
-enum class Action : uint8_t { kNone, kPrevious, kNext, kFirst, kLast, kEdit, kLoad, kSave, kClose };
-
-Action ActionForKey(uint8_t key) {
-  switch (key) {
-    case ui::kKeyUp:
-    case ui::kKeyLeft:
-      return Action::kPrevious;
-    case ui::kKeyDown:
-    case ui::kKeyRight:
-      return Action::kNext;
-    case ui::kKeyHome:
-    case ui::kKeyPgUp:
-      return Action::kFirst;
-    case ui::kKeyEnd:
-    case ui::kKeyPgDn:
-      return Action::kLast;
-    case ui::kKeyEnter:
-      return Action::kEdit;
-    case 'E':
-      return Action::kLoad;
-    case 'U':
-      return Action::kSave;
-    case ui::kKeyEsc:
-      return Action::kClose;
-    default:
-      return Action::kNone;
-  }
-}
+using Action = ui::ListAction;
 
 bool Cancelled(const state::TerminalState& s) {
   return s.EscapePressed || s.Interrupted;
@@ -174,7 +147,7 @@ void MacrosModule::EditMacros() {
   for (;;) {
     const ui::WaitResult wait = ui::WaitKeyOrClick(tk);
     if (wait.end == ui::WaitEnd::kInterrupted || state_.QuitRequested) break;
-    Action action = ActionForKey(wait.key);
+    Action action = ui::ListActionForKey(wait.key);
     if (wait.end == ui::WaitEnd::kClick) {
       const int column = tk.mouse.LastClickColumn;
       const int row = tk.mouse.LastClickRow;

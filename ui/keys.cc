@@ -80,4 +80,31 @@ WaitResult WaitKeyOrClick(Toolkit& tk) {
   }
 }
 
+ListAction ListActionForKey(uint8_t key) {
+  switch (key) {
+    case ui::kKeyUp:
+    case ui::kKeyLeft:
+      return ListAction::kPrevious;
+    case ui::kKeyDown:
+    case ui::kKeyRight:
+      return ListAction::kNext;
+    case ui::kKeyHome:
+    case ui::kKeyPgUp:
+      return ListAction::kFirst;
+    case ui::kKeyEnd:
+    case ui::kKeyPgDn:
+      return ListAction::kLast;
+    case ui::kKeyEnter:
+      return ListAction::kEdit;
+    case 'E':
+      return ListAction::kLoad;
+    case 'U':
+      return ListAction::kSave;
+    case ui::kKeyEsc:
+      return ListAction::kClose;
+    default:
+      return ListAction::kNone;
+  }
+}
+
 }  // namespace ui

@@ -48,6 +48,21 @@ DecodedKey DecodeKey(uint16_t biosKey, bool shiftHeld, const ToolkitOptions& opt
 // Alt-X (where the program has it).
 uint8_t PollKey(Toolkit& tk, bool* got);
 
+// The keys of the list editors (prices, macros): moving through the lines, editing one, loading
+// (E), saving (U), closing.
+enum class ListAction : uint8_t {
+  kNone,
+  kPrevious,
+  kNext,
+  kFirst,
+  kLast,
+  kEdit,
+  kLoad,
+  kSave,
+  kClose
+};
+ListAction ListActionForKey(uint8_t key);
+
 // How a wait ended.
 enum class WaitEnd : uint8_t { kKey, kClick, kInterrupted, kMouseEvent };
 
