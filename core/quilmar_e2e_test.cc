@@ -2,7 +2,6 @@
 // a key script, and what stays in the terminal (standard output) when it ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,33 +48,10 @@ class QuilmarExe : public ::testing::Test {
                      [](const std::string& e) { return e.rfind("PC_TIMEOUT=", 0) == 0; })) {
       env.push_back("PC_TIMEOUT=20");
     }
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(pipeFds[1], STDOUT_FILENO);
-      close(pipeFds[0]);
-      close(pipeFds[1]);
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      std::vector<char*> argv{const_cast<char*>(exe_.c_str())};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      execve(exe_.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome outcome;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    suite_test::ProgramRun run{exe_, arguments, suite_test::EnvironmentOf(env), dir_};
+    run.inheritEnvironment = false;
+    const suite_test::ProgramResult result = suite_test::Run(run);
+    return {result.status, result.out};
   }
 
   std::string exe_;

@@ -3,7 +3,6 @@
 // emulator must come back to its screen, still on the line. Also the files QUILMAR takes to the
 // screen and the line: a VTX file replayed (Alt-R) and a prepared text sent (Alt-M).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,33 +56,10 @@ class QuilmarShell : public ::testing::Test {
     env.push_back("PATH=" + dir_ + "/BIN:/usr/bin:/bin");
     env.push_back("QUILTEST_RECORD=" + dir_ + "/record.txt");
     env.push_back("PC_SCREEN_TEXT=" + dir_ + "/screen.txt");
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(pipeFds[1], STDOUT_FILENO);
-      close(pipeFds[0]);
-      close(pipeFds[1]);
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      std::vector<char*> argv{const_cast<char*>(exe_.c_str())};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-      envp.push_back(nullptr);
-      execve(exe_.c_str(), argv.data(), envp.data());
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    Outcome outcome;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.out.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    suite_test::ProgramRun run{exe_, arguments, suite_test::EnvironmentOf(env), dir_};
+    run.inheritEnvironment = false;
+    const suite_test::ProgramResult result = suite_test::Run(run);
+    return {result.status, result.out};
   }
 
   std::string Dumps() const { return suite_test::ReadFile(dir_ + "/screen.txt"); }

@@ -41,13 +41,25 @@ struct ProgramRun {
   std::vector<std::string> args;           // after argv[0]
   std::map<std::string, std::string> env;  // PC_* settings; PC_DISPLAY=none by default
   std::string workingDirectory;            // empty: the current one
+  // false: the program sees only `env` (and PC_DISPLAY), none of the test's own environment.
+  bool inheritEnvironment = true;
   // Called with the child's pid once it runs (to send it a signal, say).
   std::function<void(pid_t)> whileRunning;
 };
 
+// "NAME=value" strings as settings; of a name given twice the first counts, as getenv finds it.
+inline std::map<std::string, std::string> EnvironmentOf(const std::vector<std::string>& entries) {
+  std::map<std::string, std::string> env;
+  for (const std::string& e : entries) {
+    const size_t eq = e.find('=');
+    if (eq != std::string::npos) env.emplace(e.substr(0, eq), e.substr(eq + 1));
+  }
+  return env;
+}
+
 inline ProgramResult Run(const ProgramRun& run) {
   std::map<std::string, std::string> env;
-  for (char** e = environ; *e; ++e) {
+  for (char** e = environ; run.inheritEnvironment && *e; ++e) {
     const std::string entry = *e;
     const size_t eq = entry.find('=');
     if (eq == std::string::npos || entry.rfind("PC_", 0) == 0) continue;
