@@ -99,9 +99,19 @@ std::string ForceExtension(std::string_view ext, std::string_view name) {
         // to the directory, and the pattern T* must stay.
         const size_t dirLength = DirectoryPart(name).size();
         const size_t dot = name.rfind('.');
-        out = dot == std::string_view::npos || dot < dirLength
-                  ? std::string(name) + "." + std::string(ext)
-                  : std::string(name.substr(0, dot + 1)) + std::string(ext);
+        const bool typedExtension = dot != std::string_view::npos && dot >= dirLength;
+        // A pattern whose wildcards were all in its extension, with no name before its dot
+        // (".?"), lists the family's files, as ".TXT" does.
+        if (typedExtension && dot == dirLength) {
+          out = std::string(name.substr(0, dirLength)) + any;
+          break;
+        }
+        // The name part cut to 8 as a plain name's is, so that the rule given its own result
+        // gives it back.
+        const size_t nameEnd = typedExtension ? dot : name.size();
+        out = std::string(name.substr(0, dirLength)) +
+              std::string(name.substr(dirLength, nameEnd - dirLength).substr(0, 8)) + "." +
+              std::string(ext);
         break;
       }
       case '-':

@@ -41,6 +41,10 @@ TEST(ForceExtension, NormalisesToTheFamilyExtension) {
       {"C:\\CONF\\TOTO", "C:\\CONF\\TOTO.CNF"},
       {"C:\\CONF\\.TXT", "C:\\CONF\\*.CNF"},
       {".TXT", "*.CNF"},
+      {".?", "*.CNF"},
+      {"C:\\CONF\\.T*", "C:\\CONF\\*.CNF"},
+      {"C?*ABCDEFGHIJ", "C?*ABCDE.CNF"},
+      {"C:\\DIR.X\\LONG*NAME.T?T", "C:\\DIR.X\\LONG*NAM.CNF"},
       {"CONFIG", "CONFIG.CNF"},
       // A pattern under a directory whose name has a dot keeps the pattern.
       {"C:\\DIR.X\\T*", "C:\\DIR.X\\T*.CNF"},

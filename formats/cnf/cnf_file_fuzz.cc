@@ -101,9 +101,11 @@ void ReadAndWriteBack(std::string_view bytes, const cnf::ReadContext& context) {
     const cnf::ReadResult read = cnf::ReadConfiguration(FileText(lines), context, &again);
     Require(read.keyed, "a file written without keys");
     if (last) {
+      // A pattern with its directory names the folder to choose from and stays; the bare ones
+      // give way to the files LASTCONF.CNF falls back on.
       for (size_t at : {cnf::kPriceFile, cnf::kModemFile}) {
         const std::string& name = again.files[at];
-        Require(!name.empty() && name.find('*') == std::string::npos,
+        Require(!name.empty() && name != "*" && name != "*.PRX" && name != "*.MDM",
                 "LASTCONF.CNF naming no price or modem file");
       }
       continue;
