@@ -67,7 +67,7 @@ void CaptureModule::CaptureAsciiScreen(bool closing) {
           uint8_t(videotex::ReadCell(terminal_, column + 1, row + 1) & 0xFF);
     }
   }
-  const std::string_view marker = LineEndMarker(settings.lineEnd);
+  const std::string_view marker = LineEndMarker(state_.CaptureEol);
   std::string text = AsciiScreenText(screen, width, window, marker);
   if (AsciiScreenEmpty(text, window, marker)) {
     if (!closing) ui::ShowNotice(toolkit_, kEmptyPage);
