@@ -75,6 +75,7 @@ class CaptureModule : public CapturePort {
   CaptureWindow Window() const;
   void DrawNamesDialog(bool asciiOnly, int current);
   void EditCaptureName(size_t row);
+  void FlashFrame(const CaptureWindow& window, int lastColumn);
 
   serial::ComLink& link_;
   // At start-up a single form feed, counted as nothing.

@@ -200,6 +200,22 @@ TEST_F(WindowEditorTest, BothButtonsOrTheMiddleOneCancel) {
   }
 }
 
+TEST_F(WindowEditorTest, ACaptureFlashesTheFrameInGreyThenPutsTheScreenBack) {
+  Dots();
+  SetWindow({2, 2, 10, 8});
+  module.settings.names[0] = "C:\\S.ASC";
+  const std::vector<uint16_t> before = ui::testing::ScreenCells(toolkit);
+  std::vector<std::string> shown;
+  RowsAt(100, 2, 3, &shown, 12);
+  uint16_t corner = 0;
+  At(100, [&] { corner = ui::CellAt(toolkit, 2, 2); });
+  module.CaptureAsciiScreen(false);
+  EXPECT_EQ(shown, (std::vector<std::string>{".┌─────────┐", ".│.........│"}));
+  EXPECT_EQ(corner, 0x07DA) << "grey on black";
+  EXPECT_EQ(ui::testing::ScreenCells(toolkit), before);
+  EXPECT_EQ(HostBytes("S.ASC").substr(0, 11), ".........\r\n");
+}
+
 TEST_F(WindowEditorTest, TheWindowSetDirectlyIsKeptOnTheWidestScreen) {
   struct Case {
     CaptureWindow given, kept;
