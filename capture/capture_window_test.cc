@@ -200,6 +200,18 @@ TEST_F(WindowEditorTest, BothButtonsOrTheMiddleOneCancel) {
   }
 }
 
+TEST_F(WindowEditorTest, OnAnEightyColumnScreenTheWindowReachesItsLastColumn) {
+  Screen(80);
+  SetWindow({5, 5, 39, 15});
+  Keys({"Right", "Ctrl-Right", "Enter"});
+  module.AdjustCaptureWindow();
+  EXPECT_EQ(Stored(), (CaptureWindow{6, 5, 41, 15}));
+  SetWindow({70, 5, 78, 15});
+  Keys({"Right", "Right", "Ctrl-Right", "Enter"});
+  module.AdjustCaptureWindow();
+  EXPECT_EQ(Stored(), (CaptureWindow{70, 5, 79, 15}));
+}
+
 TEST_F(WindowEditorTest, ACaptureFlashesTheFrameInGreyThenPutsTheScreenBack) {
   Dots();
   SetWindow({2, 2, 10, 8});
