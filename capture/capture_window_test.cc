@@ -212,6 +212,16 @@ TEST_F(WindowEditorTest, OnAnEightyColumnScreenTheWindowReachesItsLastColumn) {
   EXPECT_EQ(Stored(), (CaptureWindow{70, 5, 79, 15}));
 }
 
+TEST_F(WindowEditorTest, OnAnEightyColumnScreenThePointerCountsFromTheFirstColumn) {
+  Screen(80);
+  WithMouse();
+  SetWindow({5, 5, 39, 15});
+  MouseAt(100, 61, 11, 0);  // 1-based: the corner to column 60, row 10
+  ClickAt(400, 61, 11, ui::kLeftButton);
+  module.AdjustCaptureWindow();
+  EXPECT_EQ(Stored(), (CaptureWindow{5, 5, 60, 10}));
+}
+
 TEST_F(WindowEditorTest, ACaptureFlashesTheFrameInGreyThenPutsTheScreenBack) {
   Dots();
   SetWindow({2, 2, 10, 8});
