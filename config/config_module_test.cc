@@ -13,6 +13,7 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "ui/ui_test_support.h"
+#include "videotex/terminal.h"
 
 namespace config {
 namespace {
@@ -25,7 +26,6 @@ struct RecordingPeers : ConfigPeers {
   void ApplySettings(const cnf::ConfigRecord& r) override {
     calls.push_back("apply " + std::to_string(r.values[cnf::kHeure]));
   }
-  void BlankStatusAreas() override { calls.push_back("blank"); }
   void LoadMacros(std::string_view name) override {
     calls.push_back("macros " + std::string(name));
   }
@@ -51,7 +51,8 @@ class ConfigRig : public ::testing::Test {
       : machine(MachineSettings(dir.path(), parallelPorts)),
         tk(machine, state),
         link(machine),
-        module(machine, state, tk, link) {
+        terminal(machine, state),
+        module(machine, state, tk, link, terminal) {
     ui::InitToolkit(tk);
     module.SetPeers(peers);
   }
@@ -94,6 +95,7 @@ class ConfigRig : public ::testing::Test {
   state::TerminalState state;
   ui::Toolkit tk;
   serial::ComLink link;
+  videotex::Terminal terminal;
   RecordingPeers peers;
   ConfigModule module;
 };
@@ -153,7 +155,7 @@ TEST_F(ConfigRig, ALoadHandsItsSettingsOnInOrder) {
   };
   const Case cases[] = {
       {false, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem"}},
-      {true, false, {"apply 1", "blank", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
+      {true, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
       {true, true, {"apply 1"}},
   };
   for (const Case& c : cases) {
@@ -231,7 +233,8 @@ TEST(ConfigLine, ALoadOnceTheLineIsOpenSelectsItsPortOrThePresentOne) {
   state::TerminalState state;
   ui::Toolkit tk(machine, state);
   serial::ComLink link(machine);
-  ConfigModule module(machine, state, tk, link);
+  videotex::Terminal terminal(machine, state);
+  ConfigModule module(machine, state, tk, link, terminal);
   ui::InitToolkit(tk);
   ASSERT_TRUE(serial::ComStartup(link));
   ASSERT_EQ(serial::ComOpenLink(link, serial::OpenVariant::kStartUp), serial::OpenResult::kOpened);
@@ -287,13 +290,13 @@ TEST_F(ScreenRig, DrawnWithItsValuesAndPointer) {
   const std::vector<std::string> expected = {
       "╔══════════════════════════════════════╗", "║  INITIALISATION DE L'ENVIRONNEMENT   ║",
       "╟──────────────────────────────────────╢", "║ » Voie de comm. (1 à 4).... COM1:    ║",
-      "║   Protocole de l'ETCD......          ║", "║   PRiorité de l'émulation.. Réduite  ║",
-      "║   Ligne connectée..........          ║", "║   EXtinction de l'écran....   4 min. ║",
-      "║   Mode d'affichage.........     col. ║", "║   Type de l'écran..........          ║",
+      "║   Protocole de l'ETCD...... Protocole║", "║   PRiorité de l'émulation.. Réduite  ║",
+      "║   Ligne connectée.......... Aucune   ║", "║   EXtinction de l'écran....   4 min. ║",
+      "║   Mode d'affichage.........  40 col. ║", "║   Type de l'écran.......... COULEUR  ║",
       "║   TYpe de menu.............  Chainé  ║", "║   Durée messages à l'écran. 2 sec.   ║",
-      "║   Affichage de l'Heure.....          ║", "║   Affichage tps de Connex..          ║",
-      "║   Déconnex. automatiQue....     min. ║", "║   Reconnex. automatIque....          ║",
-      "║   Alarme sonore............          ║", "║   Période à Signaler.......  3  min. ║",
+      "║   Affichage de l'Heure..... Non      ║", "║   Affichage tps de Connex.. OUI      ║",
+      "║   Déconnex. automatiQue.... INACTIVE ║", "║   Reconnex. automatIque.... INACTIVE ║",
+      "║   Alarme sonore............  ACTIVE  ║", "║   Période à Signaler.......  3  min. ║",
       "║   Durée de la soNnerie..... 1  sec.  ║", "║   POrt de l'imprimante..... LPT1:    ║",
       "║    rEstitue init.     saUve init.    ║", "╚[Shft]L|↑,↓,←,→,Up,Dn,Hm,Ed;Fin:Esc|RC╝",
   };
