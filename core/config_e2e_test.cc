@@ -203,5 +203,57 @@ TEST_F(ConfigE2e, AHayesModemFromTheFile) {
   EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
 }
 
+// The lines of a speaker log that are the settings screen's refusal (500 Hz for 500 ms).
+int Refusals(const std::string& log) {
+  int n = 0;
+  for (size_t at = log.find(" 500 500\n"); at != std::string::npos;
+       at = log.find(" 500 500\n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The settings screen with the default machine (COM1 alone, one printer port) and no call: what
+// it refuses beeps, what it takes is saved at the end, and a period past 9 is read back as 3.
+TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
+  const std::string keys =
+      "wait 1500\nkey Alt-F8\nwait 500\n"
+      "key 3\nkey l\nkey o\n"                    // COM3 absent, no call to bill, one printer port
+      "key p\nwait 1500\nkey p\nwait 1500\n"     // the protocol, Hayes, then no modem
+      "key c\nkey q\nkey a\nkey i\nwait 2500\n"  // all of them need a modem
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"  // the period, 3 to 10
+      "click 20 10 left\n"             // the blanking, 4 to 3
+      "wait 500\ndump\nkey Esc\nwait 500\nkey Alt-X\n";
+  const suite_test::ProgramResult r =
+      Launch({"/C-"}, keys,
+             {{"PC_SPEAKER_LOG", dir_ + "/speaker.log"}, {"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Refusals(suite_test::ReadFile(dir_ + "/speaker.log")), 7)
+      << suite_test::ReadFile(dir_ + "/speaker.log");
+  const std::string screen = suite_test::ReadFile(dir_ + "/s.txt");
+  EXPECT_NE(screen.find("Protocole de l'ETCD......   Aucun  "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Période à Signaler....... 10  min."), std::string::npos) << screen;
+  const std::string saved = Saved();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"_COM", "1"},    {"_LPT", "1"},    {"_MODEM", "0"},   {"_CHRONO", "0"}, {"_SON", "0"},
+      {"_MAXCNX", "0"}, {"_RECALL", "0"}, {"_TPSMAX", "10"}, {"_ECROFF", "3"},
+  };
+  for (const auto& [key, value] : expected) {
+    std::string line = key + "=" + value;
+    line.resize(14, ' ');
+    EXPECT_EQ(LineOf(saved, key), line);
+  }
+  // The load takes periods 1 to 9 only.
+  ASSERT_EQ(Launch({"/DC"}, kQuit).status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_TPSMAX"), "_TPSMAX=3     ");
+  EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
+}
+
 }  // namespace
 }  // namespace core
