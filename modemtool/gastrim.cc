@@ -32,6 +32,7 @@ constexpr std::string_view kEditFooter = "F1:Aide \262 F10:Sauve \262 Esc:Abando
 constexpr std::string_view kEditingFooter = "pour abandonner l'\202dition ... ESC";
 constexpr std::string_view kSaveQuestion = "SAUVEGARDER LES MODIFS ?";
 constexpr std::string_view kSaveError = "ERREUR EN SAUVEGARDE !";
+constexpr std::string_view kValueRefused = "VALEUR IMPOSSIBLE EN .MDM";
 
 // CP437: \376 ■, \210 ê, \202 é, \212 è.
 constexpr std::array<std::string_view, 11> kEditHelp = {
@@ -202,7 +203,10 @@ void Gastrim::EditItem() {
   const ui::EditOutcome outcome =
       ui::EditLine(tk, text, maxLength, place.valueColumn + flags.ColumnOffset, maxLength + 1,
                    digits, /*dropSpaces=*/true);
-  if (outcome.confirmed) {
+  if (outcome.confirmed && !FileKeepsItem(profile, currentItem, text)) {
+    // Written as typed, it would read back as something else (or change another command).
+    ui::ShowError(tk, kValueRefused);
+  } else if (outcome.confirmed) {
     StoreItem(profile, currentItem, text);
     modified = true;
   }

@@ -272,6 +272,23 @@ TEST_F(GastrimExe, SavedByteForByte) {
   EXPECT_EQ(Read("run/HAYES.MDM"), kHandMadeSaved);
 }
 
+// A value the file cannot hold is refused with its box and changes nothing: Esc then leaves
+// without the question, and the file is as it was.
+TEST_F(GastrimExe, AValueTheFileCannotHoldIsRefused) {
+  Write("run/HAYES.MDM", kHandMade);
+  const std::string keys =
+      "until \"HAYES.MDM\"\nkey Enter\nuntil \"Introduction\"\n"
+      "key PgDn\nkey Enter\ntext \"x0;v1\"\nkey Enter\n"
+      "until \"VALEUR IMPOSSIBLE EN .MDM\"\ndump\nkey Space\n"
+      "key Esc\nuntil \"HAYES.MDM\"\nkey Esc\n";
+  const suite_test::ProgramResult r = Launch({}, keys);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read("run/HAYES.MDM"), kHandMade);
+  const auto dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_EQ(dumps[0][5].find("* "), std::string::npos) << "not marked as modified";
+}
+
 TEST_F(GastrimExe, LeavingRules) {
   struct Case {
     const char* name;

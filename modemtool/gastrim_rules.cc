@@ -148,6 +148,34 @@ void StoreItem(formats::ModemProfile& profile, int item, std::string_view text) 
   }
 }
 
+namespace {
+
+// A profile written in the editor's form and read back as the editor or the emulator reads it.
+formats::ModemProfile ThroughTheFile(const formats::ModemProfile& profile, bool editorKeys) {
+  formats::ModemProfile read = formats::CompiledInProfile();
+  formats::ReadModemDefinition(formats::WriteModemDefinition("", profile),
+                               formats::MdmReadOptions{editorKeys, true}, &read);
+  return read;
+}
+
+}  // namespace
+
+// Compared with the same file without the edit, rather than with the profile itself: a command
+// of the built-in profile ending with a space ("O ") never comes back from any file.
+bool FileKeepsItem(const formats::ModemProfile& before, int item, std::string_view text) {
+  formats::ModemProfile edited = before;
+  StoreItem(edited, item, text);
+  for (const bool editorKeys : {true, false}) {
+    const formats::ModemProfile without = ThroughTheFile(before, editorKeys);
+    const formats::ModemProfile with = ThroughTheFile(edited, editorKeys);
+    if (ItemValue(with, item) != ItemValue(edited, item)) return false;
+    for (int other = 1; other <= kItemCount; ++other) {
+      if (other != item && ItemValue(with, other) != ItemValue(without, other)) return false;
+    }
+  }
+  return true;
+}
+
 std::vector<std::string> EndLines(int code, bool interrupted) {
   if (code == kExitUsage) {
     return {

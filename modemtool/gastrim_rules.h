@@ -66,6 +66,12 @@ std::string ItemValue(const formats::ModemProfile& profile, int item);
 // Stores a confirmed edit of item n; an end code of 256 or more, or not a number, is refused.
 void StoreItem(formats::ModemProfile& profile, int item, std::string_view text);
 
+// Whether the file would keep a confirmed edit of item n: the line the editor writes for it, read
+// back by the editor and by the emulator, gives the value typed and changes no other item. A ";"
+// starts a comment, a leading "=" is taken for the separator and another key's word in a value
+// is read as that key, so such values cannot be written.
+bool FileKeepsItem(const formats::ModemProfile& before, int item, std::string_view text);
+
 // The end lines for an exit code (the usage text for 7).
 std::vector<std::string> EndLines(int code, bool interrupted);
 
