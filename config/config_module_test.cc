@@ -427,6 +427,7 @@ TEST_F(ScreenRig, AStepTakesEffectAtOnceAndMarksTheChange) {
 TEST_F(ScreenRig, WithoutAModemTheCallDisplaysGoAndTheirMarksWithThem) {
   state.modemControl = state::kHayesControl;
   state.autoRedial = 'O';
+  state.flowControl = false;
   // The status row as the timer leaves it: the alarm's note, the chronometer, the hang-up mark.
   for (int column = 29; column <= 40; ++column) ui::SetCellAt(tk, column, 1, '#', 0x70);
   peers.calls.clear();
@@ -434,6 +435,7 @@ TEST_F(ScreenRig, WithoutAModemTheCallDisplaysGoAndTheirMarksWithThem) {
   EXPECT_EQ(rows[7 - 3], "║ » Protocole de l'ETCD......   Aucun  ║");
   EXPECT_EQ(state.modemControl, state::kNoModemControl);
   EXPECT_EQ(state.autoRedial, 'N');
+  EXPECT_TRUE(state.flowControl) << "no modem: RTS/CTS as chosen at start";
   const cnf::ConfigRecord r = module.CurrentRecord();
   EXPECT_EQ(r.values[cnf::kChrono], 0);
   EXPECT_EQ(r.values[cnf::kSon], 0);

@@ -160,12 +160,11 @@ void ConfigModule::ChangeProtocol(cnf::ConfigRecord& r) {
     v[cnf::kSon] = 0;
   }
   Store(r);
+  // The Minitel protocol runs without a handshake; a modem, or none, has the start-up choice.
+  state_.flowControl = state_.modemControl != state::kMinitelControl &&
+                       !ui::HasOption(toolkit_, "RTSCTS_OFF") && !ui::HasOption(toolkit_, "R-");
   link_.settings.modemControl = state_.modemControl;
-  // The Minitel protocol runs without a handshake.
-  if (state_.modemControl == state::kMinitelControl) {
-    state_.flowControl = false;
-    link_.settings.flowControl = false;
-  }
+  link_.settings.flowControl = state_.flowControl;
   if (state_.modemControl == state::kNoModemControl) {
     BlankStatusAreas(terminal_, {.chronometer = true, .alarm = true, .autoDisconnect = true});
   }
