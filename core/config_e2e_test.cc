@@ -255,5 +255,34 @@ TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
   EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
 }
 
+// The settings screen as the user has it with a Hayes modem on COM1: P steps to Hayes, U saves
+// under a name, and a later run's E loads it back, the modem then spoken to in its commands.
+TEST_F(ConfigE2e, TheScreenSavesAHayesSetUpAndLoadsItBack) {
+  const std::map<std::string, std::string> hayes = {{"PC_COM1", "sim:hayes"},
+                                                    {"PC_COM1_LOG", dir_ + "/com1.log"}};
+  ASSERT_EQ(Launch({"/C-"},
+                   "wait 1500\nkey Alt-F8\nwait 500\nkey p\nwait 1500\nkey u\nwait 500\n"
+                   "text \"HAYES\"\nkey Enter\nwait 1000\nkey Esc\nwait 500\nkey Alt-X\n",
+                   hayes)
+                .status,
+            0);
+  ASSERT_TRUE(Exists("HAYES.CNF"));
+  EXPECT_EQ(LineOf(suite_test::ReadFile(dir_ + "/HAYES.CNF"), "_MODEM"), "_MODEM=2      ");
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+
+  Write("LASTCONF.CNF", "_MODEM=1\r\n");
+  std::filesystem::remove(dir_ + "/com1.log");
+  const suite_test::ProgramResult r =
+      Launch({"/DC"},
+             "wait 1500\nkey Alt-F8\nwait 500\nkey e\nwait 500\ntext \"HAYES\"\nkey Enter\n"
+             "wait 9000\nkey Esc\nwait 500\nkey Alt-X\n",
+             hayes);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  // The run started on the Minitel protocol, which never sends a Hayes command.
+  EXPECT_NE(sent.find("AT"), std::string::npos) << sent;
+}
+
 }  // namespace
 }  // namespace core
