@@ -465,6 +465,17 @@ TEST_F(ScreenRig, WhatChangesUnderTheScreenShowsWhenItCloses) {
   Shown({"m"});
   EXPECT_EQ(ui::ScreenWidth(tk), 40);
   EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+
+  // E: a file of another width and other line equipment.
+  Write("W.CNF", "_MODCRT=80\r\n_MODEM=0\r\n");
+  peers.calls.clear();
+  Shown({"e", "W", "Enter"});
+  EXPECT_EQ(ui::ScreenWidth(tk), 80);
+  EXPECT_EQ(ui::CellAt(tk, 10, 12) & 0xFF, 'T') << "the empty screen, not the box";
+  EXPECT_EQ(ui::CellAt(tk, 41, 12) & 0xFF, 'S') << "the side panel drawn";
+  std::vector<uint16_t> expected = page;
+  expected[size_t((12 - 2) * 40 + 10 - 1)] = uint16_t('T' | 0x07 << 8);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), expected) << "the page kept at the left";
 }
 
 TEST_F(ScreenRig, TheWidthIsRefusedOnEightyColumnPages) {
