@@ -55,21 +55,6 @@ GastrimOptions ParseGastrimOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-std::string MdmPattern(std::string_view mdmPath) {
-  if (mdmPath.empty()) return "";
-  std::string pattern;
-  for (char c : mdmPath) pattern += c >= 'a' && c <= 'z' ? char(c - 32) : c;
-  pattern += pattern.back() == '\\' ? "*" : "\\*";
-  return pattern;
-}
-
-std::string ListPattern(std::string_view pattern) {
-  const size_t slash = pattern.rfind('\\');
-  const std::string_view directory =
-      slash == std::string_view::npos ? std::string_view() : pattern.substr(0, slash + 1);
-  return std::string(directory) + "*";
-}
-
 ItemPlace PlaceOf(int item) {
   if (item <= 12) return ItemPlace{2, 16, 6 + item};
   if (item <= 24) return ItemPlace{23, 37, item - 6};
@@ -114,13 +99,6 @@ std::optional<int> MoveItem(int item, uint8_t key) {
     default:
       return std::nullopt;
   }
-}
-
-std::string ShownName(std::string_view name) {
-  if (name.size() <= 36) return std::string(name);
-  const size_t slash = name.find('\\', name.size() - 35);
-  if (slash == std::string_view::npos) return ".." + std::string(name.substr(name.size() - 1));
-  return ".." + std::string(name.substr(slash));
 }
 
 std::string ItemValue(const formats::ModemProfile& profile, int item) {

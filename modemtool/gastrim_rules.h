@@ -30,11 +30,6 @@ struct GastrimOptions {
 // argument, so /V2 is /V and /V/X holds two options.
 GastrimOptions ParseGastrimOptions(const std::vector<std::string>& arguments);
 
-// The pattern of the file list from MDMPATH's value (empty: the current directory).
-std::string MdmPattern(std::string_view mdmPath);
-// The pattern cut just after its last "\" and followed by "*".
-std::string ListPattern(std::string_view pattern);
-
 struct Item {
   std::string_view label;  // 14 characters, CP437
   std::string_view help;   // 38 characters, CP437
@@ -57,9 +52,6 @@ int BlankedWidth(int item);
 
 // The item a key leads to, or nothing for a key that does not move.
 std::optional<int> MoveItem(int item, uint8_t key);
-
-// The file name in the top border: whole up to 36 characters, else ".." and its end.
-std::string ShownName(std::string_view name);
 
 // Item n's value as shown and edited.
 std::string ItemValue(const formats::ModemProfile& profile, int item);

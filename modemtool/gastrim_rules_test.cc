@@ -252,22 +252,6 @@ TEST(GastrimCommandLine, Options) {
   }
 }
 
-TEST(GastrimFiles, PatternsAndTheNameShown) {
-  EXPECT_EQ(MdmPattern(""), "");
-  EXPECT_EQ(MdmPattern("c:\\modems"), "C:\\MODEMS\\*");
-  EXPECT_EQ(MdmPattern("C:\\M\\"), "C:\\M\\*");
-  EXPECT_EQ(ListPattern(""), "*");
-  EXPECT_EQ(ListPattern("C:\\MODEMS\\*"), "C:\\MODEMS\\*");
-  EXPECT_EQ(ListPattern("C:\\MODEMS\\HAYES.MDM"), "C:\\MODEMS\\*");
-  EXPECT_EQ(ListPattern("HAYES.MDM"), "*");
-
-  const std::string exact(36, 'A');
-  EXPECT_EQ(ShownName(exact), exact);
-  EXPECT_EQ(ShownName("C:\\REPERTOIRE\\DES\\FICHIERS\\MODEMS\\HAYES.MDM"),
-            "..\\DES\\FICHIERS\\MODEMS\\HAYES.MDM");
-  EXPECT_EQ(ShownName(std::string(40, 'B') + "Z"), "..Z");
-}
-
 TEST(GastrimEnd, EndLines) {
   EXPECT_EQ(EndLines(0, false), std::vector<std::string>{"Fin normale de GASTRIM."});
   EXPECT_EQ(EndLines(0, true), std::vector<std::string>{"Interruption du programme."});
