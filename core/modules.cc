@@ -21,7 +21,8 @@ Modules DefaultModules(const ModuleParts& p) {
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
-  m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
+  m.config =
+      std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit, p.link);
   m.capture =
       std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
@@ -167,6 +168,12 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
   }
   void SelectModemDriver() override { modules_.modem->SelectModemDriver(false); }
   void ResetModem() override { modules_.modem->ModemCommand(modem::kResetCommand, ""); }
+  void ResetTerminalScreen() override { modules_.help->ResetTerminalScreen(); }
+  void DrawModePanel() override { modules_.help->DrawModePanel(); }
+  void DrawSidePanel() override { modules_.help->DrawSidePanel(); }
+  void SelectService(uint16_t serviceIndex) override {
+    modules_.costs->SelectService(serviceIndex);
+  }
 
  private:
   Modules& modules_;
