@@ -341,5 +341,40 @@ TEST_F(ConfigDialogExe, TheFirstQuestionsAsTheyAreAnswered) {
   EXPECT_EQ(Rows(dumps[1], 16, 25), last);
 }
 
+// Where CNFPATH points: the file goes there or nowhere, never out of the drive's folder; a
+// directory that cannot take it shows the writing message.
+TEST_F(ConfigDialogExe, CnfPathNeverLeadsOutOfTheDrive) {
+  struct Case {
+    std::string cnfPath;
+    std::string written;  // under the drive's folder; empty: nowhere
+  };
+  const Case cases[] = {
+      {"C:\\CFG", "CFG/INIT.CNF"},    {"C:\\CFG\\", "CFG/INIT.CNF"},
+      {"C:\\..\\..\\..", "INIT.CNF"},  // a root's parent is the root
+      {"..\\..\\..\\..", "INIT.CNF"}, {"C:\\ABSENT", ""},
+      {std::string(300, 'A'), ""},    {"C:\\CFG\\*.*", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cnfPath);
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(C("CFG"));
+    const std::string refused = c.written.empty() ? "until \"Ecriture INIT.CNF impossible\"\n" : "";
+    const std::string keys = kOpenDialog + "key 2\n" + refused +
+                             "wait 3500\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+    const suite_test::ProgramResult result = Launch(keys, {{"CNFPATH", c.cnfPath}});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path())) {
+      if (e.is_regular_file()) {
+        files.push_back(std::filesystem::relative(e.path(), dir_.path()).generic_string());
+      }
+    }
+    std::erase_if(files, [](const std::string& f) { return f.find('/') == std::string::npos; });
+    const std::vector<std::string> expected =
+        c.written.empty() ? std::vector<std::string>{} : std::vector<std::string>{"c/" + c.written};
+    EXPECT_EQ(files, expected);
+  }
+}
+
 }  // namespace
 }  // namespace install
