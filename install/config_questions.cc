@@ -235,7 +235,12 @@ const NameQuestion& NameQuestionNumber(int number) {
 
 std::string NameAnswer(const NameQuestion& question, std::string_view typed) {
   std::string_view extension = question.extension;
-  std::string name(typed.substr(0, ui::kMaxNameLength));
+  // An at sign ends a name's line in INIT.CNF, and control bytes have no place in a file name:
+  // they go as blanks do.
+  std::string name;
+  for (char c : typed.substr(0, ui::kMaxNameLength)) {
+    if (uint8_t(c) > ' ' && c != '@' && uint8_t(c) < 127) name += c;
+  }
   // No capture name is no capture name: a pattern would stand for one, and QUILMAR gives a
   // capture without a name its default either way.
   if (name.empty() && question.entry != cnf::kProgramName) return name;

@@ -78,7 +78,7 @@ const NameQuestion& NameQuestionNumber(int number);
 
 // The name stored for a typed one (blanks already out): the editor's "*" when empty and its
 // extension EXE unless COM, each completed to its extension, at most 25 characters; a capture
-// left empty stays empty.
+// left empty stays empty. At signs, control and non-ASCII bytes are left out first.
 std::string NameAnswer(const NameQuestion& question, std::string_view typed);
 
 // The port questions. An address field takes exactly four characters; any that is not a

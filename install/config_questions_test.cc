@@ -175,6 +175,35 @@ TEST(NameQuestions, NamesAreCompletedToTheirExtension) {
   }
 }
 
+// Whatever reaches the name rule, typed or not, gives a name of at most 25 characters with no
+// blank, CR, LF or at sign that would end its line in INIT.CNF early.
+TEST(NameQuestions, HostileNamesStayInTheirField) {
+  std::string allBytes;
+  for (int b = 1; b < 256; ++b) allBytes += char(b);
+  const std::string names[] = {
+      std::string(300, 'A'),
+      std::string(300, '\\'),
+      "..\\..\\..\\..\\..\\..",
+      "C:\\..\\..\\X",
+      "A@B",
+      "NUL",
+      "AUX.ASC",
+      "*.*",
+      "????????.???",
+      allBytes,
+      std::string(1, '\0'),
+      "C:\\ABCDEFGH\\IJKLMNOP\\QRSTUVWX\\Y",
+  };
+  for (int n = kFirstNameQuestion; n <= kLastNameQuestion; ++n) {
+    for (const std::string& typed : names) {
+      const std::string name = NameAnswer(NameQuestionNumber(n), typed);
+      EXPECT_LE(name.size(), kMaxNameLength) << n << " " << typed.size();
+      EXPECT_EQ(name.find_first_of(std::string(" @\r\n\x1A\0", 6)), std::string::npos)
+          << n << " " << name;
+    }
+  }
+}
+
 TEST(PortQuestions, AddressesAndInterrupts) {
   struct Address {
     std::string_view typed;
