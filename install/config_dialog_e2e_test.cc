@@ -9,8 +9,7 @@
 
 #include "formats/cnf/cnf_file.h"
 #include "tests/support/files.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_dir.h"
 
 namespace install {
 namespace {
@@ -19,43 +18,22 @@ namespace cnf = formats::cnf;
 
 class ConfigDialogExe : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::create_directories(C("")); }
-
-  std::string C(const std::string& name) { return dir_.path() + "/c/" + name; }
+  std::string C(const std::string& name) { return program_.path() + "/c/" + name; }
 
   suite_test::ProgramResult Launch(const std::string& keys,
                                    std::map<std::string, std::string> env = {}) {
-    suite_test::ProgramRun run;
-    run.program = suite_test::DistPath("INSTALL.EXE");
-    run.workingDirectory = C("");
-    run.env = std::move(env);
-    run.env["PC_DRIVE_C"] = C("");
-    run.env["PC_CLOCK"] = "virtual";
-    run.env["PC_TIMEOUT"] = "300";
-    run.env["PC_COM1"] = "none";
-    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
-    suite_test::WriteFile(dir_.path() + "/keys.txt", keys);
-    run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
-    return suite_test::Run(run);
+    env["PC_COM1"] = "none";
+    env["PC_TIMEOUT"] = "300";
+    return program_.Launch({}, keys, std::move(env));
   }
 
-  // Every dump's rows, each as UTF-8 with its trailing blanks removed.
+  // Every dump's rows with their trailing blanks removed.
   std::vector<std::vector<std::string>> Dumps() {
-    const std::string text = suite_test::ReadFile(dir_.path() + "/screen.txt");
-    std::vector<std::vector<std::string>> dumps;
-    size_t at = 0;
-    while ((at = text.find("--- screen", at)) != std::string::npos) {
-      std::vector<std::string> rows;
-      size_t line = text.find('\n', at);
-      while (line != std::string::npos && rows.size() < 25) {
-        const size_t end = text.find('\n', line + 1);
-        std::string row = text.substr(line + 1, end - line - 1);
+    std::vector<std::vector<std::string>> dumps = program_.Dumps();
+    for (auto& dump : dumps) {
+      for (std::string& row : dump) {
         while (!row.empty() && row.back() == ' ') row.pop_back();
-        rows.push_back(row);
-        line = end;
       }
-      dumps.push_back(rows);
-      at = line == std::string::npos ? text.size() : line;
     }
     return dumps;
   }
@@ -73,7 +51,7 @@ class ConfigDialogExe : public ::testing::Test {
     return r;
   }
 
-  suite_test::TempDir dir_{"config_dialog_e2e"};
+  suite_test::ProgramDir program_{"INSTALL.EXE", "config_dialog_e2e", "c"};
 };
 
 const std::string kOpenDialog =
@@ -356,7 +334,7 @@ TEST_F(ConfigDialogExe, CnfPathNeverLeadsOutOfTheDrive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cnfPath);
-    std::filesystem::remove_all(dir_.path());
+    std::filesystem::remove_all(program_.path());
     std::filesystem::create_directories(C("CFG"));
     const std::string refused = c.written.empty() ? "until \"Ecriture INIT.CNF impossible\"\n" : "";
     const std::string keys = kOpenDialog + "key 2\n" + refused +
@@ -364,9 +342,9 @@ TEST_F(ConfigDialogExe, CnfPathNeverLeadsOutOfTheDrive) {
     const suite_test::ProgramResult result = Launch(keys, {{"CNFPATH", c.cnfPath}});
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(program_.path())) {
       if (e.is_regular_file()) {
-        files.push_back(std::filesystem::relative(e.path(), dir_.path()).generic_string());
+        files.push_back(std::filesystem::relative(e.path(), program_.path()).generic_string());
       }
     }
     std::erase_if(files, [](const std::string& f) { return f.find('/') == std::string::npos; });
