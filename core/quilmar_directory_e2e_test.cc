@@ -144,21 +144,32 @@ TEST_F(DirectoryE2e, AnEntryCalledTheServiceTextThenEnvoiTenSecondsAfterTheCarri
   EXPECT_EQ(tones[0], "800/200") << "the beep of the dial";
 }
 
+// By keys, or with the mouse alone: the page arrow twice, the entry, "Appel_du_numéro", then Esc
+// on the command line to abandon and again to close.
 TEST_F(DirectoryE2e, EscAbandonsACallThatDoesNotConnect) {
-  const suite_test::ProgramResult run = Launch(
-      "wait 15000\nkey Alt-N\nuntil \"NONE\" 5000\nkey Down\ntext \"a\"\nwait 8000\nkey Esc\n"
-      "wait 6000\nkey Esc\nwait 1000\nkey Alt-X\n");
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  const long dialMs = DialMs("3614");
-  ASSERT_GE(dialMs, 0) << SentFrom(0);
-  EXPECT_EQ(FirstMs("DCD 1", dialMs), -1);
-  // The hang-up follows the abandon's two beeps; the dial's own came before the command.
-  const std::vector<std::string> tones = TonesFrom(dialMs - 1000);
-  EXPECT_EQ(tones, (std::vector<std::string>{"800/200", "800/100", "500/100"}));
-  const std::string after = SentFrom(dialMs);
-  const size_t dialEnd = after.find('\r');
-  ASSERT_NE(dialEnd, std::string::npos);
-  EXPECT_EQ(after.substr(dialEnd + 1, 5), "ATH0\r") << after;
+  const std::string open = "wait 15000\nkey Alt-N\nuntil \"NONE\" 5000\n";
+  const std::string scripts[] = {
+      open + "key Down\ntext \"a\"\nwait 8000\nkey Esc\nwait 6000\nkey Esc\n",
+      open +
+          "click 38 25\nwait 300\nclick 38 25\nwait 300\nclick 3 8\nwait 300\n"
+          "click 20 24\nwait 8000\nclick 38 24\nwait 6000\nclick 38 24\n",
+  };
+  for (const std::string& script : scripts) {
+    fs::remove(Path("trace"));
+    fs::remove(Path("speaker.log"));
+    const suite_test::ProgramResult run = Launch(script + "wait 1000\nkey Alt-X\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const long dialMs = DialMs("3614");
+    ASSERT_GE(dialMs, 0) << SentFrom(0);
+    EXPECT_EQ(FirstMs("DCD 1", dialMs), -1);
+    // The hang-up follows the abandon's two beeps; the dial's own came before the command.
+    const std::vector<std::string> tones = TonesFrom(dialMs - 1000);
+    EXPECT_EQ(tones, (std::vector<std::string>{"800/200", "800/100", "500/100"})) << script;
+    const std::string after = SentFrom(dialMs);
+    const size_t dialEnd = after.find('\r');
+    ASSERT_NE(dialEnd, std::string::npos);
+    EXPECT_EQ(after.substr(dialEnd + 1, 5), "ATH0\r") << after;
+  }
 }
 
 TEST_F(DirectoryE2e, AnEntrysOwnConfigurationIsLoadedBeforeItsCall) {
