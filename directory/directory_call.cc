@@ -32,6 +32,14 @@ DirectoryModule::CallWait DirectoryModule::AwaitCarrier() {
     const uint8_t key = ui::PollKey(tk, &got);
     if (got) return key == ui::kKeyEsc ? CallWait::kAbandoned : CallWait::kGoesOn;
     if (tk.flags.MousePresent && ui::ClickEvent(tk)) {
+      // Both main buttons, or the middle one, interrupt as in every wait of the program.
+      const uint8_t buttons = ui::ReadButtons(tk);
+      if ((buttons & (ui::kLeftButton | ui::kRightButton)) ==
+              (ui::kLeftButton | ui::kRightButton) ||
+          (buttons & ui::kMiddleButton) != 0) {
+        tk.flags.Interrupted = true;
+        return CallWait::kGoesOn;
+      }
       const int column = ui::MouseColumn(tk);
       const int row = ui::MouseRow(tk);
       tk.mouse.LastClickColumn = column;

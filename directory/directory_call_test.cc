@@ -177,7 +177,7 @@ TEST_F(DirectoryCallTest, TheBeepsAndClicksOfACall) {
     const char* what;
     uint8_t modemControl;
     const char* number;
-    std::vector<std::string> after;  // keys, or "click COLUMN ROW"
+    std::vector<std::string> after;  // keys, "click COLUMN ROW", or "both" buttons
     std::vector<std::string> tones;
     std::vector<std::string> events;
   };
@@ -202,6 +202,13 @@ TEST_F(DirectoryCallTest, TheBeepsAndClicksOfACall) {
        {"click 20 24", "Esc"},
        {"800/200"},
        {"12 3615"}},
+      // The window closes at once, the call left to go on.
+      {"both buttons interrupt",
+       state::kHayesControl,
+       "3615",
+       {"both 20 24"},
+       {"800/200"},
+       {"12 3615"}},
   };
   UseMouse();
   for (const Case& k : cases) {
@@ -217,6 +224,8 @@ TEST_F(DirectoryCallTest, TheBeepsAndClicksOfACall) {
       int column = 0, row = 0;
       if (std::sscanf(step.c_str(), "click %d %d", &column, &row) == 2) {
         ClickAt(t, column, row);
+      } else if (std::sscanf(step.c_str(), "both %d %d", &column, &row) == 2) {
+        ClickAt(t, column, row, 3);
       } else {
         Keys({step}, t);
       }

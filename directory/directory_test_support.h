@@ -79,10 +79,10 @@ class DirectoryTest : public DriveHolder, public ::testing::Test {
     ui::MouseInit(toolkit);
     ui::ShowPointer(toolkit);
   }
-  // A left click on a cell (1-based), held 150 ms.
-  void ClickAt(uint32_t afterMs, int column, int row) {
-    At(afterMs, [this, column, row] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 1});
+  // A click on a cell (1-based), held 150 ms; the left button unless told.
+  void ClickAt(uint32_t afterMs, int column, int row, uint8_t buttons = 1) {
+    At(afterMs, [this, column, row, buttons] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
     });
     At(afterMs + 150, [this, column, row] {
       machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 0});

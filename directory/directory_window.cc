@@ -250,8 +250,8 @@ uint8_t DirectoryModule::ClickedKey() {
   const int clicked = view_.first + row - kFirstRow;
   if (moving_) {
     // In move mode the entry goes where the click points, as with the keys.
+    if (clicked != view_.selected) modified_ = true;
     view_ = CarryEntryTo(entries_, view_, clicked);
-    modified_ = true;
     return 0;
   }
   view_ = SelectEntry(view_, clicked);
@@ -365,7 +365,8 @@ void DirectoryModule::RunWindow() {
         peers_->ShowHelp("ANNUAIRE.HLP", &helpPage_);
         break;
       case 'A':
-        if (CallEntry()) return;
+        // Connected, or the program interrupted meanwhile: the window closes.
+        if (CallEntry() || state_.Interrupted || state_.QuitRequested) return;
         break;
       case ui::kKeyEsc:
         FlashWord(key);
