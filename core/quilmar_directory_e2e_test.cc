@@ -186,5 +186,32 @@ TEST_F(DirectoryE2e, AnEntrysOwnConfigurationIsLoadedBeforeItsCall) {
   EXPECT_NE(last.find("_ANRGR=1 "), std::string::npos) << last;
 }
 
+// A call refused beeps once, low and long: an entry without a number, a line without a Hayes
+// modem.
+TEST_F(DirectoryE2e, ARefusedCallBeeps) {
+  std::string minitel = Configuration("");
+  minitel.replace(0, 10, "_MODEM=1\r\n");
+  suite_test::WriteFile(Path("MINITEL.CNF"), minitel);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"an entry without a number", {"/C=HAYES"}, "key End\ntext \"a\"\n"},
+      {"no Hayes modem", {"/C=MINITEL"}, "text \"a\"\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Path("speaker.log"));
+    const suite_test::ProgramResult run =
+        Launch(std::string("wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\n") + c.keys +
+                   "wait 2000\nkey Esc\nwait 1000\nkey Alt-X\n",
+               c.args);
+    ASSERT_EQ(run.status, 0) << c.what << run.out << run.err;
+    EXPECT_EQ(TonesFrom(15'000), std::vector<std::string>{"500/500"}) << c.what;
+    EXPECT_EQ(DialMs("3615"), -1) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace core
