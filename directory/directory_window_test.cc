@@ -8,6 +8,7 @@
 #include "directory/directory_command_line.h"
 #include "directory/directory_editing.h"
 #include "directory/directory_test_support.h"
+#include "platform/bios/bios.h"
 #include "ui/keys.h"
 
 namespace directory {
@@ -293,6 +294,31 @@ TEST_F(DirectoryWindowTest, ClicksInTheWindow) {
     machine.Delay(1000);
     DropKeys();
   }
+}
+
+// On an 80-column screen the window stands ColumnOffset columns to the right, and so do its
+// clicks.
+TEST_F(DirectoryWindowTest, ClicksOnAnEightyColumnScreen) {
+  pc::bios::SetVideoMode(machine, 3);
+  ui::MouseInit(toolkit);
+  ui::ShowPointer(toolkit);
+  state.ColumnOffset = 20;
+  directory.Entries()[0] = {"A", "", "1", "", ""};
+  directory.Entries()[1] = {"B", "", "2", "", ""};
+  std::string row8;
+  uint8_t selectedAttr = 0;
+  At(500, [&] {
+    for (int column = 21; column <= 60; ++column) {
+      row8.push_back(char(ui::CellAt(toolkit, column, 8) & 0xFF));
+    }
+    selectedAttr = AttrAt(27, 8);
+  });
+  // Entry 2, then DEL on the command line.
+  Steps({"click 23 8", "click 41 24", "click 58 24"});
+  directory.OpenDirectory();
+  EXPECT_EQ(pc::Cp437StringToUtf8(row8), "│  2 │B    │2       │         │        │");
+  EXPECT_EQ(selectedAttr, 0x03) << "entry 2 selected, inverted";
+  EXPECT_EQ(Names(), "A,-,-,-");
 }
 
 }  // namespace
