@@ -176,6 +176,20 @@ bool ConfigModule::LoadConfigurationFile(std::string_view name, bool interactive
   return true;
 }
 
+// A directory entry's configuration: its name in the box, the list when a pattern is typed.
+bool ConfigModule::LoadConfigurationProposing(std::string_view proposal) {
+  std::string name(proposal);
+  std::string chosen;
+  if (!ui::SelectFile(toolkit_, true, kChooseLabel, kBoxColumn, kBoxRow, "CNF", name, chosen,
+                      directory_)) {
+    if (!state_.EscapePressed && !state_.Interrupted && !state_.QuitRequested) {
+      ui::ShowError(toolkit_, kAccessError);
+    }
+    return false;
+  }
+  return LoadConfigurationFile(chosen, true);
+}
+
 bool ConfigModule::SaveConfigurationFile(std::string_view given, bool interactive) {
   std::string name(given);
   if (name.empty()) {

@@ -46,8 +46,11 @@ class ConfigModule : public ConfigPort {
   // The settings as a save would write them now.
   formats::cnf::ConfigRecord CurrentRecord();
   // The name of the last configuration loaded or saved ("*.CNF" before any).
-  const std::string& ConfigurationName() const { return configName_; }
+  std::string ConfigurationName() const override { return configName_; }
   const std::string& Directory() const { return directory_; }
+  std::string ConfigurationDirectory() const override { return directory_; }
+  bool ConfigChanged() const override { return configChanged_; }
+  bool LoadConfigurationProposing(std::string_view proposal) override;
 
  private:
   formats::cnf::ReadContext Context() const;

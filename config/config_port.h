@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "formats/cnf/config_record.h"
@@ -60,6 +61,18 @@ class ConfigPort {
   // The current settings under a name (empty: asked for); false when nothing was written.
   virtual bool SaveConfigurationFile(std::string_view name, bool interactive) {
     (void)name, (void)interactive;
+    return false;
+  }
+  // The name of the configuration last loaded or saved, as the directory compares an entry's
+  // with it, and the configuration directory (both empty when nothing is held here).
+  virtual std::string ConfigurationName() const { return {}; }
+  virtual std::string ConfigurationDirectory() const { return {}; }
+  // Settings were changed on the configuration screen since the last load or save.
+  virtual bool ConfigChanged() const { return false; }
+  // The "Configuration: " box proposing a name, then the load of the file chosen; on a cancel or
+  // a failure the remembered name stays. false when nothing was loaded.
+  virtual bool LoadConfigurationProposing(std::string_view proposal) {
+    (void)proposal;
     return false;
   }
   // Alt-F2 and F2: the other screen width.

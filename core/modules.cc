@@ -11,6 +11,7 @@
 #include "modem/modem_module.h"
 #include "shell/shell_module.h"
 #include "timer/timer_module.h"
+#include "videotex/screen_model.h"
 
 namespace core {
 
@@ -30,6 +31,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal, &p.link);
   m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
+  m.terminal = &p.terminal;
   return m;
 }
 
@@ -278,6 +280,18 @@ class DirectoryPeersOf final : public directory::DirectoryPeers {
   }
   void ShowHelp(std::string_view fileName, int* page) override {
     m_.help->ShowHelp(fileName, page);
+  }
+  std::string ConfigurationName() override { return m_.config->ConfigurationName(); }
+  std::string ConfigurationDirectory() override { return m_.config->ConfigurationDirectory(); }
+  bool ConfigChanged() override { return m_.config->ConfigChanged(); }
+  bool LoadConfigurationProposing(std::string_view proposal) override {
+    return m_.config->LoadConfigurationProposing(proposal);
+  }
+  // As at start-up: the mode's screen, empty, with its panels.
+  void SetUpTerminalScreen() override {
+    if (m_.terminal != nullptr) videotex::SetMode(*m_.terminal, m_.terminal->state.mode);
+    m_.help->ResetTerminalScreen();
+    m_.help->DrawSidePanel();
   }
 
  private:
