@@ -1,6 +1,6 @@
-// The captures, replay and prepared-texts module: the ASCII screen and Videotex page captures
-// (once and continuous), the replay of VTX files and the prepared text typed to the line one
-// piece per turn of the main loop. The address capture keeps the port's behaviour.
+// The captures, replay and prepared-texts module: the ASCII screen, Videotex page and address
+// captures (once and continuous), the replay of VTX files and the prepared text typed to the line
+// one piece per turn of the main loop.
 #pragma once
 
 #include <array>
@@ -38,6 +38,7 @@ class CaptureModule : public CapturePort {
   void CaptureAsciiScreen(bool closing) override;
   void EmptyPageBuffer() override;
   void CaptureVtxPage(bool continuous) override;
+  void CaptureAddresses(bool continuous) override;
   void StopContinuous(int kind) override;
   void StopContinuousCaptures() override;
 
