@@ -63,6 +63,7 @@ class CaptureModule : public CapturePort {
   enum class ReplayStep : uint8_t { kGoOn, kEnded, kInterrupted, kLineCalled };
   // A byte waits on the line or a connection came: the replay gives way.
   bool LineCalls();
+  bool IsContinuousVtxFile(std::string_view name);
   ReplayStep ShowInstructions();
   ReplayStep WaitAtPageEnd(bool* back);
   ReplayStep PauseWhileDrawing();
