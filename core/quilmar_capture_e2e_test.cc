@@ -100,5 +100,53 @@ TEST_F(QuilmarCaptures, TheDirectoryAnswersKeptAsAddressRecords) {
   EXPECT_EQ(File("CONTINU.ADR"), first + second + "\x1A");
 }
 
+// The keys that replay P.VTX from its instruction page to its first page.
+const std::string kReplayFirstPage =
+    "key Alt-R\nuntil \"afficher\" 3000\ntext \"P.VTX\"\nkey Enter\n"
+    "until \"PRESSEZ\" 3000\nkey Space\nuntil \"PAGE UN\" 5000\nwait 500\ndump\n";
+
+// A byte from the line ends the replay at once, wherever it waits: the screen is cleared for
+// what the line sends, and shows it; the replay reports nothing.
+TEST_F(QuilmarCaptures, AByteFromTheLineEndsTheReplay) {
+  std::ofstream(dir_ + "/P.VTX") << "\x0CPAGE UN\x0CPAGE DEUX\x1A";
+  const std::string keys = "wait 1500\n" + kReplayFirstPage +
+                           "until \"RING\" 20000\nwait 500\ndump\nwait 3000\ndump\nkey Alt-X\n";
+  // The modem rings from the tenth second: its RING result comes down the line.
+  EXPECT_EQ(Launch(keys, {"PC_COM1=sim:hayes", "PC_RING=10=sim"}), 0);
+  const std::vector<std::string> screens = Screens();
+  ASSERT_GE(screens.size(), 3u) << File("screen.txt");
+  EXPECT_NE(screens[0].find("PAGE UN"), std::string::npos) << screens[0];
+  for (size_t i = 1; i < screens.size(); ++i) {
+    EXPECT_EQ(screens[i].find("PAGE"), std::string::npos) << "the page was cleared\n" << screens[i];
+    EXPECT_EQ(screens[i].find("Affichage"), std::string::npos) << screens[i];
+  }
+}
+
+// Replaying the file the running continuous capture writes suspends that capture, its mark
+// cleared, and resumes it after: the file is not appended to itself while it is read.
+TEST_F(QuilmarCaptures, ReplayingTheContinuousCaptureFileSuspendsIt) {
+  const std::string before = "\x0CPAGE UN\x0CPAGE DEUX";
+  std::ofstream(dir_ + "/CONTINU.VTX") << before + "\x1A";
+  std::ofstream(dir_ + "/P.VTX") << "\x0CAUTRE\x1A";
+  const std::string keys =
+      "wait 1500\nkey Alt-6\nwait 2000\ndump\n"
+      "key Alt-R\nuntil \"afficher\" 3000\ntext \"CONTINU.VTX\"\nkey Enter\n"
+      "until \"PRESSEZ\" 3000\nkey Space\nuntil \"PAGE UN\" 5000\nwait 1500\ndump\n"
+      "key Space\nuntil \"Affichage termin\" 5000\nwait 4000\ndump\n"
+      "key Alt-7\nwait 2000\nkey Alt-X\n";
+  EXPECT_EQ(Launch(keys, {"PC_COM1=file:/dev/null"}), 0);
+  const std::vector<std::string> screens = Screens();
+  ASSERT_GE(screens.size(), 3u) << File("screen.txt");
+  const auto mark = [](const std::string& screen) {
+    const size_t row = screen.find('\n') + 1;
+    return screen.substr(row, screen.find('\n', row) - row);
+  };
+  EXPECT_EQ(mark(screens[0]).substr(25, 1), "V") << mark(screens[0]);
+  EXPECT_EQ(mark(screens[1]).substr(25, 1), " ") << "suspended: " << mark(screens[1]);
+  EXPECT_EQ(mark(screens[2]).substr(25, 1), "V") << "resumed: " << mark(screens[2]);
+  // Stopped after the replay, the capture keeps the page last shown, once.
+  EXPECT_EQ(File("CONTINU.VTX"), before + "\x0CPAGE DEUX\x1A");
+}
+
 }  // namespace
 }  // namespace core
