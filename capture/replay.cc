@@ -184,8 +184,10 @@ void CaptureModule::ReplayVtx() {
       ui::ShowFileError(toolkit_, openError);
     } else {
       shown = true;
+      terminal_.fileReplay = true;
       step = ShowInstructions();
       if (step == ReplayStep::kGoOn) step = ReplayPages(reader);
+      terminal_.fileReplay = false;
       if (readError_ == 0) readError_ = reader.error();
     }
   }

@@ -148,5 +148,24 @@ TEST_F(QuilmarCaptures, ReplayingTheContinuousCaptureFileSuspendsIt) {
   EXPECT_EQ(File("CONTINU.VTX"), before + "\x0CPAGE DEUX\x1A");
 }
 
+// A replayed file holds what the line sent, requests and connection reports included: drawn
+// again, they neither answer the line nor change the connection state.
+TEST_F(QuilmarCaptures, AReplayedFileNeitherAnswersTheLineNorConnects) {
+  // A cursor position request (ESC a), then a connection announced (SEP Y) and made (SEP S).
+  std::ofstream(dir_ + "/P.VTX") << "\x0CPAGE UN\x1B\x61\x13\x59\x13\x53\x0CPAGE DEUX\x1A";
+  const std::string keys = "wait 1500\n" + kReplayFirstPage +
+                           "key Space\nuntil \"PAGE DEUX\" 5000\nwait 1500\ndump\n"
+                           "until \"Affichage termin\" 5000\nwait 3000\nkey Alt-X\n";
+  EXPECT_EQ(Launch(keys, {"PC_COM1=file:/dev/null", "PC_COM1_LOG=" + dir_ + "/sent.log"}), 0);
+  const std::vector<std::string> screens = Screens();
+  ASSERT_GE(screens.size(), 2u) << File("screen.txt");
+  EXPECT_NE(screens[1].find("PAGE DEUX"), std::string::npos) << "the replay went on\n"
+                                                             << screens[1];
+  const size_t row = screens[1].find('\n') + 1;
+  const std::string status = screens[1].substr(row, screens[1].find('\n', row) - row);
+  EXPECT_TRUE(status.ends_with("F ")) << "still not connected: " << status;
+  EXPECT_EQ(File("sent.log").find('\x1F'), std::string::npos) << "no cursor position was sent";
+}
+
 }  // namespace
 }  // namespace core
