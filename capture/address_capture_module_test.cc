@@ -3,45 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "capture/capture_module.h"
-#include "platform/machine.h"
-#include "tests/support/temp_dir.h"
+#include "capture/capture_test_rig.h"
 #include "ui/ui_test_support.h"
-#include "videotex/screen_cells.h"
-#include "videotex/screen_model.h"
 #include "videotex/videotex_decoder.h"
 
 namespace capture {
 namespace {
 
-struct DriveHolder {
-  suite_test::TempDir drive{"address_capture"};
-};
-
-class AddressCaptureTest : public DriveHolder, public ::testing::Test {
+class AddressCaptureTest : public testing::CaptureRig {
  protected:
-  AddressCaptureTest()
-      : machine(ui::testing::WithDrive(drive.path())),
-        toolkit(machine, state),
-        terminal(machine, state),
-        link(machine),
-        module(machine, state, toolkit, terminal, link) {
-    ui::InitToolkit(toolkit);
-    terminal.hooks.capture = &module;
+  AddressCaptureTest() {
     module.settings.names = {"C:\\SCREEN.ASC",  "C:\\SCREEN.VTX",  "C:\\ADRESS.ADR",
                              "C:\\CONTINU.ASC", "C:\\CONTINU.VTX", "C:\\CONTINU.ADR"};
-    state.ScreenColumns = 40;
-    state.mode = state::kVideoTex;
-    videotex::InitScreenModel(terminal);
-    videotex::SetMode(terminal, state.mode);
-    videotex::ClearTerminalScreen(terminal);
-    terminal.screen.masked = 0;
   }
   // Text straight into the cells, at a 0-based column and row as the capture counts them.
   void Put(int column, int row, const std::string& text) {
@@ -66,10 +43,6 @@ class AddressCaptureTest : public DriveHolder, public ::testing::Test {
     return Pad(name, 21) + "," + Pad("2 rue du Panier", 35) + ",13002 MARSEILLE," +
            Pad("13 MARSEILLE", 35) + "," + Pad("04 91 54 27 88", 15) + "\r\n";
   }
-  std::string HostBytes(const std::string& name) {
-    std::ifstream in(drive.path() + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   bool Exists(const std::string& name) {
     return std::filesystem::exists(drive.path() + "/" + name);
   }
@@ -87,13 +60,6 @@ class AddressCaptureTest : public DriveHolder, public ::testing::Test {
     const size_t last = row.find_last_not_of(" \xE2\x95\x91\xE2\x94\x82");
     return first == std::string::npos ? std::string() : row.substr(first, last - first + 1);
   }
-
-  state::TerminalState state;
-  pc::Machine machine;
-  ui::Toolkit toolkit;
-  videotex::Terminal terminal;
-  serial::ComLink link;
-  CaptureModule module;
 };
 
 TEST_F(AddressCaptureTest, OnceOnCommandTheRecordsAreAppendedAndReported) {
