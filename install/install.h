@@ -37,8 +37,9 @@ class Install {
   state::ToolkitFlags flags_;
   ui::Toolkit tk_;
   PortBases bases_ = kDefaultPortBases;
-  uint8_t activeDrive_ = 2;   // 0 = A
-  uint8_t programDrive_ = 2;  // where QUILMAR.EXE is started from
+  std::array<std::string, 4> irqs_{"A", "A", "A", "A"};  // as the port questions left them
+  uint8_t activeDrive_ = 2;                              // 0 = A
+  uint8_t programDrive_ = 2;                             // where QUILMAR.EXE is started from
   uint8_t startMode_ = 3;
   std::vector<uint8_t> savedScreen_;
   uint8_t savedCursorColumn_ = 0, savedCursorRow_ = 0;
