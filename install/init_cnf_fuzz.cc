@@ -1,7 +1,7 @@
 // libFuzzer target: any INIT.CNF bytes read as INSTALL reads them, off a drive through the file
 // services, and written back as INSTALL writes its file, through the safe save. What is read must
-// be a record the checks leave as it is; and the file INSTALL writes from it must read back as
-// the same record whenever the names of its file section can carry their values.
+// be a record INSTALL's checks leave as it is; and the file INSTALL writes from it must read back
+// as the same record whenever the names of its file section can carry their values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cnf::ConfigRecord record;
   if (!install::ReadInitCnf(drive.tk, "C:\\INIT.CNF", &record)) return 0;
   cnf::ConfigRecord checked = record;
-  cnf::Validate(&checked, 3, true);
-  Require(SameRecord(checked, record), "a value the checks would still change");
+  install::CheckInstallValues(&checked);
+  Require(SameRecord(checked, record), "a value INSTALL's checks would still change");
   if (!NamesCarried(record)) return 0;
 
   Require(install::WriteInitCnf(drive.tk, "C:\\INIT.CNF", record) == 0, "INIT.CNF not written");
