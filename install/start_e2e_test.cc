@@ -1,0 +1,153 @@
+// INSTALL.EXE's own keys and the start of the emulator, run through the host contract: F2's
+// addresses, F3/F4's drive lists, and QUILMAR started (a recording stand-in, an empty drive, the
+// real program from the directory an installation made).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace install {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallKeys : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(dir_.path() + "/c"); }
+
+  suite_test::ProgramResult Launch(const std::string& keys,
+                                   std::map<std::string, std::string> env = {},
+                                   const std::string& folder = "c") {
+    suite_test::ProgramRun run;
+    run.program = suite_test::DistPath("INSTALL.EXE");
+    run.workingDirectory = dir_.path() + "/" + folder;
+    run.env = std::move(env);
+    if (!run.env.count("PC_DRIVE_C")) run.env["PC_DRIVE_C"] = dir_.path() + "/c";
+    run.env["PC_CLOCK"] = "virtual";
+    run.env["PC_TIMEOUT"] = "120";
+    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
+    run.env["PC_SPEAKER_LOG"] = dir_.path() + "/speaker.log";
+    if (!run.env.count("PC_COM1")) run.env["PC_COM1"] = "none";
+    suite_test::WriteFile(dir_.path() + "/keys.txt", keys);
+    run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
+    fs::remove(dir_.path() + "/screen.txt");
+    fs::remove(dir_.path() + "/speaker.log");
+    return suite_test::Run(run);
+  }
+  std::string Screens() { return suite_test::ReadFile(dir_.path() + "/screen.txt"); }
+  int Beeps() {
+    const std::string log = suite_test::ReadFile(dir_.path() + "/speaker.log");
+    return int(std::count(log.begin(), log.end(), '\n'));
+  }
+  // A host program in QUILMAR.EXE's place that writes its arguments to ARGS.TXT.
+  void PutRecorder(const std::string& folder) {
+    const std::string path = dir_.path() + "/" + folder + "/QUILMAR.EXE";
+    suite_test::WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"$*\" > ARGS.TXT\n");
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+  }
+
+  suite_test::TempDir dir_{"install_keys_e2e"};
+};
+
+const std::string kToItem6 = "until \"Quitter le programme\"\nkey End\nkey Up\nkey Enter\n";
+const std::string kQuit = "until \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+std::string Answers(char mouse, char fast, char last) {
+  return std::string("until \"souris (N\"\nkey ") + mouse + "\nuntil \"9600\"\nkey " + fast +
+         "\nuntil \"derni\"\nkey " + last + "\n";
+}
+
+TEST_F(InstallKeys, TheArgumentLineReachesTheProgram) {
+  struct Case {
+    std::string answers;
+    std::string arguments;
+  };
+  const Case cases[] = {
+      {Answers('2', 'N', 'O'), "/FROM_INSTALL /G2 /R- /DC\n"},
+      {Answers('N', 'O', 'N'), "/FROM_INSTALL\n"},
+  };
+  PutRecorder("c");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    fs::remove(dir_.path() + "/c/ARGS.TXT");
+    const suite_test::ProgramResult result =
+        Launch(kToItem6 + c.answers + "until \"Frappez une touche pour continuer\"\ndump\n" +
+               "key Space\n" + kQuit);
+    ASSERT_EQ(result.status, 0) << result.err << Screens();
+    EXPECT_EQ(suite_test::ReadFile(dir_.path() + "/c/ARGS.TXT"), c.arguments);
+    const std::string screens = Screens();
+    EXPECT_NE(screens.find("Exécution de C:QUILMAR.EXE"), std::string::npos) << screens;
+    EXPECT_NE(screens.find("Fin normale du programme d'installation."), std::string::npos);
+  }
+}
+
+TEST_F(InstallKeys, EscAtAQuestionStartsNothing) {
+  PutRecorder("c");
+  for (const std::string& answers :
+       {std::string("until \"souris (N\"\nkey Esc\n"),
+        std::string("until \"souris (N\"\nkey N\nuntil \"9600\"\nkey Esc\n"),
+        std::string(
+            "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey Esc\n")}) {
+    const suite_test::ProgramResult result = Launch(kToItem6 + answers + kQuit);
+    ASSERT_EQ(result.status, 0) << result.err << Screens();
+    EXPECT_FALSE(fs::exists(dir_.path() + "/c/ARGS.TXT")) << answers;
+  }
+}
+
+TEST_F(InstallKeys, AnEmptyProgrammedDriveIsSaid) {
+  fs::create_directories(dir_.path() + "/d");
+  const suite_test::ProgramResult result =
+      Launch("until \"Quitter le programme\"\nkey F4\nkey D\nuntil \"progr. [D]\"\n" + kToItem6 +
+                 Answers('N', 'O', 'N') + "until \"vide ou pgm\"\ndump\n" + kQuit,
+             {{"PC_DRIVE_D", dir_.path() + "/d"}});
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  EXPECT_NE(Screens().find("Lecteur D: vide ou pgm. absent."), std::string::npos) << Screens();
+}
+
+TEST_F(InstallKeys, TheDriveListsTakeOnlyDrivesThatAnswer) {
+  fs::create_directories(dir_.path() + "/d");
+  PutRecorder("d");
+  // F3 to an unmapped drive beeps and the list stays open; then D: is taken as the active drive,
+  // and F4 walks the list to D: as well, where the program is started.
+  const suite_test::ProgramResult result = Launch(
+      "until \"Quitter le programme\"\nkey F3\nkey Q\nwait 500\nkey Esc\n"
+      "until \"active [C]\"\nkey F3\nkey Home\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"active [D]\"\nkey F4\nkey End\nkey PgUp\nkey PgUp\nkey PgUp\nkey PgUp\nkey Up\nkey "
+      "Up\n"
+      "key Enter\nuntil \"progr. [D]\"\ndump\n" +
+          kToItem6 + Answers('N', 'O', 'N') + "until \"Frappez une touche pour continuer\"\n" +
+          "key Space\n" + kQuit,
+      {{"PC_DRIVE_D", dir_.path() + "/d"}});
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  EXPECT_GE(Beeps(), 1);
+  EXPECT_EQ(suite_test::ReadFile(dir_.path() + "/d/ARGS.TXT"), "/FROM_INSTALL\n");
+  const std::string screens = Screens();
+  EXPECT_NE(screens.find("Unité active [D]"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("Unité progr. [D]"), std::string::npos) << screens;
+}
+
+TEST_F(InstallKeys, F2RedefinesTheAddresses) {
+  // COM1 takes 03F0; COM2's "2F8" is too short and its "12G4" not hexadecimal, both edited
+  // again from the default, then 0278; Esc at COM3 puts COM3 back to its default and ends.
+  const suite_test::ProgramResult result = Launch(
+      "until \"Quitter le programme\"\nkey F2\nuntil \"interrompre\"\n"
+      "text \"03F0\"\nkey Enter\ntext \"2F8\"\nkey Enter\ntext \"12G4\"\nkey Enter\n"
+      "text \"0278\"\nkey Enter\ntext \"0370\"\nkey Esc\nuntil \"choix;\"\ndump\n"
+      "key F2\nuntil \"interrompre\"\ndump\nkey Esc\n" +
+      kQuit);
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  const std::string screens = Screens();
+  const std::string first = screens.substr(0, screens.find("--- screen", 1));
+  for (const char* line : {"COM1: 03F0", "COM2: 0278", "COM3: 03E8", "COM4: 02E8"}) {
+    EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+  }
+  EXPECT_NE(screens.find("\"Esc\" pour interrompre la redéfinition des adresses."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace install
