@@ -46,7 +46,10 @@ void CloseWorkArea(ui::Toolkit& tk) {
 uint8_t WaitForKey(ui::Toolkit& tk) {
   for (;;) {
     const ui::WaitResult result = ui::WaitKeyOrClick(tk);
-    if (result.end == ui::WaitEnd::kKey) return result.key;
+    // Single-key answers take either case, whatever Caps Lock a child program left.
+    if (result.end == ui::WaitEnd::kKey) {
+      return result.key >= 'a' && result.key <= 'z' ? uint8_t(result.key - 'a' + 'A') : result.key;
+    }
   }
 }
 

@@ -2,10 +2,14 @@
 // addresses, F3/F4's drive lists, and QUILMAR started (a recording stand-in, an empty drive, the
 // real program from the directory an installation made).
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
@@ -22,19 +26,21 @@ class InstallKeys : public ::testing::Test {
 
   suite_test::ProgramResult Launch(const std::string& keys,
                                    std::map<std::string, std::string> env = {},
-                                   const std::string& folder = "c") {
+                                   const std::string& folder = "c",
+                                   std::function<void(pid_t)> whileRunning = {}) {
     suite_test::ProgramRun run;
     run.program = suite_test::DistPath("INSTALL.EXE");
     run.workingDirectory = dir_.path() + "/" + folder;
     run.env = std::move(env);
     if (!run.env.count("PC_DRIVE_C")) run.env["PC_DRIVE_C"] = dir_.path() + "/c";
-    run.env["PC_CLOCK"] = "virtual";
-    run.env["PC_TIMEOUT"] = "120";
+    if (!run.env.count("PC_CLOCK")) run.env["PC_CLOCK"] = "virtual";
+    if (!run.env.count("PC_TIMEOUT")) run.env["PC_TIMEOUT"] = "120";
     run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
     run.env["PC_SPEAKER_LOG"] = dir_.path() + "/speaker.log";
     if (!run.env.count("PC_COM1")) run.env["PC_COM1"] = "none";
     suite_test::WriteFile(dir_.path() + "/keys.txt", keys);
     run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
+    run.whileRunning = std::move(whileRunning);
     fs::remove(dir_.path() + "/screen.txt");
     fs::remove(dir_.path() + "/speaker.log");
     return suite_test::Run(run);
@@ -147,6 +153,67 @@ TEST_F(InstallKeys, F2RedefinesTheAddresses) {
   }
   EXPECT_NE(screens.find("\"Esc\" pour interrompre la redéfinition des adresses."),
             std::string::npos);
+}
+
+// The suite installed from A: into C:\QUIL by INSTALL itself, then the installed directory's
+// INSTALL started there: item 6 runs C:\QUIL\QUILMAR.EXE, the copy the installation made, as a
+// program of the suite sharing the screen, and gets the screen back when it ends.
+TEST_F(InstallKeys, TheInstalledQuilmarStartsFromItsNewDirectory) {
+  const std::string a = dir_.path() + "/a/";
+  fs::create_directories(a);
+  fs::copy_file(suite_test::DistPath("QUILMAR.EXE"), a + "QUILMAR.EXE");
+  for (const char* name :
+       {"QUILMAR.HLP", "ANNUAIRE.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "GENERIC.MDM"}) {
+    fs::copy_file(suite_test::DistPath(name), a + name);
+  }
+  for (const char* name : {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE",
+                           "DORFALIN.EXE", "NOTES.CNF", "NOTES.PRX", "NOTES.MAC", "NOTES.ANR"}) {
+    suite_test::WriteFile(a + name, name);
+  }
+  const suite_test::ProgramResult installed = Launch(
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n" +
+          Answers('N', 'O', 'N') +
+          "until \"pour l'\"\ntext \"QUIL\"\nkey Enter\nuntil \"pressez une touche\"\n"
+          "key Space\nkey Esc\n" +
+          kQuit,
+      {{"PC_DRIVE_A", dir_.path() + "/a"}, {"PC_PROGRAM", "A:\\INSTALL.EXE"}}, "a");
+  ASSERT_EQ(installed.status, 0) << installed.err << Screens();
+  ASSERT_TRUE(fs::exists(dir_.path() + "/c/QUIL/QUILMAR.EXE")) << Screens();
+
+  // The child's keys are its own, none here: once it has run a while it is stopped as a user's
+  // Ctrl-Break would stop it (SIGTERM). The Ctrl key that break left held in the BIOS data it
+  // hands back is released before INSTALL's next letter.
+  std::map<std::string, std::string> env = {{"PC_COM1", "sim:minitel"},
+                                            {"PC_CLOCK", "real"},
+                                            {"PC_TIMEOUT", "15"},
+                                            {"PC_PROGRAM", "C:\\QUIL\\INSTALL.EXE"}};
+  const suite_test::ProgramResult result = Launch(
+      kToItem6 + Answers('N', 'O', 'N') +
+          "until \"Frappez une touche pour continuer\" 30000\ndump\nhold Ctrl 100\nkey Space\n" +
+          kQuit,
+      env, "c/QUIL", [](pid_t install) {
+        const std::string children =
+            "/proc/" + std::to_string(install) + "/task/" + std::to_string(install) + "/children";
+        for (int i = 0; i < 200; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          const std::string pids = suite_test::ReadFile(children);
+          if (pids.empty()) continue;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+          kill(pid_t(std::stoi(pids)), SIGTERM);
+          return;
+        }
+      });
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  const std::string screens = Screens();
+  // QUILMAR's own closing lines over INSTALL's screen, which INSTALL then takes back.
+  const size_t handedBack = screens.find("Frappez une touche pour continuer...");
+  ASSERT_NE(handedBack, std::string::npos) << screens;
+  const std::string dump = screens.substr(0, handedBack);
+  EXPECT_NE(dump.rfind("Fin de QUILMAR sur Ctrl_Break ou Alt-X."), std::string::npos) << screens;
+  // Written under QUILMAR's lines: the child drew on INSTALL's screen, not on one of its own.
+  EXPECT_NE(dump.rfind("Francs.e C:QUILMAR.EXE"), std::string::npos) << screens;
+  EXPECT_TRUE(result.out.ends_with("Fin normale du programme d'installation.\n")) << result.out;
 }
 
 }  // namespace
