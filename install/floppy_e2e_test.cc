@@ -121,6 +121,21 @@ TEST_F(FloppyInstallation, RefusedMachinesAndStartDrives) {
   }
 }
 
+TEST_F(FloppyInstallation, WithoutFormatTheFirstPromptComesBackUntilEsc) {
+  fs::remove(A("FORMAT.COM"));
+  const suite_test::ProgramResult result =
+      Launch(kToFloppy + kAnswers +
+                 "until \"VIERGE\"\nkey Enter\nwait 500\ndump\nkey Esc\nwait 500\n" + kQuit,
+             {});
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  const std::string screens = Screens();
+  const std::string prompt = "et placez une disquette VIERGE dans le lecteur B:,";
+  const size_t first = screens.find(prompt);
+  ASSERT_NE(first, std::string::npos) << screens;
+  EXPECT_NE(screens.find(prompt, first + 1), std::string::npos) << screens;
+  EXPECT_TRUE(fs::is_empty(dir_.path() + "/b"));
+}
+
 TEST_F(FloppyInstallation, AWriteProtectedCopyFloppyIsAskedForUntilEsc) {
   const suite_test::ProgramResult result =
       Launch(kThroughFormat + "until \"disquette de copie dans B:\"\nkey Space\nwait 500\ndump\n" +

@@ -175,6 +175,13 @@ void Install::ShowInformation() {
   std::copy(under.begin(), under.end(), machine_.VideoMemory());
 }
 
+// A search of all files wakes the active drive up before a dialog works on it, as for a floppy
+// just put in.
+void Install::ProbeActiveDrive() {
+  pc::dos::FindData found;
+  machine_.dos().FindFirst(std::string(1, char('A' + drives_.active)) + ":*.*", 0x37, &found);
+}
+
 void Install::RunItem(int item) {
   switch (item) {
     case kItemInformation:
@@ -185,6 +192,7 @@ void Install::RunItem(int item) {
       CloseWorkArea(tk_);
       break;
     case kItemDefaults: {
+      ProbeActiveDrive();
       std::array<PortAnswer, 4> ports;
       for (size_t n = 0; n < ports.size(); ++n) ports[n].base = bases_[n];
       RunConfigDialog(tk_, InitCnfPath(machine_.dos().GetEnv("CNFPATH")), ports);
@@ -192,6 +200,7 @@ void Install::RunItem(int item) {
       break;
     }
     case kItemInstallation:
+      ProbeActiveDrive();
       RunInstallationMenu(tk_, drives_, startVectors_);
       DrawAddressLines();
       break;
@@ -225,6 +234,7 @@ int Install::Run() {
       RunItem(selected_);
     } else if (key == ui::kKeyEsc) {
       if (ConfirmQuit()) break;
+      if (selected_ != kItemInformation && selected_ != kItemQuit) CloseWorkArea(tk_);
     } else if (key == kKeyF2) {
       RedefineAddresses(tk_, bases_);
     } else if (key == kKeyF3 || key == kKeyF4) {

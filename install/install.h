@@ -33,6 +33,7 @@ class Install {
   // The quit box; true when the user answered O.
   bool ConfirmQuit();
   void ShowInformation();
+  void ProbeActiveDrive();
 
   pc::Machine& machine_;
   state::ToolkitFlags flags_;
