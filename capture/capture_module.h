@@ -19,6 +19,8 @@ class VtxReader;
 
 namespace capture {
 
+struct CaptureWindow;
+
 class CaptureModule : public CapturePort {
  public:
   // The most of a prepared text that is sent.
@@ -40,6 +42,9 @@ class CaptureModule : public CapturePort {
   void CaptureVtxPage(bool continuous) override;
   void StopContinuous(int kind) override;
   void StopContinuousCaptures() override;
+  void AdjustCaptureWindow() override;
+  void SetCaptureWindow(int left, int top, int right, int bottom) override;
+  void CaptureNamesDialog(bool asciiOnly) override;
 
   // Appends a capture to its file, or overwrites it when a one-off capture in overwrite mode
   // gets "O"; the file ends with one Ctrl-Z. A failure is shown. The DOS error, or 0; *written
@@ -66,6 +71,11 @@ class CaptureModule : public CapturePort {
   ReplayStep WaitAtPageEnd(bool* back);
   ReplayStep PauseWhileDrawing();
   ReplayStep ReplayPages(formats::VtxReader& reader);
+  // The window as the settings hold it.
+  CaptureWindow Window() const;
+  void DrawNamesDialog(bool asciiOnly, int current);
+  void EditCaptureName(size_t row);
+  void FlashFrame(const CaptureWindow& window, int lastColumn);
 
   serial::ComLink& link_;
   // At start-up a single form feed, counted as nothing.

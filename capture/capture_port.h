@@ -28,7 +28,7 @@ struct CaptureSettings {
   uint8_t addressFormat = 1;                                 // _ADRFMT: 1 "RC_LF" .. 4 "ASCII"
   state::LenString<3> addressExtension{3, {'A', 'D', 'R'}};  // of the address files
   uint8_t sendLineEnd = 1;  // a line end of a prepared text: 1 Suite, 2 Envoi, 3 a new line
-  uint8_t lineEnd = 1;      // _EOL: 1 CR LF, 2 CR, 3 LF
+  // _EOL is the toolkit's CaptureEol, which the menus set too.
   // _LFTCAP, _UPCAP, _RHTCAP, _DNCAP: 0-based columns and rows of the terminal screen.
   uint8_t windowLeft = 0, windowTop = 0, windowRight = 39, windowBottom = 24;
 };

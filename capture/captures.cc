@@ -4,6 +4,7 @@
 
 #include "capture/ascii_capture.h"
 #include "capture/capture_module.h"
+#include "capture/capture_window.h"
 #include "ui/file_services.h"
 #include "ui/message_box.h"
 #include "videotex/screen_cells.h"
@@ -30,6 +31,7 @@ constexpr std::array<const char*, 3> kStopNotices = {
 static_assert(kStopNotices.size() == 3);
 
 constexpr uint8_t kGreySpace = 0x07;
+constexpr uint32_t kFlashMs = 200;
 
 // Where the names of each kind stand in CaptureSettings::names.
 constexpr size_t kAsciiName = 0, kVtxName = 1, kContinuousOffset = 3;
@@ -67,12 +69,13 @@ void CaptureModule::CaptureAsciiScreen(bool closing) {
           uint8_t(videotex::ReadCell(terminal_, column + 1, row + 1) & 0xFF);
     }
   }
-  const std::string_view marker = LineEndMarker(settings.lineEnd);
+  const std::string_view marker = LineEndMarker(state_.CaptureEol);
   std::string text = AsciiScreenText(screen, width, window, marker);
   if (AsciiScreenEmpty(text, window, marker)) {
     if (!closing) ui::ShowNotice(toolkit_, kEmptyPage);
     return;
   }
+  FlashFrame(window, width - 1);
   // Each screen is followed by a form feed and the line end, written with it.
   text += char(kFormFeed);
   text += marker;
@@ -81,6 +84,13 @@ void CaptureModule::CaptureAsciiScreen(bool closing) {
   const size_t name = closing ? kAsciiName + kContinuousOffset : kAsciiName;
   if (WriteCapture(settings.names[name], bytes, closing, &written) != 0) return;
   if (!closing) ui::ShowNotice(toolkit_, written == bytes.size() ? kAsciiKept : kPartlyLost);
+}
+
+// What is kept shows for a moment: the window's frame in grey on black.
+void CaptureModule::FlashFrame(const CaptureWindow& window, int lastColumn) {
+  const std::vector<uint16_t> under = DrawCaptureFrame(toolkit_, window, lastColumn, kGreySpace);
+  machine_.Delay(kFlashMs);
+  RestoreFrameCells(toolkit_, window, lastColumn, under);
 }
 
 void CaptureModule::FeedPageByte(uint8_t b) {

@@ -127,7 +127,7 @@ TEST_F(CaptureTest, AsciiScreenByteForByte) {
     Put(3, 3, "XY");
     Put(c.columns - 3, 3, "XY");
     Put(c.columns - 3, 4, "  Z!");
-    module.settings.lineEnd = c.lineEnd;
+    state.CaptureEol = c.lineEnd;
     Window(c.left, c.top, c.right, c.bottom);
     std::filesystem::remove(drive.path() + "/SCREEN.ASC");
     module.CaptureAsciiScreen(false);

@@ -58,6 +58,43 @@ class TimerPeersOfModules : public timer::TimerPeers {
   Modules& modules_;
 };
 
+// The capture module owns its names and settings; a configuration saves them from it and a load
+// hands them back.
+void CollectCaptureSettings(const capture::CaptureSettings& s, formats::cnf::ConfigRecord& r) {
+  namespace cnf = formats::cnf;
+  auto& v = r.values;
+  v[cnf::kEcrase] = s.overwrite ? 1 : 0;
+  v[cnf::kAdrFmt] = s.addressFormat;
+  v[cnf::kLftCap] = s.windowLeft;
+  v[cnf::kUpCap] = s.windowTop;
+  v[cnf::kRhtCap] = s.windowRight;
+  v[cnf::kDnCap] = s.windowBottom;
+  r.files[cnf::kAddressExtension] = std::string(s.addressExtension.view());
+  for (size_t n = 0; n < capture::CaptureSettings::kNameCount; ++n) {
+    r.files[cnf::kAsciiCapture + n] = s.names[n];
+  }
+}
+
+void ApplyCaptureSettings(const formats::cnf::ConfigRecord& r, capture::CaptureSettings& s) {
+  namespace cnf = formats::cnf;
+  const auto& v = r.values;
+  s.overwrite = v[cnf::kEcrase] != 0;
+  s.addressFormat = v[cnf::kAdrFmt];
+  s.windowLeft = v[cnf::kLftCap];
+  s.windowTop = v[cnf::kUpCap];
+  s.windowRight = v[cnf::kRhtCap];
+  s.windowBottom = v[cnf::kDnCap];
+  s.addressExtension.Assign(r.files[cnf::kAddressExtension]);
+  for (size_t n = 0; n < capture::CaptureSettings::kNameCount; ++n) {
+    const std::string& name = r.files[cnf::kAsciiCapture + n];
+    // The configuration screen hands back what it collected: a name it did not change keeps the
+    // saved one it had.
+    if (name == s.names[n]) continue;
+    s.names[n] = name;
+    s.savedNames[n] = name;
+  }
+}
+
 // The configuration's requests: the settings the modem, the timer and the menus hold, converted
 // between their own forms and the file's, and the files a load names handed to their modules.
 class ConfigPeersOfModules final : public config::ConfigPeers {
@@ -94,6 +131,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
     v[cnf::kSon] = t.alarmOn == 'O' ? 1 : 0;
     v[cnf::kTpsMax] = t.alarmPeriod;
     v[cnf::kDuree] = t.alarmSeconds;
+    CollectCaptureSettings(modules_.capture->settings, r);
   }
 
   void ApplySettings(const formats::cnf::ConfigRecord& r) override {
@@ -119,6 +157,7 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
     t.alarmOn = v[cnf::kSon] != 0 ? 'O' : 'N';
     t.alarmPeriod = v[cnf::kTpsMax];
     t.alarmSeconds = v[cnf::kDuree];
+    ApplyCaptureSettings(r, modules_.capture->settings);
   }
 
   void LoadMacros(std::string_view name) override { modules_.macros->LoadMacros(name); }

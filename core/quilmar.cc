@@ -209,7 +209,15 @@ bool Quilmar::Turn() {
       if (state.answerEcho) serial::ComWrite(link, &b, 1);
     }
   }
-  if (videotex::GetCursor(terminal).row > 10 && state.serviceIndex == 0 && state.connected &&
+  // The kiosk is read once the page has gone past row 10, so from a page drawn since the
+  // connection began: a previous call's page, left with its cursor low, would give 3611.
+  const int cursorRow = videotex::GetCursor(terminal).row;
+  if (!state.connected) {
+    pageBegunSinceConnection_ = false;
+  } else if (cursorRow <= 10) {
+    pageBegunSinceConnection_ = true;
+  }
+  if (cursorRow > 10 && pageBegunSinceConnection_ && state.serviceIndex == 0 && state.connected &&
       state.modemControl != state::kNoModemControl) {
     videotex::IdentifyService(terminal);
   }

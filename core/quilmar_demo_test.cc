@@ -180,6 +180,38 @@ TEST(QuilmarDemo, EveryKindOfPageOnTheSimulatedMinitel) {
   EXPECT_EQ(run.costs->ends, 1) << "Connexion/Fin ends the call, billed once";
 }
 
+// A call ended on a page that leaves the cursor low: the next call must not read the kiosk from
+// the old page before the new title page has come.
+TEST(QuilmarDemo, ASecondCallIsIdentifiedFromItsOwnTitlePage) {
+  DemoRun run("sim:minitel", state::kMinitelControl);
+  std::vector<uint16_t> services;
+  std::vector<int> cursorRows;
+  run.At(1, [&run] { run.modem->ModemCommand(modem::kOffHookCommand, ""); });
+  run.At(10, [&run] { run.Send(Key('H')); });
+  run.At(16, [&run] { run.Send(Key('F') + "2" + Key('A')); });
+  run.At(24, [&run] { run.Send("MARTIN" + Key('H') + "PARIS" + Key('A')); });
+  run.At(34, [&] {
+    services.push_back(run.quilmar->state.serviceIndex);
+    cursorRows.push_back(videotex::GetCursor(run.quilmar->terminal).row);
+    run.modem->ModemCommand(modem::kConnectionKeyCommand, "");
+  });
+  run.At(44, [&] {
+    cursorRows.push_back(videotex::GetCursor(run.quilmar->terminal).row);
+    run.modem->ModemCommand(modem::kOffHookCommand, "");
+  });
+  run.At(54, [&] {
+    services.push_back(run.quilmar->state.serviceIndex);
+    run.quilmar->state.QuitRequested = true;
+  });
+  run.Go();
+  ASSERT_EQ(services.size(), 2u);
+  EXPECT_EQ(services[0], 4);
+  EXPECT_EQ(services[1], 4) << "the second call is a 3615 one too";
+  EXPECT_GT(cursorRows[0], 10) << "the answer page leaves the cursor low";
+  EXPECT_GT(cursorRows[1], 10) << "and nothing moved it before the second call";
+  EXPECT_EQ(run.costs->ends, 1);
+}
+
 TEST(QuilmarDemo, TheServiceBehindAHayesModem) {
   DemoRun run("sim:hayes", state::kHayesControl);
   Seen title, sommaire;

@@ -176,11 +176,16 @@ TEST(QuilmarHayes, CallFromStartToHangUpUnderEscapeControl) {
   const std::string start =
       "AT Z0\rAT &R0&K3 Q1 E0 L3 &D1 X0V2B2\rAT &R0&K3 Q1 E0 L3 &D2 S2=043 X0V2B2\rATDM3615\r";
   EXPECT_EQ(sent.substr(0, start.size()), start);
-  // Back to data mode follows only while the line is still connected: here the carrier watch
-  // saw the modem hang up during the three ticks after the hang-up's end code.
+  // Back to data mode follows only while the line is still connected: whether the carrier watch
+  // (once a second) saw the modem hang up during the three ticks after the hang-up's end code
+  // depends on where that second falls, so both endings are right, and nothing else.
   const std::string end = "+++ATH0\rATQ0E1\r";
-  ASSERT_GE(sent.size(), end.size());
-  EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
+  const std::string endStillConnected = "+++ATH0\rATO\rATQ0E1\r";
+  const auto endsWith = [&sent](const std::string& tail) {
+    return sent.size() >= tail.size() &&
+           sent.compare(sent.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(endsWith(end) || endsWith(endStillConnected)) << sent;
   const std::vector<std::string> trace = run.Trace();
   EXPECT_NE(std::find(trace.begin(), trace.end(), "DCD 1"), trace.end());
   EXPECT_NE(std::find(trace.begin(), trace.end(), "DCD 0"), trace.end());

@@ -453,7 +453,7 @@ TEST(Quilmar, MainLoopDecodesTheLine) {
   EXPECT_EQ(rows[5], std::string(34, ' ') + "3615  ") << screenDuring;
   EXPECT_EQ(rows[13], "Bonjour" + std::string(33, ' ')) << screenDuring;
   // The status row: the alarm's note, the chronometer running and the connected mark.
-  EXPECT_EQ(rows[1], std::string(28, ' ') + "♫00:00:01 C ") << screenDuring;
+  EXPECT_EQ(rows[1], std::string(28, ' ') + "♫00:00:02 C ") << screenDuring;
   for (size_t row = 2; row < rows.size(); ++row) {
     if (row == 5 || row == 13) continue;
     EXPECT_EQ(rows[row], std::string(40, ' ')) << "row " << row << " stays blank";

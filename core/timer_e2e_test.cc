@@ -76,7 +76,7 @@ TEST_F(TimerExe, AConnectionShowsItsMarkAndChronometerUntilItEnds) {
   const std::vector<std::string> dumps =
       RunAndDump(stream, "wait 6000\ndump\nwait 8000\ndump\nwait 5000\ndump\nkey Alt-X\n");
   ASSERT_GE(dumps.size(), 3u);
-  EXPECT_EQ(Row(dumps[0], 1), std::string(28, ' ') + kNote + "00:00:03 C ");
+  EXPECT_EQ(Row(dumps[0], 1), std::string(28, ' ') + kNote + "00:00:04 C ");
   EXPECT_EQ(Row(dumps[1], 1), std::string(28, ' ') + kNote + "00:00:09 F ")
       << "idle again, the chronometer stopped at the connection's length";
   EXPECT_EQ(Row(dumps[2], 1), Row(dumps[1], 1)) << "and it stays there";

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "help/help_module.h"
@@ -33,8 +34,10 @@ inline pc::Settings WithDrive(const std::string& path) {
 
 class HelpModuleTest : public DriveHolder, public ::testing::Test {
  protected:
-  HelpModuleTest()
-      : machine(WithDrive(drive.path())),
+  HelpModuleTest() : HelpModuleTest([](pc::Settings&) {}) {}
+  // A machine of other settings than the test ones: its clock's start, memory, free space.
+  explicit HelpModuleTest(const std::function<void(pc::Settings&)>& adjust)
+      : machine(Adjusted(WithDrive(drive.path()), adjust)),
         toolkit(machine, state),
         terminal(machine, state),
         help(machine, state, toolkit, terminal) {
@@ -64,6 +67,12 @@ class HelpModuleTest : public DriveHolder, public ::testing::Test {
     return pc::Cp437StringToUtf8(cp437);
   }
   uint8_t Attr(int column, int row) const { return uint8_t(ui::CellAt(toolkit, column, row) >> 8); }
+
+  static pc::Settings Adjusted(pc::Settings settings,
+                               const std::function<void(pc::Settings&)>& adjust) {
+    adjust(settings);
+    return settings;
+  }
 
   pc::Machine machine;
   state::TerminalState state;

@@ -9,6 +9,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/host/key_script.h"
 #include "platform/scheduler.h"
+#include "platform/settings.h"
 #include "ui/mouse.h"
 #include "ui/services.h"
 
@@ -79,7 +80,9 @@ struct Figures : HelpPeers {
 
 class InformationTest : public testing::HelpModuleTest {
  protected:
-  InformationTest() {
+  InformationTest() : InformationTest([](pc::Settings&) {}) {}
+  explicit InformationTest(const std::function<void(pc::Settings&)>& adjust)
+      : HelpModuleTest(adjust) {
     Screen(state::kVideoTex, 40);
     help.SetPeers(figures);
   }
@@ -190,6 +193,44 @@ TEST_F(InformationTest, AClickClosesAndNothingOpensWhileTheLineHasPriority) {
   int page = 1;
   help.ShowHelp("QUILMAR.HLP", &page);
   EXPECT_EQ(ui::testing::ScreenCells(toolkit), before);
+}
+
+TEST_F(InformationTest, TheMemoryLeftAfterTheProgram) {
+  // 640 KB less DOS, the environment and the program's 160 KB: the free block's 29934
+  // paragraphs.
+  Key(300, "Esc");
+  Snap(200);
+  help.ShowInformation();
+  EXPECT_EQ(Row(0, 7), "║  ■ Mémoire vive dispo.: 468 Ko.      ║");
+}
+
+// The screen on a smaller machine with a known free space, opened two seconds before the new year.
+class InformationAtMidnightTest : public InformationTest {
+ protected:
+  InformationAtMidnightTest()
+      : InformationTest([](pc::Settings& settings) {
+          pc::ParseClockStart("2026-12-31T23:59:58", &settings.clockStart);
+          settings.machine.memoryKb = 512;
+          settings.driveFreeBytes[2] = 3ull << 20;
+        }) {}
+};
+
+TEST_F(InformationAtMidnightTest, TheDateTurnsWhileShownAndTheFiguresAreTheMachines) {
+  Snap(500);
+  Snap(1500);
+  Snap(2500);
+  Snap(4000);
+  Key(4200, "Esc");
+  help.ShowInformation();
+  ASSERT_EQ(snaps.size(), 4u);
+  EXPECT_EQ(Row(0, 5), "║      31  Décembre   2026             ║");
+  EXPECT_EQ(Row(1, 5), "║      31  Décembre   2026             ║");
+  EXPECT_EQ(Row(2, 5), "║       1   Janvier   2027             ║") << "redrawn past midnight";
+  EXPECT_EQ(Row(3, 5), Row(2, 5));
+
+  // 512 KB: 21742 paragraphs left after the program; the drive's 3 MB.
+  EXPECT_EQ(Row(0, 7), "║  ■ Mémoire vive dispo.: 340 Ko.      ║");
+  EXPECT_EQ(Row(0, 11), "║  ■ Répertoire actif: (   3072 Ko.)   ║");
 }
 
 }  // namespace

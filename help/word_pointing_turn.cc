@@ -33,7 +33,8 @@ std::string HelpModule::PointWord() {
   tk.flags.ColumnOffset = 0;
   ui::SetColumnLimits(tk, 1, lastColumn);
   ui::SetRowLimits(tk, 2, 25);
-  if (lastColumn == 40) ui::SetMousePosition(tk, pointerColumn, pointerRow);
+  // The pointer was read in the page's columns; meanwhile they count from the screen's edge.
+  if (lastColumn == 40) ui::SetMousePosition(tk, pointerColumn + columnOffset, pointerRow);
   const std::vector<uint16_t> statusRow = ui::SaveArea(tk, 0, 0, 79, 0, true);
   state_.statusRowTaken = true;
 

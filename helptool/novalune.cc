@@ -7,11 +7,11 @@
 
 #include "platform/bios/bios.h"
 #include "platform/bios/vectors.h"
-#include "platform/devices/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "ui/block_letters.h"
 #include "ui/file_chooser.h"
+#include "ui/file_editor_program.h"
 #include "ui/file_services.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
@@ -67,10 +67,6 @@ ui::ToolkitOptions NovaluneToolkitOptions() {
   return options;
 }
 
-bool WideMode(uint8_t mode) {
-  return mode == 2 || mode == 3 || mode == 7;
-}
-
 std::string Padded(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
@@ -92,60 +88,22 @@ int NovaluneMain(pc::Machine& machine) {
   return novalune.Run();
 }
 
-void Novalune::InstallBreakHandler() {
-  breakHook_.Take([this](pc::Regs&) {
-    interrupted = true;
-    // Every wait of the toolkit ends on it.
-    flags.QuitRequested = true;
-  });
-}
-
-void Novalune::RestoreBreakHandler() {
-  breakHook_.GiveBack();
-}
-
 int Novalune::Run() {
-  pc::Console& console = machine.console();
-  ui::InitToolkit(tk);
-  flags.MousePresent = false;
-  flags.MessageDelay = 0;
-  InstallBreakHandler();
-  flags.ColumnOffset = WideMode(pc::bios::GetVideoMode(machine)) ? 20 : 0;
-  tk.files.chooserFirst = 0;
-  tk.files.chooserCurrent = 0;
-  console.textAttr = ui::Attribute(kGrey, kBlack);
-  console.WriteLine(kVersionLine);
-  options = ParseNovaluneOptions(ui::CommandArguments(tk));
-
-  int code = kExitOk;
-  if (options.usage) {
-    code = kExitUsage;
-  } else {
-    console.WriteLine("");
+  ui::FileEditorProgram program;
+  program.versionLine = kVersionLine;
+  program.extension = "HLP";
+  program.directoryVariable = "HELPATH";
+  program.listForeground = kWhite;
+  program.listBackground = kBlack;
+  program.usageCode = kExitUsage;
+  program.readOptions = [this](const std::vector<std::string>& arguments) {
+    options = ParseNovaluneOptions(arguments);
     flags.ExplodingFrames = options.exploding;
-    ui::SetColours(tk, kWhite, kBlack);
-    std::string pattern = HelpPattern(machine.dos().GetEnv("HELPATH"));
-    while (!interrupted) {
-      pattern = ListPattern(pattern);
-      const ui::ChooseResult chosen = ui::ChooseFile(tk, "HLP", pattern);
-      if (chosen.error != 0) {
-        code = chosen.error;
-        break;
-      }
-      if (!chosen.chosen || interrupted) break;
-      ShowFile(pattern);
-    }
-  }
-
-  console.textAttr = ui::Attribute(kGrey, kBlack);
-  if (code == kExitUsage && !WideMode(pc::bios::GetVideoMode(machine))) {
-    pc::bios::SetVideoMode(machine, 3);
-    console.ResetWindow();
-    console.WriteLine(kVersionLine);
-  }
-  for (const std::string& line : EndLines(code, interrupted)) console.WriteLine(line);
-  RestoreBreakHandler();
-  return code;
+    return options.usage;
+  };
+  program.open = [this](const std::string& name) { ShowFile(name); };
+  program.endLines = EndLines;
+  return ui::RunFileEditorProgram(tk, program, &interrupted);
 }
 
 uint8_t Novalune::WaitKey(bool* extended) {
@@ -161,7 +119,7 @@ uint8_t Novalune::WaitKey(bool* extended) {
 void Novalune::ShowBanner(std::string_view name, std::string_view banner) {
   ui::SetColours(tk, kBlack, kGrey);
   ui::DrawBlockWord(tk, 8, "FICHIER");
-  const std::string shown = ShownName(name);
+  const std::string shown = ui::ShownFileName(name);
   const int width = int(shown.size()) + 2;
   const int left = 1 + (40 - width) / 2;
   ui::DrawFrame(tk, left, 11, left + width - 1, 13, ui::kSingleFrame, ui::Placement::kShifted);
@@ -302,7 +260,7 @@ void Novalune::ShowFile(const std::string& name) {
   ui::SetColours(tk, kBlack, kGrey);
   ui::OpenFrame(tk, 1, 6, 40, 21, ui::kSingleFrame, ui::Placement::kShifted);
   ui::SetColours(tk, kBlack, kCyan);
-  ui::PutTextShifted(tk, 3, 6, ShownName(name));
+  ui::PutTextShifted(tk, 3, 6, ui::ShownFileName(name));
   ui::SetColours(tk, kBlack, kGrey);
   modified = false;
   page = 1;

@@ -6,9 +6,7 @@
 
 #include "formats/hlp/help_file.h"
 #include "helptool/novalune_rules.h"
-#include "platform/bios/vectors.h"
 #include "platform/cpu.h"
-#include "platform/vector_hook.h"
 #include "state/toolkit_flags.h"
 #include "ui/toolkit.h"
 
@@ -39,8 +37,6 @@ class Novalune {
   volatile bool interrupted = false;
 
  private:
-  void InstallBreakHandler();
-  void RestoreBreakHandler();
   void ShowFile(const std::string& name);
   // The banner screen of a file that cannot be shown; waits for a key.
   void ShowBanner(std::string_view name, std::string_view banner);
@@ -54,8 +50,6 @@ class Novalune {
   // Leaving a modified file: true when it is to be left.
   bool MayLeave(const std::string& name);
   uint8_t WaitKey(bool* extended);
-
-  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
 };
 
 int NovaluneMain(pc::Machine& machine);

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_dir.h"
 
 namespace helptool {
 namespace {
@@ -49,66 +48,16 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-class NovaluneExe : public ::testing::Test {
+class NovaluneExe : public ::testing::Test, protected suite_test::ProgramDir {
  protected:
-  void SetUp() override { std::filesystem::create_directories(dir_.path() + "/run"); }
-  void Write(const std::string& name, const std::string& bytes) {
-    suite_test::WriteFile(dir_.path() + "/" + name, bytes);
-  }
-  std::string Read(const std::string& name) {
-    return suite_test::ReadFile(dir_.path() + "/" + name);
-  }
-
-  suite_test::ProgramResult Launch(std::vector<std::string> args, const std::string& keys = "",
-                                   std::map<std::string, std::string> env = {}) {
-    suite_test::ProgramRun run;
-    run.program = suite_test::DistPath("NOVALUNE.EXE");
-    run.args = std::move(args);
-    run.env = std::move(env);
-    run.workingDirectory = dir_.path() + "/run";
-    run.env["PC_DRIVE_C"] = dir_.path() + "/run";
-    run.env["PC_CLOCK"] = "virtual";
-    run.env["PC_TIMEOUT"] = "60";
-    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
-    if (!keys.empty()) {
-      Write("keys.txt", keys);
-      run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
-    }
-    return suite_test::Run(run);
-  }
+  NovaluneExe() : ProgramDir("NOVALUNE.EXE", "novalune_e2e", "run") {}
 
   // Row n of dump d, columns 21..60 (the box on 80 columns), as UTF-8.
-  std::string BoxRow(size_t d, int n) {
-    const std::string text = Read("screen.txt");
-    size_t at = 0;
-    size_t dump = 0;
-    int row = 0;
-    bool inDump = false;
-    while (at < text.size()) {
-      const size_t end = std::min(text.find('\n', at), text.size());
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      if (line.rfind("--- screen", 0) == 0) {
-        inDump = dump++ == d;
-        row = 0;
-        continue;
-      }
-      if (!inDump || ++row != n) continue;
-      std::string out;
-      int cell = 0;
-      for (size_t i = 0; i < line.size();) {
-        size_t next = i + 1;
-        while (next < line.size() && (uint8_t(line[next]) & 0xC0) == 0x80) ++next;
-        if (cell >= 20 && cell < 60) out += line.substr(i, next - i);
-        ++cell;
-        i = next;
-      }
-      return out;
-    }
-    return "";
+  std::string BoxRow(size_t d, int n) const {
+    const std::vector<std::vector<std::string>> dumps = Dumps();
+    if (d >= dumps.size() || n < 1 || size_t(n) > dumps[d].size()) return "";
+    return Cells(dumps[d][size_t(n - 1)], 20, 40);
   }
-
-  suite_test::TempDir dir_{"novalune_e2e"};
 };
 
 const std::string kOpen = "until \"AIDE.HLP\"\nkey Enter\nuntil \"P1L1\"\n";
@@ -132,7 +81,7 @@ TEST_F(NovaluneExe, EndLinesAndExitCodes) {
        kStart + "\nInterruption du programme.\n"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_.path() + "/run/AIDE.HLP");
+    std::filesystem::remove(path() + "/run/AIDE.HLP");
     if (c.withFile) Write("run/AIDE.HLP", HelpFile("\r\n"));
     const suite_test::ProgramResult r = Launch({}, c.keys);
     EXPECT_EQ(r.status, c.status) << c.name;
@@ -141,7 +90,7 @@ TEST_F(NovaluneExe, EndLinesAndExitCodes) {
 }
 
 TEST_F(NovaluneExe, HelpathNamesTheDirectory) {
-  std::filesystem::create_directories(dir_.path() + "/run/AIDE");
+  std::filesystem::create_directories(path() + "/run/AIDE");
   const std::string before = HelpFile("\r\n");
   Write("run/AIDE/AIDE.HLP", before);
   const std::string keys = kOpen + "key Home\ntext \"Q\"\nkey F10\nwait 300\nkey Esc\n" + kLeave;
@@ -307,7 +256,7 @@ TEST_F(NovaluneExe, FailedSaveKeepsTheOldFile) {
                            kLeave;
   const std::string before = HelpFile("\r\n");
   for (const Case& c : cases) {
-    const std::string host = dir_.path() + "/run/AIDE.HLP";
+    const std::string host = path() + "/run/AIDE.HLP";
     if (std::filesystem::exists(host)) chmod(host.c_str(), 0644);
     Write("run/AIDE.HLP", before);
     if (c.readOnly) chmod(host.c_str(), 0444);
@@ -315,7 +264,7 @@ TEST_F(NovaluneExe, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.out, kStart + "\nFin normale de NOVALUNE.\n") << c.name;
     EXPECT_EQ(Read("run/AIDE.HLP"), before) << c.name;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() + "/run"),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path() + "/run"),
                             std::filesystem::directory_iterator{}),
               1)
         << c.name << ": no temporary file left behind";

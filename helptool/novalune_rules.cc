@@ -30,28 +30,6 @@ NovaluneOptions ParseNovaluneOptions(const std::vector<std::string>& arguments) 
   return options;
 }
 
-std::string HelpPattern(std::string_view helpPath) {
-  if (helpPath.empty()) return "";
-  std::string pattern;
-  for (char c : helpPath) pattern += c >= 'a' && c <= 'z' ? char(c - 32) : c;
-  pattern += pattern.back() == '\\' ? "*" : "\\*";
-  return pattern;
-}
-
-std::string ListPattern(std::string_view pattern) {
-  const size_t slash = pattern.rfind('\\');
-  const std::string_view directory =
-      slash == std::string_view::npos ? std::string_view() : pattern.substr(0, slash + 1);
-  return std::string(directory) + "*";
-}
-
-std::string ShownName(std::string_view name) {
-  if (name.size() <= 36) return std::string(name);
-  const size_t slash = name.find('\\', name.size() - 35);
-  if (slash == std::string_view::npos) return ".." + std::string(name.substr(name.size() - 1));
-  return ".." + std::string(name.substr(slash));
-}
-
 int TurnPage(int page, int count, uint8_t key) {
   switch (key) {
     case ui::kKeyPgUp:

@@ -28,13 +28,6 @@ struct NovaluneOptions {
 };
 NovaluneOptions ParseNovaluneOptions(const std::vector<std::string>& arguments);
 
-// The pattern of the file list from HELPATH's value (empty: the current directory).
-std::string HelpPattern(std::string_view helpPath);
-// The pattern cut just after its last "\" and followed by "*".
-std::string ListPattern(std::string_view pattern);
-// The file name in the top border: whole up to 36 characters, else ".." and its end cut at a "\".
-std::string ShownName(std::string_view name);
-
 // The page a page key leads to (1..count), or 0 for a key that does not turn pages.
 int TurnPage(int page, int count, uint8_t key);
 

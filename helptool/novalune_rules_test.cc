@@ -151,10 +151,6 @@ TEST(NovaluneCommandLine, OptionsPatternsAndEndLines) {
     EXPECT_EQ(o.viewOnly, c.viewOnly) << what;
     EXPECT_EQ(o.exploding, c.exploding) << what;
   }
-  EXPECT_EQ(HelpPattern(""), "");
-  EXPECT_EQ(HelpPattern("c:\\aide"), "C:\\AIDE\\*");
-  EXPECT_EQ(HelpPattern("C:\\AIDE\\"), "C:\\AIDE\\*");
-  EXPECT_EQ(ListPattern("C:\\AIDE\\QUILMAR.HLP"), "C:\\AIDE\\*");
   EXPECT_EQ(EndLines(0, false), std::vector<std::string>{"Fin normale de NOVALUNE."});
   EXPECT_EQ(EndLines(0, true), std::vector<std::string>{"Interruption du programme."});
   EXPECT_EQ(EndLines(18, false), std::vector<std::string>{"Aucun fichier \".HLP\" trouv\202 !..."});

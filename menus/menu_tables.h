@@ -215,6 +215,29 @@ inline constexpr MenuRecord kMessageControlMenu = MakeRecord<3>(13, {{
                                                                     }});
 static_assert(ItemsFit(kMessageControlMenu));
 
+// The menus that carry a name, by that name: F1 on an item opens the help file the name and the
+// item's number give (the keypad and service menus have none, so F1 opens nothing there).
+struct NamedMenu {
+  std::string_view name;
+  const MenuRecord* record;
+};
+inline constexpr std::array<NamedMenu, 13> kNamedMenus = {{
+    {"MAIN", &kMainMenu},
+    {"TCHTEL", &kFunctionKeyMenu},
+    {"MODEMS", &kModemMenu},
+    {"HPETAT", &kSpeakerMenu},
+    {"NUMROT", &kDiallingMenu},
+    {"MDMCDE", &kModemControlMenu},
+    {"COULEUR", &kColourMenu},
+    {"APLICS", &kApplicationsMenu},
+    {"SAVMOD", &kSaveModeMenu},
+    {"ENDLIN", &kLineEndMenu},
+    {"FORMAT", &kFormatMenu},
+    {"SENDMSG", &kSendingMenu},
+    {"MSGCTRL", &kMessageControlMenu},
+}};
+static_assert(kNamedMenus.size() == 13);
+
 // The variable texts of the main menu and of "MODEMS".
 inline constexpr std::array<std::string_view, 4> kNextModeTexts = {
     "Mode    MIXTE    F3",        // from VideoTex

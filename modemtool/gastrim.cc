@@ -5,10 +5,10 @@
 
 #include "platform/bios/bios.h"
 #include "platform/bios/vectors.h"
-#include "platform/devices/console.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "ui/file_chooser.h"
+#include "ui/file_editor_program.h"
 #include "ui/frame.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -32,6 +32,7 @@ constexpr std::string_view kEditFooter = "F1:Aide \262 F10:Sauve \262 Esc:Abando
 constexpr std::string_view kEditingFooter = "pour abandonner l'\202dition ... ESC";
 constexpr std::string_view kSaveQuestion = "SAUVEGARDER LES MODIFS ?";
 constexpr std::string_view kSaveError = "ERREUR EN SAUVEGARDE !";
+constexpr std::string_view kValueRefused = "VALEUR IMPOSSIBLE EN .MDM";
 
 // CP437: \376 ■, \210 ê, \202 é, \212 è.
 constexpr std::array<std::string_view, 11> kEditHelp = {
@@ -75,10 +76,6 @@ ui::ToolkitOptions GastrimToolkitOptions() {
   return options;
 }
 
-bool WideMode(uint8_t mode) {
-  return mode == 2 || mode == 3 || mode == 7;
-}
-
 }  // namespace
 
 Gastrim::Gastrim(pc::Machine& m)
@@ -91,60 +88,22 @@ int GastrimMain(pc::Machine& machine) {
   return gastrim.Run();
 }
 
-void Gastrim::InstallBreakHandler() {
-  breakHook_.Take([this](pc::Regs&) {
-    interrupted = true;
-    // Every wait of the toolkit ends on it.
-    flags.QuitRequested = true;
-  });
-}
-
-void Gastrim::RestoreBreakHandler() {
-  breakHook_.GiveBack();
-}
-
 int Gastrim::Run() {
-  pc::Console& console = machine.console();
-  ui::InitToolkit(tk);
-  flags.MousePresent = false;
-  flags.MessageDelay = 0;
-  InstallBreakHandler();
-  flags.ColumnOffset = WideMode(pc::bios::GetVideoMode(machine)) ? 20 : 0;
-  tk.files.chooserFirst = 0;
-  tk.files.chooserCurrent = 0;
-  console.textAttr = ui::Attribute(kGrey, kBlack);
-  console.WriteLine(kVersionLine);
-  options = ParseGastrimOptions(ui::CommandArguments(tk));
-
-  int code = kExitOk;
-  if (options.usage) {
-    code = kExitUsage;
-  } else {
-    console.WriteLine("");
+  ui::FileEditorProgram program;
+  program.versionLine = kVersionLine;
+  program.extension = "MDM";
+  program.directoryVariable = "MDMPATH";
+  program.listForeground = kBlack;
+  program.listBackground = kGrey;
+  program.usageCode = kExitUsage;
+  program.readOptions = [this](const std::vector<std::string>& arguments) {
+    options = ParseGastrimOptions(arguments);
     flags.ExplodingFrames = options.exploding;
-    ui::SetColours(tk, kBlack, kGrey);
-    std::string pattern = MdmPattern(machine.dos().GetEnv("MDMPATH"));
-    while (!interrupted) {
-      pattern = ListPattern(pattern);
-      const ui::ChooseResult chosen = ui::ChooseFile(tk, "MDM", pattern);
-      if (chosen.error != 0) {
-        code = chosen.error;
-        break;
-      }
-      if (!chosen.chosen || interrupted) break;
-      EditModemFile(pattern);
-    }
-  }
-
-  console.textAttr = ui::Attribute(kGrey, kBlack);
-  if (code == kExitUsage && !WideMode(pc::bios::GetVideoMode(machine))) {
-    pc::bios::SetVideoMode(machine, 3);
-    console.ResetWindow();
-    console.WriteLine(kVersionLine);
-  }
-  for (const std::string& line : EndLines(code, interrupted)) console.WriteLine(line);
-  RestoreBreakHandler();
-  return code;
+    return options.usage;
+  };
+  program.open = [this](const std::string& name) { EditModemFile(name); };
+  program.endLines = EndLines;
+  return ui::RunFileEditorProgram(tk, program, &interrupted);
 }
 
 uint16_t Gastrim::LoadModemFile(std::string_view name) {
@@ -202,7 +161,10 @@ void Gastrim::EditItem() {
   const ui::EditOutcome outcome =
       ui::EditLine(tk, text, maxLength, place.valueColumn + flags.ColumnOffset, maxLength + 1,
                    digits, /*dropSpaces=*/true);
-  if (outcome.confirmed) {
+  if (outcome.confirmed && !FileKeepsItem(profile, currentItem, text)) {
+    // Written as typed, it would read back as something else (or change another command).
+    ui::ShowError(tk, kValueRefused);
+  } else if (outcome.confirmed) {
     StoreItem(profile, currentItem, text);
     modified = true;
   }
@@ -264,7 +226,7 @@ uint16_t Gastrim::EditModemFile(std::string_view name) {
   const ui::SavedArea area = ui::SaveBox(tk, 1, 6, 40, 21);
   ui::SetColours(tk, kBlack, kGrey);
   ui::OpenFrame(tk, 1, 6, 40, 21, ui::kSingleFrame, ui::Placement::kShifted);
-  const std::string shownName = ShownName(name);
+  const std::string shownName = ui::ShownFileName(name);
   modified = false;
   currentItem = 1;
 

@@ -6,9 +6,7 @@
 
 #include "formats/mdm/modem_definition.h"
 #include "modemtool/gastrim_rules.h"
-#include "platform/bios/vectors.h"
 #include "platform/cpu.h"
-#include "platform/vector_hook.h"
 #include "state/toolkit_flags.h"
 #include "ui/toolkit.h"
 
@@ -49,16 +47,12 @@ class Gastrim {
   int currentItem = 1;
 
  private:
-  void InstallBreakHandler();
-  void RestoreBreakHandler();
   void DrawEditor(std::string_view shownName);
   void EditItem();
   // The leaving rules after a key: true when the file is to be left.
   bool Leaving(std::string_view name, bool escape);
   // Waits for a key; 0 when interrupted.
   uint8_t WaitKey(bool* extended);
-
-  pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
 };
 
 int GastrimMain(pc::Machine& machine);

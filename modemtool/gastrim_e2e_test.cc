@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_dir.h"
 
 namespace modemtool {
 namespace {
@@ -49,74 +48,16 @@ const std::string kHandMadeSaved =
     "INITSTR = X0V1    ;S\202quence d'initialisation sp\202ciale\n\r"
     "\x1A";
 
-class GastrimExe : public ::testing::Test {
+class GastrimExe : public ::testing::Test, protected suite_test::ProgramDir {
  protected:
-  void Write(const std::string& name, const std::string& bytes) {
-    suite_test::WriteFile(dir_.path() + "/" + name, bytes);
-  }
-  std::string Read(const std::string& name) {
-    return suite_test::ReadFile(dir_.path() + "/" + name);
-  }
-
-  suite_test::ProgramResult Launch(std::vector<std::string> args, const std::string& keys = "",
-                                   std::map<std::string, std::string> env = {}) {
-    suite_test::ProgramRun run;
-    run.program = suite_test::DistPath("GASTRIM.EXE");
-    run.args = std::move(args);
-    run.workingDirectory = dir_.path() + "/run";
-    run.env = std::move(env);
-    run.env["PC_DRIVE_C"] = dir_.path() + "/run";
-    run.env["PC_CLOCK"] = "virtual";
-    run.env["PC_TIMEOUT"] = "60";
-    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
-    if (!keys.empty()) {
-      Write("keys.txt", keys);
-      run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
-    }
-    return suite_test::Run(run);
-  }
-
-  // The dumps, each as its rows (UTF-8).
-  std::vector<std::vector<std::string>> Dumps() {
-    std::vector<std::vector<std::string>> dumps;
-    const std::string text = Read("screen.txt");
-    size_t at = 0;
-    while (at < text.size()) {
-      const size_t end = text.find('\n', at);
-      const std::string line = text.substr(at, end - at);
-      at = end == std::string::npos ? text.size() : end + 1;
-      if (line.rfind("--- screen", 0) == 0) {
-        dumps.emplace_back();
-      } else if (!dumps.empty()) {
-        dumps.back().push_back(line);
-      }
-    }
-    return dumps;
-  }
+  GastrimExe() : ProgramDir("GASTRIM.EXE", "gastrim_e2e", "run") {}
 
   // Rows first..last of a dump, columns 21..60 (the editor's box on 80 columns).
   static std::vector<std::string> Box(const std::vector<std::string>& rows, int first, int last) {
     std::vector<std::string> box;
-    for (int row = first; row <= last; ++row) {
-      // Every cell is one code point; skip 20 of them and take 40.
-      const std::string& line = rows[size_t(row - 1)];
-      size_t at = 0;
-      int cell = 0;
-      std::string out;
-      while (at < line.size()) {
-        size_t next = at + 1;
-        while (next < line.size() && (uint8_t(line[next]) & 0xC0) == 0x80) ++next;
-        if (cell >= 20 && cell < 60) out += line.substr(at, next - at);
-        ++cell;
-        at = next;
-      }
-      box.push_back(out);
-    }
+    for (int row = first; row <= last; ++row) box.push_back(Cells(rows[size_t(row - 1)], 20, 40));
     return box;
   }
-
-  suite_test::TempDir dir_{"gastrim_e2e"};
-  void SetUp() override { std::filesystem::create_directories(dir_.path() + "/run"); }
 };
 
 TEST_F(GastrimExe, EndLinesAndExitCodes) {
@@ -156,7 +97,7 @@ TEST_F(GastrimExe, EndLinesAndExitCodes) {
        kStart + "\nInterruption du programme.\n"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_.path() + "/run/HAYES.MDM");
+    std::filesystem::remove(path() + "/run/HAYES.MDM");
     if (c.withFile) Write("run/HAYES.MDM", kHandMade);
     const bool exploding = std::string(c.name) == "exploding frames";
     const std::vector<std::string> args =
@@ -168,7 +109,7 @@ TEST_F(GastrimExe, EndLinesAndExitCodes) {
 }
 
 TEST_F(GastrimExe, MdmPathNamesTheDirectory) {
-  std::filesystem::create_directories(dir_.path() + "/run/MODEMS");
+  std::filesystem::create_directories(path() + "/run/MODEMS");
   Write("run/MODEMS/HAYES.MDM", kHandMade);
   const std::string keys =
       "until \"HAYES.MDM\"\nkey Enter\nuntil \"MODEMS\"\n"
@@ -272,6 +213,23 @@ TEST_F(GastrimExe, SavedByteForByte) {
   EXPECT_EQ(Read("run/HAYES.MDM"), kHandMadeSaved);
 }
 
+// A value the file cannot hold is refused with its box and changes nothing: Esc then leaves
+// without the question, and the file is as it was.
+TEST_F(GastrimExe, AValueTheFileCannotHoldIsRefused) {
+  Write("run/HAYES.MDM", kHandMade);
+  const std::string keys =
+      "until \"HAYES.MDM\"\nkey Enter\nuntil \"Introduction\"\n"
+      "key PgDn\nkey Enter\ntext \"x0;v1\"\nkey Enter\n"
+      "until \"VALEUR IMPOSSIBLE EN .MDM\"\ndump\nkey Space\n"
+      "key Esc\nuntil \"HAYES.MDM\"\nkey Esc\n";
+  const suite_test::ProgramResult r = Launch({}, keys);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Read("run/HAYES.MDM"), kHandMade);
+  const auto dumps = Dumps();
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_EQ(dumps[0][5].find("* "), std::string::npos) << "not marked as modified";
+}
+
 TEST_F(GastrimExe, LeavingRules) {
   struct Case {
     const char* name;
@@ -349,7 +307,7 @@ TEST_F(GastrimExe, FailedSaveKeepsTheOldFile) {
                            "until \"ERREUR EN SAUVEGARDE !\"\nkey Space\n" +
                            "until \"SAUVEGARDER\"\ntext \"N\"\nuntil \"HAYES.MDM\"\nkey Esc\n";
   for (const Case& c : cases) {
-    const std::string host = dir_.path() + "/run/HAYES.MDM";
+    const std::string host = path() + "/run/HAYES.MDM";
     if (std::filesystem::exists(host)) chmod(host.c_str(), 0644);
     Write("run/HAYES.MDM", kHandMade);
     if (c.readOnly) chmod(host.c_str(), 0444);
@@ -357,7 +315,7 @@ TEST_F(GastrimExe, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.out, kStart + "\nFin normale de GASTRIM.\n") << c.name;
     EXPECT_EQ(Read("run/HAYES.MDM"), kHandMade) << c.name;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() + "/run"),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path() + "/run"),
                             std::filesystem::directory_iterator{}),
               1)
         << c.name << ": no temporary file left behind";

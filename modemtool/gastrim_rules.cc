@@ -55,21 +55,6 @@ GastrimOptions ParseGastrimOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-std::string MdmPattern(std::string_view mdmPath) {
-  if (mdmPath.empty()) return "";
-  std::string pattern;
-  for (char c : mdmPath) pattern += c >= 'a' && c <= 'z' ? char(c - 32) : c;
-  pattern += pattern.back() == '\\' ? "*" : "\\*";
-  return pattern;
-}
-
-std::string ListPattern(std::string_view pattern) {
-  const size_t slash = pattern.rfind('\\');
-  const std::string_view directory =
-      slash == std::string_view::npos ? std::string_view() : pattern.substr(0, slash + 1);
-  return std::string(directory) + "*";
-}
-
 ItemPlace PlaceOf(int item) {
   if (item <= 12) return ItemPlace{2, 16, 6 + item};
   if (item <= 24) return ItemPlace{23, 37, item - 6};
@@ -116,13 +101,6 @@ std::optional<int> MoveItem(int item, uint8_t key) {
   }
 }
 
-std::string ShownName(std::string_view name) {
-  if (name.size() <= 36) return std::string(name);
-  const size_t slash = name.find('\\', name.size() - 35);
-  if (slash == std::string_view::npos) return ".." + std::string(name.substr(name.size() - 1));
-  return ".." + std::string(name.substr(slash));
-}
-
 std::string ItemValue(const formats::ModemProfile& profile, int item) {
   const auto key = formats::MdmKey(item - 1);
   if (key == formats::kEndCmd) return std::to_string(profile.endCommand);
@@ -146,6 +124,34 @@ void StoreItem(formats::ModemProfile& profile, int item, std::string_view text) 
   } else {
     profile.SetCommand(key, text);
   }
+}
+
+namespace {
+
+// A profile written in the editor's form and read back as the editor or the emulator reads it.
+formats::ModemProfile ThroughTheFile(const formats::ModemProfile& profile, bool editorKeys) {
+  formats::ModemProfile read = formats::CompiledInProfile();
+  formats::ReadModemDefinition(formats::WriteModemDefinition("", profile),
+                               formats::MdmReadOptions{editorKeys, true}, &read);
+  return read;
+}
+
+}  // namespace
+
+// Compared with the same file without the edit, rather than with the profile itself: a command
+// of the built-in profile ending with a space ("O ") never comes back from any file.
+bool FileKeepsItem(const formats::ModemProfile& before, int item, std::string_view text) {
+  formats::ModemProfile edited = before;
+  StoreItem(edited, item, text);
+  for (const bool editorKeys : {true, false}) {
+    const formats::ModemProfile without = ThroughTheFile(before, editorKeys);
+    const formats::ModemProfile with = ThroughTheFile(edited, editorKeys);
+    if (ItemValue(with, item) != ItemValue(edited, item)) return false;
+    for (int other = 1; other <= kItemCount; ++other) {
+      if (other != item && ItemValue(with, other) != ItemValue(without, other)) return false;
+    }
+  }
+  return true;
 }
 
 std::vector<std::string> EndLines(int code, bool interrupted) {

@@ -30,11 +30,6 @@ struct GastrimOptions {
 // argument, so /V2 is /V and /V/X holds two options.
 GastrimOptions ParseGastrimOptions(const std::vector<std::string>& arguments);
 
-// The pattern of the file list from MDMPATH's value (empty: the current directory).
-std::string MdmPattern(std::string_view mdmPath);
-// The pattern cut just after its last "\" and followed by "*".
-std::string ListPattern(std::string_view pattern);
-
 struct Item {
   std::string_view label;  // 14 characters, CP437
   std::string_view help;   // 38 characters, CP437
@@ -58,13 +53,16 @@ int BlankedWidth(int item);
 // The item a key leads to, or nothing for a key that does not move.
 std::optional<int> MoveItem(int item, uint8_t key);
 
-// The file name in the top border: whole up to 36 characters, else ".." and its end.
-std::string ShownName(std::string_view name);
-
 // Item n's value as shown and edited.
 std::string ItemValue(const formats::ModemProfile& profile, int item);
 // Stores a confirmed edit of item n; an end code of 256 or more, or not a number, is refused.
 void StoreItem(formats::ModemProfile& profile, int item, std::string_view text);
+
+// Whether the file would keep a confirmed edit of item n: the line the editor writes for it, read
+// back by the editor and by the emulator, gives the value typed and changes no other item. A ";"
+// starts a comment, a leading "=" is taken for the separator and another key's word in a value
+// is read as that key, so such values cannot be written.
+bool FileKeepsItem(const formats::ModemProfile& before, int item, std::string_view text);
 
 // The end lines for an exit code (the usage text for 7).
 std::vector<std::string> EndLines(int code, bool interrupted);

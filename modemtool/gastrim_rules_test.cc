@@ -146,6 +146,36 @@ TEST(GastrimEditing, StoredValues) {
   }
 }
 
+// An edit is kept only when the file the editor writes gives it back, to the editor and to the
+// emulator, and leaves every other command as it was.
+TEST(GastrimEditing, ValuesTheFileCannotKeepAreRefused) {
+  struct Case {
+    int item;
+    const char* typed;
+    bool kept;
+  };
+  const Case cases[] = {
+      {25, "X0V2B2", true},    // the usual string
+      {25, "", true},          // nothing
+      {12, "&K3\\Q3", true},   // signs
+      {3, "+", true},          // the usual escape character
+      {2, "10", true},         // an end code
+      {2, "999", true},        // refused by the end code's own rule: the file unchanged
+      {25, "X0;V2", false},    // the rest would be a comment
+      {25, "=X0", false},      // the "=" taken for the separator
+      {3, "=", false},         // an escape character the file cannot hold
+      {3, ";", false},         // nor this one
+      {25, "X0RESET", false},  // read as the key RESET, INITSTR lost
+      {25, "CMDSEQ", false},   // and this one would empty the command prefix
+      {1, "A=", true},         // an "=" past the first character stays
+  };
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileKeepsItem(formats::CompiledInProfile(), c.item, c.typed), c.kept)
+        << c.item << " " << c.typed;
+  }
+}
+
 TEST(GastrimKeys, ItemMoves) {
   struct Case {
     int item;
@@ -220,22 +250,6 @@ TEST(GastrimCommandLine, Options) {
     EXPECT_EQ(o.viewOnly, c.viewOnly) << what;
     EXPECT_EQ(o.exploding, c.exploding) << what;
   }
-}
-
-TEST(GastrimFiles, PatternsAndTheNameShown) {
-  EXPECT_EQ(MdmPattern(""), "");
-  EXPECT_EQ(MdmPattern("c:\\modems"), "C:\\MODEMS\\*");
-  EXPECT_EQ(MdmPattern("C:\\M\\"), "C:\\M\\*");
-  EXPECT_EQ(ListPattern(""), "*");
-  EXPECT_EQ(ListPattern("C:\\MODEMS\\*"), "C:\\MODEMS\\*");
-  EXPECT_EQ(ListPattern("C:\\MODEMS\\HAYES.MDM"), "C:\\MODEMS\\*");
-  EXPECT_EQ(ListPattern("HAYES.MDM"), "*");
-
-  const std::string exact(36, 'A');
-  EXPECT_EQ(ShownName(exact), exact);
-  EXPECT_EQ(ShownName("C:\\REPERTOIRE\\DES\\FICHIERS\\MODEMS\\HAYES.MDM"),
-            "..\\DES\\FICHIERS\\MODEMS\\HAYES.MDM");
-  EXPECT_EQ(ShownName(std::string(40, 'B') + "Z"), "..Z");
 }
 
 TEST(GastrimEnd, EndLines) {

@@ -164,6 +164,7 @@ Machine::Machine(const Settings& settings)
       portMap_(0x10000, nullptr) {
   internals_->monoStart = MonotonicNs();
   host::ClearNotice();
+  if (!settings_.startNotice.empty()) host::Hint(settings_.startNotice);
   if (IsVirtualClock()) {
     std::tm start = settings_.clockStart;
     start.tm_isdst = -1;

@@ -48,10 +48,14 @@ struct ProgramHalt {
 
 class Machine final : public EventLoop {
  public:
-  // Machine time spent by one I/O port access: about what an ISA bus cycle plus the instruction
-  // around it took on a 12 MHz AT. Counting loops (the serial driver's 65 535 polls) thus last as
-  // long as they did there.
+  // Machine time spent by one I/O port access: about what an ISA bus I/O cycle plus the
+  // instruction around it takes, whatever the processor, the bus running at 8 MHz. Polling loops
+  // (the serial driver's 65 535 reads of a status register) thus last as long as they did.
   static constexpr Nanos kPortAccessNs = 1'000;
+  // Machine time spent by one turn of an empty counted loop (a delay loop that touches no port):
+  // the processor's own speed, that of a 66 MHz 486, a usual machine when these programs were in
+  // use, which runs such a turn in about four clocks. A port access is bound by the bus instead.
+  static constexpr Nanos kLoopIterationNs = 60;
 
   explicit Machine(const Settings& settings);
   ~Machine();

@@ -11,6 +11,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/timer.h"
+#include "platform/host/notice.h"
 
 namespace pc {
 namespace {
@@ -262,6 +263,43 @@ TEST(SettingsTest, ClockStartGrammar) {
                           "2001-03-05T09:00:00Z", "x", "2001-02-30T09:00:00", "2001-02-29T09:00:00",
                           "2001-04-31T09:00:00", "2001-03-05T 9:00:00", "2001-03-05T+9:00:00"}) {
     EXPECT_FALSE(ParseClockStart(bad, &t)) << bad;
+  }
+}
+
+// PC_NOTICE is drawn on the user's own terminal as it stands, so only a printable line gets in;
+// once accepted it is the notice of the new machine until a key.
+TEST(SettingsTest, StartNoticeIsOnePrintableLine) {
+  struct Case {
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Démonstration : F5 se connecte, Alt-X quitte", true},
+      {"€ ▒ 日本", true},
+      {"a\nb", false},
+      {"\x1b]0;titre\x07", false},
+      {"\xc2\x9b"
+       "31m",
+       false},                  // C1 CSI written as UTF-8
+      {"\xc3", false},          // cut short
+      {"\xc0\xaf", false},      // overlong
+      {"\xed\xa0\x80", false},  // a surrogate
+      {"\x7f", false},
+  };
+  for (const Case& c : cases) {
+    setenv("PC_NOTICE", c.value, 1);
+    std::string error;
+    const std::optional<Settings> settings = Settings::FromEnvironment(&error);
+    unsetenv("PC_NOTICE");
+    EXPECT_EQ(settings.has_value(), c.accepted) << c.value;
+    if (!settings) {
+      EXPECT_EQ(error.rfind("PC_NOTICE", 0), 0u) << error;
+      continue;
+    }
+    Settings s = Settings::ForTest();
+    s.startNotice = settings->startNotice;
+    Machine m(s);
+    EXPECT_EQ(host::CurrentNotice(), c.value);
   }
 }
 

@@ -89,11 +89,11 @@ static_assert(kComSuffixes.size() == 7);
 constexpr std::array<std::string_view, 3> kDriveSuffixes = {"", "_PROTECT", "_FREE"};
 static_assert(kDriveSuffixes.size() == 3);
 // PC_INHERIT_FD is the platform's own, from a program of the suite to the one it starts.
-constexpr std::array<std::string_view, 14> kPlainNames = {
-    "PC_DISPLAY",    "PC_CLOCK",       "PC_CLOCK_START", "PC_MACHINE",   "PC_MOUSE",
-    "PC_PROGRAM",    "PC_DIAL",        "PC_RING",        "PC_KEYS",      "PC_SCREEN_TEXT",
-    "PC_SCREEN_RAW", "PC_SPEAKER_LOG", "PC_TIMEOUT",     "PC_INHERIT_FD"};
-static_assert(kPlainNames.size() == 14);
+constexpr std::array<std::string_view, 15> kPlainNames = {
+    "PC_DISPLAY",    "PC_CLOCK",       "PC_CLOCK_START", "PC_MACHINE",    "PC_MOUSE",
+    "PC_PROGRAM",    "PC_DIAL",        "PC_RING",        "PC_KEYS",       "PC_SCREEN_TEXT",
+    "PC_SCREEN_RAW", "PC_SPEAKER_LOG", "PC_TIMEOUT",     "PC_INHERIT_FD", "PC_NOTICE"};
+static_assert(kPlainNames.size() == 15);
 
 bool OneOf(std::string_view text, const auto& table) {
   for (std::string_view entry : table) {
@@ -107,7 +107,36 @@ constexpr const char* kKnownSettings =
     "PC_DISPLAY, PC_CLOCK, PC_CLOCK_START, PC_MACHINE, PC_MOUSE, "
     "PC_DRIVE_x[_PROTECT|_FREE] (x de A à Z), PC_PROGRAM, "
     "PC_COMn[_BASE|_IRQ|_UART|_LOG|_PTY|_TRACE] (n de 1 à 4), PC_DIAL, PC_RING, "
-    "PC_LPTn (n de 1 à 3), PC_KEYS, PC_SCREEN_TEXT, PC_SCREEN_RAW, PC_SPEAKER_LOG, PC_TIMEOUT";
+    "PC_LPTn (n de 1 à 3), PC_KEYS, PC_SCREEN_TEXT, PC_SCREEN_RAW, PC_SPEAKER_LOG, PC_TIMEOUT, "
+    "PC_NOTICE";
+
+// PC_NOTICE is drawn on the user's terminal as it stands: well-formed UTF-8 with no C0, DEL or C1
+// character, so that it can never be read by the terminal as a control of its own.
+bool IsPrintableLine(std::string_view text) {
+  if (text.size() > 200) return false;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int length = lead < 0x80             ? 1
+                 : (lead & 0xE0) == 0xC0 ? 2
+                 : (lead & 0xF0) == 0xE0 ? 3
+                 : (lead & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+      return false;
+    }
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;
+    i += length;
+  }
+  return true;
+}
 
 // A file the run will append to or write: it must open for writing now rather than fail silently
 // later. Opening creates it, as the run would.
@@ -441,6 +470,12 @@ std::optional<Settings> Settings::FromEnvironment(std::string* error) {
                   "\" (plus de 0, au plus 10000000)");
     }
     s.timeoutSeconds = seconds;
+  }
+  if (const char* v = Env("PC_NOTICE")) {
+    if (!IsPrintableLine(v)) {
+      return fail("PC_NOTICE: une ligne de texte UTF-8 attendue, sans caractère de contrôle");
+    }
+    s.startNotice = v;
   }
   return s;
 }

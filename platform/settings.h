@@ -70,6 +70,7 @@ struct Settings {
   std::string screenRawPath;             // PC_SCREEN_RAW
   std::string speakerLogPath;            // PC_SPEAKER_LOG
   std::optional<double> timeoutSeconds;  // PC_TIMEOUT
+  std::string startNotice;               // PC_NOTICE: a line shown below the screen at start
 
   // Reads every PC_* variable. On a bad value returns nothing and sets *error to a one-line
   // message naming the variable.

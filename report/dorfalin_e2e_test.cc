@@ -7,8 +7,7 @@
 
 #include "platform/host/cp437.h"
 #include "tests/support/files.h"
-#include "tests/support/program_run.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_dir.h"
 
 namespace report {
 namespace {
@@ -27,31 +26,9 @@ const std::string kLog = kHeader + kRecords + "\x1A";
 
 const std::string kStart = "DORFALIN version 1.3c pour le programme d'émulation QUILMAR\n";
 
-class DorfalinExe : public ::testing::Test {
+class DorfalinExe : public ::testing::Test, protected suite_test::ProgramDir {
  protected:
-  void Write(const std::string& name, const std::string& bytes) {
-    suite_test::WriteFile(dir_.path() + "/" + name, bytes);
-  }
-  std::string Read(const std::string& name) {
-    return suite_test::ReadFile(dir_.path() + "/" + name);
-  }
-
-  suite_test::ProgramResult Launch(std::vector<std::string> args, const std::string& keys = "",
-                                   std::map<std::string, std::string> env = {}) {
-    suite_test::ProgramRun run;
-    run.program = suite_test::DistPath("DORFALIN.EXE");
-    run.args = std::move(args);
-    run.workingDirectory = dir_.path();
-    run.env = std::move(env);
-    run.env["PC_CLOCK"] = "virtual";
-    run.env["PC_TIMEOUT"] = "60";
-    run.env["PC_SCREEN_TEXT"] = dir_.path() + "/screen.txt";
-    if (!keys.empty()) {
-      Write("keys.txt", keys);
-      run.env["PC_KEYS"] = dir_.path() + "/keys.txt";
-    }
-    return suite_test::Run(run);
-  }
+  DorfalinExe() : ProgramDir("DORFALIN.EXE", "dorfalin_e2e") {}
 
   // Row n (1-based) of the first dump, in code page 437, one byte per cell.
   std::string DumpRow(int n) {
@@ -62,8 +39,6 @@ class DorfalinExe : public ::testing::Test {
     const size_t end = dump.find('\n', at + 1);
     return pc::Utf8ToCp437(dump.substr(at + 1, end - at - 1));
   }
-
-  suite_test::TempDir dir_{"dorfalin_e2e"};
 };
 
 const std::string kQuit = "key Esc\nuntil \"(o/N)\"\ntext \"O\"\n";
@@ -102,7 +77,7 @@ TEST_F(DorfalinExe, FinalLinesAndExitCodes) {
        kStart + "\nErreur d'accès à l'imprimante !\n"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_.path() + "/VEVODEZA.INF");
+    std::filesystem::remove(path() + "/VEVODEZA.INF");
     if (!c.log.empty()) Write("VEVODEZA.INF", c.log);
     const suite_test::ProgramResult r = Launch(c.args);
     EXPECT_EQ(r.status, c.status) << c.name;
@@ -155,7 +130,7 @@ TEST_F(DorfalinExe, YearMonthAndDayKeys) {
 
 TEST_F(DorfalinExe, ReportSavedTwiceAndPrinted) {
   Write("VEVODEZA.INF", kLog);
-  const std::string printer = dir_.path() + "/lpt1.txt";
+  const std::string printer = path() + "/lpt1.txt";
   Launch({},
          "until \"Jour\"\nkey Ctrl-S\nuntil \"destination\"\nkey Enter\nwait 500\n"
          "key Ctrl-S\nuntil \"destination\"\nkey Enter\nwait 500\nkey Ctrl-P\nwait 500\n" +
@@ -180,7 +155,7 @@ TEST_F(DorfalinExe, ReportSavedTwiceAndPrinted) {
 
 TEST_F(DorfalinExe, ListingOnThePrinter) {
   Write("VEVODEZA.INF", kLog);
-  const std::string printer = dir_.path() + "/lpt2.txt";
+  const std::string printer = path() + "/lpt2.txt";
   const suite_test::ProgramResult r =
       Launch({"/P=2", "/R"}, "", {{"PC_LPT2", "file:" + printer}, {"PC_MACHINE", "at,vga,lpt=2"}});
   EXPECT_EQ(r.status, 0);
@@ -210,7 +185,7 @@ TEST_F(DorfalinExe, CtrlBreakDuringTheCountPass) {
 }
 
 TEST_F(DorfalinExe, WildcardsAndDirectories) {
-  std::filesystem::create_directories(dir_.path() + "/LOGS");
+  std::filesystem::create_directories(path() + "/LOGS");
   Write("LOGS/JANV.INF", kLog);
   Write("LOGS/FEVR.INF", kHeader + "\x1A");
   const suite_test::ProgramResult r =
@@ -327,7 +302,7 @@ TEST_F(DorfalinExe, PrinterThatClosesMidListing) {
 
 TEST_F(DorfalinExe, PrintScreen) {
   Write("VEVODEZA.INF", kLog);
-  const std::string printer = dir_.path() + "/lpt1.txt";
+  const std::string printer = path() + "/lpt1.txt";
   Launch({}, "until \"Jour\"\ndump\nkey Shift-PrtSc\nwait 500\n" + kQuit,
          {{"PC_LPT1", "file:" + printer}});
   const std::vector<std::string> rows = DumpRows(Read("screen.txt"));
@@ -378,7 +353,7 @@ TEST_F(DorfalinExe, MouseOnTheYearAndTheQuitBox) {
 TEST_F(DorfalinExe, ReportThatCannotBeWritten) {
   Write("VEVODEZA.INF", kLog);
   // A directory holds the report's name.
-  std::filesystem::create_directories(dir_.path() + "/VEVODEZA.RPT");
+  std::filesystem::create_directories(path() + "/VEVODEZA.RPT");
   Launch({},
          "until \"Jour\"\nkey Ctrl-S\nuntil \"destination\"\nkey Enter\nuntil \"Erreur avec\"\n"
          "dump\nwait 3000\n" +

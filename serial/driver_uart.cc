@@ -16,9 +16,9 @@ void Driver::Out(const PortRecord& p, uint16_t reg, uint8_t value) {
   machine_.Out(static_cast<uint16_t>(p.base + reg), value);
 }
 
-// A counted delay loop: each iteration stands for one port access of machine time.
+// A counted delay loop: its turns touch no port, so they go at the processor's speed.
 void Driver::Spin(uint32_t iterations) {
-  machine_.Charge(static_cast<pc::Nanos>(iterations) * pc::Machine::kPortAccessNs);
+  machine_.Charge(static_cast<pc::Nanos>(iterations) * pc::Machine::kLoopIterationNs);
 }
 
 void Driver::DetermineMachineClass() {

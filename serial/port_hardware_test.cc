@@ -103,8 +103,15 @@ TEST_F(HardwareTest, ABusyHardwareChangeAnswersEveryCallAtOnce) {
   });
   const pc::FarPtr previous = m.GetVector(0x1C);
   m.SetVector(0x1C, probe);
-  // The change takes well over a timer tick: the existence test spins 65 535 polls twice.
+  // The change lasts a few milliseconds (the existence test's delay loop and its polls): the
+  // timer is made to tick every millisecond meanwhile, so that a tick surely comes during it.
+  m.Out(0x43, 0x36);
+  m.Out(0x40, 0xA9);  // 1193 counts: 1 kHz
+  m.Out(0x40, 0x04);
   Set(0, 0x3F8, 4, 0x8E);
+  m.Out(0x43, 0x36);
+  m.Out(0x40, 0);
+  m.Out(0x40, 0);
   m.SetVector(0x1C, previous);
   EXPECT_EQ(answer, kBusyAnswer);
 }

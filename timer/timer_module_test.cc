@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/bios/vectors.h"
 #include "platform/devices/speaker.h"
 #include "timer/status_row.h"
@@ -188,6 +190,45 @@ TEST(StatusRow, NothingWrittenWhileAnotherProgramHasTheScreen) {
   st.emulatorActive = true;
   rig.RunTicks(18);
   EXPECT_NE(rig.StatusText(), std::string(40, ' '));
+}
+
+TEST(StatusRow, WordPointingsLineStaysUntilTheRowIsGivenBack) {
+  // While connected every cell of the row has something to draw each second: the clock, the
+  // three capture marks, the connection cell, the chronometer, the disconnection mark.
+  for (const uint8_t columns : {40, 80}) {
+    SCOPED_TRACE(int(columns));
+    TimerRig rig(state::kVideoTex, columns);
+    state::TerminalState& st = rig.parts.state;
+    st.ContinuousAscii = st.ContinuousVtx = st.ContinuousAddresses = true;
+    rig.timer.settings.maxConnectionMinutes = 10;
+    rig.timer.settings.clockShown = true;
+    rig.Connect();
+    rig.RunSeconds(2);
+    const std::string drawn = rig.StatusText();
+    ASSERT_NE(drawn.find("#00:00:0"), std::string::npos) << drawn;
+
+    std::string line = "MOT EN 14, 3:";
+    line.resize(columns, ' ');
+    line.replace(columns - 4, 4, "3615");
+    for (int column = 1; column <= columns; ++column) {
+      videotex::WriteCellAt(rig.parts.terminal, column, videotex::kStatusRow,
+                            uint8_t(line[size_t(column - 1)]), 0x1E);
+    }
+    st.statusRowTaken = true;
+    const uint8_t before = rig.timer.counters.chronometer.seconds;
+    rig.RunSeconds(3);
+    EXPECT_EQ(rig.StatusText(), line) << "three seconds on, the pointed word is still shown";
+    EXPECT_GE(rig.timer.counters.chronometer.seconds, before + 2) << "the chronometer counts on";
+
+    st.statusRowTaken = false;
+    rig.RunTicks(19);
+    const std::string back = rig.StatusText();
+    char chronometer[12];
+    std::snprintf(chronometer, sizeof chronometer, "#00:00:%02d",
+                  int(rig.timer.counters.chronometer.seconds));
+    EXPECT_NE(back.find(chronometer), std::string::npos) << "drawn again at once: " << back;
+    EXPECT_NE(back.find("AVS"), std::string::npos) << back;
+  }
 }
 
 // --- Automatic hang-up and redial ----------------------------------------------------------------

@@ -295,7 +295,8 @@ void Harness::Step() {
         if (first) a.startedAt = now + 1;
         const Nanos end = a.startedAt - 1 + a.duration;
         if (!first && now - lastUntilCheck_ < kUntilCheckInterval && now < end) {
-          WakeAt(end);
+          // The look put off comes as soon as it may: the screen may be waiting for a key.
+          WakeAt(std::min(end, lastUntilCheck_ + kUntilCheckInterval));
           return;
         }
         lastUntilCheck_ = now;

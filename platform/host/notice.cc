@@ -39,6 +39,10 @@ void Notice(const std::string& text) {
   WriteAll(STDERR_FILENO, line.data(), line.size());
 }
 
+void Hint(const std::string& text) {
+  TheBoard().current = text;
+}
+
 const std::string& CurrentNotice() {
   return TheBoard().current;
 }

@@ -17,6 +17,10 @@ namespace pc::host {
 // Tells the user something, one line of UTF-8 without its line feed.
 void Notice(const std::string& text);
 
+// Shows a line the user asked for (PC_NOTICE) the same way, until the next key, without writing it
+// to standard error: it is a reminder, not news to keep after the run.
+void Hint(const std::string& text);
+
 // The notice shown now, empty when none.
 const std::string& CurrentNotice();
 // A key was pressed (the notice has been seen), or a new machine starts.

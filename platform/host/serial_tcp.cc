@@ -221,7 +221,7 @@ void TcpStream::Fail(std::string reason) {
   notifyEvent_.Cancel();
   notifyEvent_ = loop_.ScheduleAfter(0, [this] {
     notifyEvent_.Release();
-    if (listener_) listener_->TcpStateChanged();
+    if (listener_) listener_->StreamStateChanged();
   });
 }
 
@@ -237,7 +237,7 @@ void TcpStream::Close() {
 
 void TcpStream::ChangeState(State next) {
   state_ = next;
-  if (listener_) listener_->TcpStateChanged();
+  if (listener_) listener_->StreamStateChanged();
 }
 
 std::string TcpStream::Label() const {
@@ -328,11 +328,11 @@ void TcpStream::ReadSome() {
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     if (n < 0 && errno == EINTR) continue;
-    if (got && listener_) listener_->TcpReadable();
+    if (got && listener_) listener_->StreamReadable();
     End(n < 0 ? errno : 0);  // end of stream, or a reset
     return;
   }
-  if (got && listener_) listener_->TcpReadable();
+  if (got && listener_) listener_->StreamReadable();
 }
 
 void TcpStream::Flush() {
@@ -350,105 +350,6 @@ void TcpStream::Flush() {
     End(sent < 0 ? errno : 0);
     return;
   }
-}
-
-// --- TcpLine ------------------------------------------------------------------------------------
-
-TcpLine::TcpLine(EventLoop& loop, TcpAddress address, int comIndex)
-    : loop_(loop), stream_(loop, address, this) {
-  if (comIndex >= 0) stream_.SetPortName("COM" + std::to_string(comIndex + 1));
-}
-
-TcpLine::~TcpLine() = default;
-
-void TcpLine::Transmit(uint8_t byte) {
-  stream_.Write(byte);
-}
-
-bool TcpLine::Receive(ReceivedChar* out) {
-  uint8_t byte = 0;
-  if (!stream_.Read(&byte)) return false;
-  *out = ReceivedChar{byte, 0};
-  if (stream_.state() == TcpStream::State::kEnded && !stream_.HasData()) CheckCarrier();
-  return true;
-}
-
-ModemInputs TcpLine::Inputs() const {
-  ModemInputs in;
-  in.cts = true;
-  in.dsr = true;
-  in.dcd = carrierReported_;
-  return in;
-}
-
-void TcpLine::SetOutputs(const ModemOutputs& outputs) {
-  if (outputs.dtr && !dtr_) {
-    dropEvent_.Cancel();
-    const TcpStream::State s = stream_.state();
-    if (s == TcpStream::State::kClosed || s == TcpStream::State::kEnded) stream_.Connect();
-  } else if (!outputs.dtr && dtr_ && !dropEvent_) {
-    dropEvent_ = loop_.ScheduleAfter(kDtrDetectNs, [this] {
-      dropEvent_.Release();
-      stream_.Close();
-      CheckCarrier();
-    });
-  }
-  dtr_ = outputs.dtr;
-}
-
-void TcpLine::TcpStateChanged() {
-  CheckCarrier();
-  NotifyReadable();
-}
-
-void TcpLine::CheckCarrier() {
-  // The change is told from the event queue: it may be found in the middle of a UART's receive.
-  if (carrierEvent_) return;
-  carrierEvent_ = loop_.ScheduleAfter(0, [this] {
-    carrierEvent_.Release();
-    const TcpStream::State s = stream_.state();
-    const bool carrier =
-        s == TcpStream::State::kOpen || (s == TcpStream::State::kEnded && stream_.HasData());
-    if (carrier == carrierReported_) return;
-    carrierReported_ = carrier;
-    NotifyInputsChanged();
-  });
-}
-
-// --- The remote over TCP ------------------------------------------------------------------------
-
-namespace {
-
-class TcpRemote final : public Remote, private TcpStream::Listener {
- public:
-  TcpRemote(EventLoop& loop, TcpAddress address, RemoteClient* client)
-      : stream_(loop, std::move(address), this), client_(client) {}
-
-  void Open() override { stream_.Connect(); }
-  bool Read(uint8_t* byte) override { return stream_.Read(byte); }
-  void Write(uint8_t byte) override { stream_.Write(byte); }
-  bool Connected() const override { return stream_.state() == TcpStream::State::kOpen; }
-
- private:
-  void TcpStateChanged() override {
-    if (stream_.state() == TcpStream::State::kOpen) {
-      client_->RemoteConnected();
-    } else if (stream_.state() == TcpStream::State::kEnded) {
-      client_->RemoteEnded();
-    }
-  }
-  void TcpReadable() override { client_->RemoteReadable(); }
-
-  TcpStream stream_;
-  RemoteClient* client_;
-};
-
-}  // namespace
-
-RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address) {
-  return [&loop, address](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<TcpRemote>(loop, address, client);
-  };
 }
 
 }  // namespace pc::host

@@ -1,6 +1,6 @@
 // TCP at the far end of a serial port: a non-blocking client connection polled at the machine's
-// idle, the tcp:HOST:PORT far end built on it (a line that connects when the program raises DTR),
-// and the remote that the simulated Minitel and Hayes modem reach over TCP.
+// idle, the tcp:HOST:PORT far end made of it (stream_line.h: a line that connects when the
+// program raises DTR), and the remote that the simulated Minitel and Hayes modem reach over TCP.
 #pragma once
 
 #include <sys/socket.h>
@@ -15,6 +15,7 @@
 #include "platform/host/serial_far_end.h"
 #include "platform/host/serial_line.h"
 #include "platform/host/serial_remote.h"
+#include "platform/host/stream_line.h"
 
 namespace pc::host {
 
@@ -28,12 +29,7 @@ class TcpStream final : public HostSource {
     kEnded,       // the connection failed or the peer closed; received bytes may remain
   };
 
-  class Listener {
-   public:
-    virtual ~Listener() = default;
-    virtual void TcpStateChanged() = 0;
-    virtual void TcpReadable() = 0;
-  };
+  using Listener = StreamListener;
 
   TcpStream(EventLoop& loop, TcpAddress address, Listener* listener);
   ~TcpStream() override;
@@ -95,36 +91,9 @@ class TcpStream final : public HostSource {
   ScheduledEvent notifyEvent_;
 };
 
-// tcp:HOST:PORT. Connects when the program raises DTR, hangs up when DTR has stayed low for a
-// modem's DTR detect time; CTS and DSR high, DCD while connected (and while bytes the peer sent
-// before closing are still being delivered).
-class TcpLine final : public SerialLine, private TcpStream::Listener {
- public:
-  // A DTR drop shorter than this is a glitch (a driver's loop-back test), not a hang-up.
-  static constexpr Nanos kDtrDetectNs = 100 * kNsPerMs;
-
-  TcpLine(EventLoop& loop, TcpAddress address, int comIndex = -1);
-  ~TcpLine() override;
-
-  void Transmit(uint8_t byte) override;
-  bool Receive(ReceivedChar* out) override;
-  ModemInputs Inputs() const override;
-  void SetOutputs(const ModemOutputs& outputs) override;
-
-  const TcpStream& stream() const { return stream_; }
-
- private:
-  void TcpStateChanged() override;
-  void TcpReadable() override { NotifyReadable(); }
-  void CheckCarrier();
-
-  EventLoop& loop_;
-  TcpStream stream_;
-  bool dtr_ = false;
-  bool carrierReported_ = false;
-  ScheduledEvent dropEvent_;
-  ScheduledEvent carrierEvent_;
-};
+// tcp:HOST:PORT.
+using TcpLine = StreamLine<TcpStream>;
+extern template class StreamLine<TcpStream>;
 
 // The remote of a simulated modem that dials a Videotex server over TCP.
 RemoteFactory TcpRemoteFactory(EventLoop& loop, TcpAddress address);

@@ -261,11 +261,11 @@ void WsStream::Finish() {
   // Told from the event queue: a failure may be found inside a caller's call.
   notifyEvent_ = loop_.ScheduleAfter(0, [this] {
     notifyEvent_.Release();
-    if (listener_) listener_->WsStateChanged();
+    if (listener_) listener_->StreamStateChanged();
   });
 }
 
-void WsStream::TcpStateChanged() {
+void WsStream::StreamStateChanged() {
   if (!impl_ || state_ != State::kConnecting) {
     if (impl_ && state_ == State::kOpen) Pump();
     return;
@@ -388,14 +388,14 @@ void WsStream::Pump() {
     impl.phase = Phase::kFrames;
     timeoutEvent_.Cancel();
     state_ = State::kOpen;
-    if (listener_) listener_->WsStateChanged();
+    if (listener_) listener_->StreamStateChanged();
     if (!impl_ || state_ != State::kOpen) return;
   }
   // Frames: received messages, and what the protocol answers (pongs, the close reply).
   const size_t before = rx_.size();
   const int received = wslay_event_recv(impl.ws);
   wslay_event_send(impl.ws);
-  if (rx_.size() != before && listener_) listener_->WsReadable();
+  if (rx_.size() != before && listener_) listener_->StreamReadable();
   if (!impl_ || state_ != State::kOpen) return;
   if (impl.closeReceived) {
     Fail("le serveur a mis fin à l'appel (code " + std::to_string(impl.closeCode) + ")");
@@ -442,109 +442,6 @@ void WsStream::SendBurst() {
                                 text.size()};
   wslay_event_queue_msg(impl_->ws, &message);
   wslay_event_send(impl_->ws);
-}
-
-// --- WsLine -------------------------------------------------------------------------------------
-
-WsLine::WsLine(EventLoop& loop, WsUrl url, int comIndex) : loop_(loop), stream_(loop, url, this) {
-  if (comIndex >= 0) stream_.SetPortName("COM" + std::to_string(comIndex + 1));
-}
-
-WsLine::~WsLine() = default;
-
-void WsLine::Transmit(uint8_t byte) {
-  stream_.Write(byte);
-}
-
-bool WsLine::Receive(ReceivedChar* out) {
-  uint8_t byte = 0;
-  if (!stream_.Read(&byte)) return false;
-  *out = ReceivedChar{byte, 0};
-  if (stream_.state() == WsStream::State::kEnded && !stream_.HasData()) CheckCarrier();
-  return true;
-}
-
-ModemInputs WsLine::Inputs() const {
-  ModemInputs in;
-  in.cts = true;
-  in.dsr = true;
-  in.dcd = carrierReported_;
-  return in;
-}
-
-void WsLine::SetOutputs(const ModemOutputs& outputs) {
-  if (outputs.dtr && !dtr_) {
-    dropEvent_.Cancel();
-    const WsStream::State s = stream_.state();
-    if (s == WsStream::State::kClosed || s == WsStream::State::kEnded) stream_.Connect();
-  } else if (!outputs.dtr && dtr_ && !dropEvent_) {
-    dropEvent_ = loop_.ScheduleAfter(kDtrDetectNs, [this] {
-      dropEvent_.Release();
-      stream_.Close();
-      CheckCarrier();
-    });
-  }
-  dtr_ = outputs.dtr;
-}
-
-void WsLine::SetFormat(const LineFormat& format) {
-  const Nanos bits =
-      1 + format.dataBits + (format.parity == Parity::kNone ? 0 : 1) + format.stopBits;
-  stream_.SetCharacterTime(bits * kNsPerSecond / Nanos(format.BaudRate()));
-}
-
-void WsLine::WsStateChanged() {
-  CheckCarrier();
-  NotifyReadable();
-}
-
-void WsLine::CheckCarrier() {
-  if (carrierEvent_) return;
-  carrierEvent_ = loop_.ScheduleAfter(0, [this] {
-    carrierEvent_.Release();
-    const WsStream::State s = stream_.state();
-    const bool carrier =
-        s == WsStream::State::kOpen || (s == WsStream::State::kEnded && stream_.HasData());
-    if (carrier == carrierReported_) return;
-    carrierReported_ = carrier;
-    NotifyInputsChanged();
-  });
-}
-
-// --- The remote over WebSocket ------------------------------------------------------------------
-
-namespace {
-
-class WsRemote final : public Remote, private WsStream::Listener {
- public:
-  WsRemote(EventLoop& loop, WsUrl url, RemoteClient* client)
-      : stream_(loop, std::move(url), this), client_(client) {}
-
-  void Open() override { stream_.Connect(); }
-  bool Read(uint8_t* byte) override { return stream_.Read(byte); }
-  void Write(uint8_t byte) override { stream_.Write(byte); }
-  bool Connected() const override { return stream_.state() == WsStream::State::kOpen; }
-
- private:
-  void WsStateChanged() override {
-    if (stream_.state() == WsStream::State::kOpen) {
-      client_->RemoteConnected();
-    } else if (stream_.state() == WsStream::State::kEnded) {
-      client_->RemoteEnded();
-    }
-  }
-  void WsReadable() override { client_->RemoteReadable(); }
-
-  WsStream stream_;
-  RemoteClient* client_;
-};
-
-}  // namespace
-
-RemoteFactory WsRemoteFactory(EventLoop& loop, WsUrl url) {
-  return [&loop, url](RemoteClient* client) -> std::unique_ptr<Remote> {
-    return std::make_unique<WsRemote>(loop, url, client);
-  };
 }
 
 }  // namespace pc::host

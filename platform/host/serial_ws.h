@@ -22,7 +22,7 @@
 
 namespace pc::host {
 
-class WsStream final : private TcpStream::Listener {
+class WsStream final : private StreamListener {
  public:
   // How long the connection, the TLS handshake and the upgrade may take together.
   static constexpr Nanos kOpenTimeoutNs = 15 * kNsPerSecond;
@@ -33,12 +33,7 @@ class WsStream final : private TcpStream::Listener {
 
   enum class State { kClosed, kConnecting, kOpen, kEnded };
 
-  class Listener {
-   public:
-    virtual ~Listener() = default;
-    virtual void WsStateChanged() = 0;
-    virtual void WsReadable() = 0;
-  };
+  using Listener = StreamListener;
 
   WsStream(EventLoop& loop, WsUrl url, Listener* listener);
   ~WsStream() override;
@@ -64,8 +59,8 @@ class WsStream final : private TcpStream::Listener {
   struct Impl;
 
  private:
-  void TcpStateChanged() override;
-  void TcpReadable() override { Pump(); }
+  void StreamStateChanged() override;  // the TCP stream's
+  void StreamReadable() override { Pump(); }
   void Pump();
   void PumpLater();
   void SendBurst();
@@ -91,33 +86,8 @@ class WsStream final : private TcpStream::Listener {
 };
 
 // ws://... and wss://...: as tcp:HOST:PORT, over WebSocket.
-class WsLine final : public SerialLine, private WsStream::Listener {
- public:
-  static constexpr Nanos kDtrDetectNs = TcpLine::kDtrDetectNs;
-
-  WsLine(EventLoop& loop, WsUrl url, int comIndex = -1);
-  ~WsLine() override;
-
-  void Transmit(uint8_t byte) override;
-  bool Receive(ReceivedChar* out) override;
-  ModemInputs Inputs() const override;
-  void SetOutputs(const ModemOutputs& outputs) override;
-  void SetFormat(const LineFormat& format) override;
-
-  const WsStream& stream() const { return stream_; }
-
- private:
-  void WsStateChanged() override;
-  void WsReadable() override { NotifyReadable(); }
-  void CheckCarrier();
-
-  EventLoop& loop_;
-  WsStream stream_;
-  bool dtr_ = false;
-  bool carrierReported_ = false;
-  ScheduledEvent dropEvent_;
-  ScheduledEvent carrierEvent_;
-};
+using WsLine = StreamLine<WsStream>;
+extern template class StreamLine<WsStream>;
 
 // The remote of a simulated modem that reaches a Videotex server over WebSocket.
 RemoteFactory WsRemoteFactory(EventLoop& loop, WsUrl url);

@@ -1,0 +1,114 @@
+// The capture module's dialog tests: a machine on the virtual clock with a 40- or 80-column
+// terminal screen, the module, and keys and mouse reports scheduled in machine time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "capture/capture_module.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/key_script.h"
+#include "platform/machine.h"
+#include "tests/support/temp_dir.h"
+#include "ui/mouse.h"
+#include "ui/ui_test_support.h"
+#include "videotex/screen_cells.h"
+#include "videotex/screen_model.h"
+
+namespace capture::testing {
+
+struct DriveHolder {
+  suite_test::TempDir drive{"capture"};
+};
+
+class CaptureRig : public DriveHolder, public ::testing::Test {
+ protected:
+  CaptureRig()
+      : machine(Settings(drive.path())),
+        toolkit(machine, state),
+        terminal(machine, state),
+        link(machine),
+        module(machine, state, toolkit, terminal, link) {
+    ui::InitToolkit(toolkit);
+    terminal.hooks.capture = &module;
+    machine.scheduler().At(600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a dialog was still waiting after 600 s of machine time";
+      state.QuitRequested = true;
+    });
+    Screen(40);
+  }
+  static pc::Settings Settings(const std::string& path) {
+    pc::Settings settings = pc::Settings::ForTest();
+    settings.drives[2] = path;
+    return settings;
+  }
+  void Screen(uint8_t columns) {
+    state.ScreenColumns = columns;
+    state.mode = columns == 40 ? state::kVideoTex : state::kMixte;
+    videotex::InitScreenModel(terminal);
+    videotex::SetMode(terminal, state.mode);
+    videotex::ClearTerminalScreen(terminal);
+    terminal.screen.masked = 0;
+  }
+  void WithMouse() { ASSERT_TRUE(ui::MouseInit(toolkit)); }
+  void At(uint32_t ms, std::function<void()> f) {
+    machine.scheduler().After(pc::Nanos{ms} * pc::kNsPerMs, std::move(f));
+  }
+  // Key names of the key script, one every 100 ms from startMs on.
+  void Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+  }
+  // A mouse report at a 1-based screen cell with the buttons held.
+  void MouseAt(uint32_t ms, int column, int row, uint8_t buttons) {
+    At(ms, [this, column, row, buttons] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
+    });
+  }
+  void ClickAt(uint32_t ms, int column, int row, uint8_t buttons = 1) {
+    MouseAt(ms, column, row, buttons);
+    MouseAt(ms + 150, column, row, 0);
+  }
+  // Rows first..last of the screen, columns 1..lastColumn, as UTF-8.
+  std::vector<std::string> Rows(int first, int last, int lastColumn = 40) {
+    std::vector<std::string> rows;
+    for (int row = first; row <= last; ++row) {
+      rows.push_back(ui::testing::RowText(toolkit, row, 1, lastColumn));
+    }
+    return rows;
+  }
+  // Those rows taken at `ms` while a dialog runs.
+  void RowsAt(uint32_t ms, int first, int last, std::vector<std::string>* rows,
+              int lastColumn = 40) {
+    At(ms, [this, first, last, rows, lastColumn] { *rows = Rows(first, last, lastColumn); });
+  }
+  void PutHostFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(drive.path() + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string HostBytes(const std::string& name) {
+    std::ifstream in(drive.path() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  state::TerminalState state;
+  pc::Machine machine;
+  ui::Toolkit toolkit;
+  videotex::Terminal terminal;
+  serial::ComLink link;
+  CaptureModule module;
+};
+
+}  // namespace capture::testing
