@@ -4,8 +4,10 @@
 #include "install/file_copy.h"
 #include "install/install_screen.h"
 #include "install/installation.h"
+#include "platform/bios/bios.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/toolkit.h"
 
@@ -101,6 +103,8 @@ void StartQuilmar(ui::Toolkit& tk, const StartVectors& vectors, uint8_t programD
   uint8_t exitCode = 0;
   const uint16_t result = vectors.Exec(machine, program, " " + tail, &exitCode);
   ProbeAndEnter(tk, char('A' + activeDrive));
+  // INSTALL draws in 80 columns: a child that left another mode gives its screen up with it.
+  if (pc::bios::GetVideoMode(machine) != 3) pc::bios::SetVideoMode(machine, 3);
   console.ResetWindow();
   if (result == pc::dos::kOk) {
     PutAt(tk, 29, 2, kScreenAttr, "Ex\202cution");
