@@ -162,12 +162,10 @@ TEST_F(InstallKeys, TheInstalledQuilmarStartsFromItsNewDirectory) {
   const std::string a = dir_.path() + "/a/";
   fs::create_directories(a);
   fs::copy_file(suite_test::DistPath("QUILMAR.EXE"), a + "QUILMAR.EXE");
-  for (const char* name :
-       {"QUILMAR.HLP", "ANNUAIRE.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "GENERIC.MDM"}) {
-    fs::copy_file(suite_test::DistPath(name), a + name);
-  }
+  // Only QUILMAR.EXE is the real one; the rest stand in for the distribution's files.
   for (const char* name : {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE",
-                           "DORFALIN.EXE", "NOTES.CNF", "NOTES.PRX", "NOTES.MAC", "NOTES.ANR"}) {
+                           "DORFALIN.EXE", "QUILMAR.HLP", "A_DROITE.HPV", "A_DROITE.HPT",
+                           "NOTES.CNF", "NOTES.PRX", "NOTES.MAC", "NOTES.MDM", "NOTES.ANR"}) {
     suite_test::WriteFile(a + name, name);
   }
   const suite_test::ProgramResult installed = Launch(
@@ -190,8 +188,8 @@ TEST_F(InstallKeys, TheInstalledQuilmarStartsFromItsNewDirectory) {
                                             {"PC_PROGRAM", "C:\\QUIL\\INSTALL.EXE"}};
   const suite_test::ProgramResult result = Launch(
       kToItem6 + Answers('N', 'O', 'N') +
-          "until \"Frappez une touche pour continuer\" 30000\ndump\nhold Ctrl 100\nkey Space\n" +
-          kQuit,
+          "until \"Frappez une touche pour continuer\" 30000\ndump\nwait 500\nhold Ctrl 100\n"
+          "key Space\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nwait 500\nhold Ctrl 100\nkey O\n",
       env, "c/QUIL", [](pid_t install) {
         const std::string children =
             "/proc/" + std::to_string(install) + "/task/" + std::to_string(install) + "/children";
