@@ -114,6 +114,31 @@ TEST_F(InstallKeys, AnEmptyProgrammedDriveIsSaid) {
   EXPECT_NE(Screens().find("Lecteur D: vide ou pgm. absent."), std::string::npos) << Screens();
 }
 
+TEST_F(InstallKeys, AProgramTheHostCannotRunIsSaid) {
+  // A QUILMAR.EXE without the host's execute permission: DOS's "invalid format".
+  suite_test::WriteFile(dir_.path() + "/c/QUILMAR.EXE", "not a program");
+  const suite_test::ProgramResult result =
+      Launch(kToItem6 + Answers('N', 'O', 'N') + "until \"Environnement\"\ndump\n" + kQuit);
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  EXPECT_NE(Screens().find("Environnement non conforme"), std::string::npos) << Screens();
+}
+
+TEST_F(InstallKeys, TheInstallationMenuChoosesTheDrivesToo) {
+  fs::create_directories(dir_.path() + "/d");
+  const suite_test::ProgramResult result = Launch(
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey F4\nkey D\nuntil \"progr. [D]\"\nkey F3\nkey D\n"
+      "until \"active [D]\"\ndump\nkey Esc\n" +
+          kQuit,
+      {{"PC_DRIVE_D", dir_.path() + "/d"}});
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  const std::string screens = Screens();
+  EXPECT_NE(screens.find("Unité active [D]"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("Unité progr. [D]"), std::string::npos) << screens;
+  // The sub-menu stays open under the lists.
+  EXPECT_NE(screens.find("Installer A: sur disquette B:"), std::string::npos) << screens;
+}
+
 TEST_F(InstallKeys, TheDriveListsTakeOnlyDrivesThatAnswer) {
   fs::create_directories(dir_.path() + "/d");
   PutRecorder("d");
