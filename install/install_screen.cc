@@ -54,7 +54,10 @@ uint8_t WaitForKey(ui::Toolkit& tk) {
 }
 
 void DiscardKeys(ui::Toolkit& tk) {
-  for (bool got = true; got;) ui::PollKey(tk, &got);
+  // The BIOS buffer holds 15 keys: more than that in a row is a key held down, not worth waiting
+  // on.
+  bool got = true;
+  for (int n = 0; got && n < 64; ++n) ui::PollKey(tk, &got);
 }
 
 void Beep(ui::Toolkit& tk) {

@@ -5,6 +5,7 @@
 #include "install/install_screen.h"
 #include "install/installation.h"
 #include "platform/bios/bios.h"
+#include "platform/bios/bios_data.h"
 #include "platform/devices/console.h"
 #include "platform/dos/dos.h"
 #include "ui/keys.h"
@@ -31,6 +32,26 @@ void ProbeAndEnter(ui::Toolkit& tk, char drive) {
   GoTo(tk, std::string(1, drive) + ":");
 }
 
+// A child stopped by Ctrl-Break ends between the Ctrl key's press and its release: the keyboard
+// state it hands back would keep Ctrl held, and INSTALL's letters would read as control keys; its
+// type-ahead may be left half read. No shift key is down when the user is back here (the locks
+// stay as they are), and what was typed for the child is not for INSTALL.
+void ReleaseHeldKeys(pc::Machine& machine) {
+  pc::Memory& memory = machine.memory();
+  constexpr uint8_t kShiftKeys =
+      pc::bda::kRightShift | pc::bda::kLeftShift | pc::bda::kCtrl | pc::bda::kAlt;
+  constexpr uint8_t kLeftCtrlAltHeld = 0x03;   // 0040:0018 bits 0-1
+  constexpr uint8_t kRightCtrlAltHeld = 0x0C;  // 0040:0096 bits 2-3
+  auto clear = [&](uint16_t at, uint8_t bits) {
+    memory.Poke(pc::bda::kSegment, at, uint8_t(memory.Peek(pc::bda::kSegment, at) & ~bits));
+  };
+  memory.PokeW(pc::bda::kSegment, pc::bda::kKbdHead, pc::bda::kKbdBuffer);
+  memory.PokeW(pc::bda::kSegment, pc::bda::kKbdTail, pc::bda::kKbdBuffer);
+  clear(pc::bda::kKeyboardFlags, kShiftKeys);
+  clear(pc::bda::kKeyboardFlags2, kLeftCtrlAltHeld);
+  clear(pc::bda::kKeyboardFlags3, kRightCtrlAltHeld);
+}
+
 }  // namespace
 
 void StartVectors::Save(pc::Machine& machine) {
@@ -46,6 +67,7 @@ uint16_t StartVectors::Exec(pc::Machine& machine, std::string_view program, std:
   }
   const uint16_t result = machine.dos().Exec(program, tail, exitCode);
   for (size_t n = 0; n < own.size(); ++n) machine.SetVector(uint8_t(n), own[n]);
+  ReleaseHeldKeys(machine);
   return result;
 }
 
