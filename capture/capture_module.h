@@ -1,6 +1,6 @@
-// The captures, replay and prepared-texts module: the ASCII screen and Videotex page captures
-// (once and continuous), the replay of VTX files and the prepared text typed to the line one
-// piece per turn of the main loop. The address capture keeps the port's behaviour.
+// The captures, replay and prepared-texts module: the ASCII screen, Videotex page and address
+// captures (once and continuous), the replay of VTX files and the prepared text typed to the line
+// one piece per turn of the main loop.
 #pragma once
 
 #include <array>
@@ -40,6 +40,7 @@ class CaptureModule : public CapturePort {
   void CaptureAsciiScreen(bool closing) override;
   void EmptyPageBuffer() override;
   void CaptureVtxPage(bool continuous) override;
+  void CaptureAddresses(bool continuous) override;
   void StopContinuous(int kind) override;
   void StopContinuousCaptures() override;
   void AdjustCaptureWindow() override;
@@ -67,6 +68,7 @@ class CaptureModule : public CapturePort {
   enum class ReplayStep : uint8_t { kGoOn, kEnded, kInterrupted, kLineCalled };
   // A byte waits on the line or a connection came: the replay gives way.
   bool LineCalls();
+  bool IsContinuousVtxFile(std::string_view name);
   ReplayStep ShowInstructions();
   ReplayStep WaitAtPageEnd(bool* back);
   ReplayStep PauseWhileDrawing();

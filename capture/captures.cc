@@ -116,7 +116,9 @@ void CaptureModule::OnPageChange() {
     pageBuffer_[0] = kFormFeed;
     pageLength_ = 1;
   }
-  if (!terminal_.pageFinished && state_.ContinuousAscii) CaptureAsciiScreen(true);
+  if (terminal_.pageFinished) return;
+  if (state_.ContinuousAscii) CaptureAsciiScreen(true);
+  if (state_.ContinuousAddresses) CaptureAddresses(true);
 }
 
 void CaptureModule::EmptyPageBuffer() {

@@ -1,6 +1,7 @@
 // The replay of a VTX file: its pages drawn by the Videotex decoder as if they came from the
 // line, one at a time, with paging back through the pages already seen.
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "capture/capture_module.h"
@@ -12,6 +13,7 @@
 #include "ui/message_box.h"
 #include "ui/mouse.h"
 #include "ui/services.h"
+#include "videotex/screen_cells.h"
 #include "videotex/videotex_decoder.h"
 
 namespace capture {
@@ -22,11 +24,38 @@ constexpr uint8_t kFormFeed = 0x0C;
 constexpr uint8_t kRecordSeparator = 0x1E;
 constexpr uint8_t kCursorOn = 0x11;
 
+// The replay's own bytes (its instructions, page ends and clearings) are not the file's: they
+// bypass the page capture, which the file's bytes go through.
 void Feed(videotex::Terminal& terminal, std::string_view bytes) {
+  const bool feed = terminal.captureFeed;
+  terminal.captureFeed = false;
   for (const char c : bytes) videotex::DispatchByte(terminal, uint8_t(c));
+  terminal.captureFeed = feed;
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(uint8_t(x)) == std::toupper(uint8_t(y));
+  });
+}
+
+// Where the continuous Videotex capture's name stands in CaptureSettings::names.
+constexpr size_t kContinuousVtxName = 4;
+// The timer's V mark, 1-based, on a 40- and an 80-column screen.
+constexpr int kVtxMarkColumn40 = 26, kVtxMarkColumn80 = 66;
+constexpr uint8_t kGreySpace = 0x07;
+
 }  // namespace
+
+// The file of the running continuous Videotex capture, named with or without the current
+// directory in front: replaying it must not append it to itself.
+bool CaptureModule::IsContinuousVtxFile(std::string_view name) {
+  const std::string& continuous = settings.names[kContinuousVtxName];
+  if (continuous.empty()) return false;
+  const std::string here = ui::CurrentDirectory(toolkit_);
+  return SameName(name, continuous) || SameName(name, here + continuous) ||
+         SameName(here + std::string(name), continuous);
+}
 
 bool CaptureModule::LineCalls() {
   return serial::ComBytesWaiting(link_) || state_.connected;
@@ -136,6 +165,13 @@ void CaptureModule::ReplayVtx() {
                                      replayFileName, name, captureDirectory);
   ReplayStep step = ReplayStep::kEnded;
   bool shown = false;
+  // The capture is suspended, its mark cleared; the timer draws it again once it is resumed.
+  const bool suspended = chosen && state_.ContinuousVtx && IsContinuousVtxFile(name);
+  if (suspended) {
+    state_.ContinuousVtx = false;
+    const int column = videotex::ScreenWidth(terminal_) == 80 ? kVtxMarkColumn80 : kVtxMarkColumn40;
+    videotex::WriteCellAt(terminal_, column, videotex::kStatusRow, ' ', kGreySpace);
+  }
   if (!chosen) {
     if (!state_.EscapePressed && !state_.Interrupted) {
       ui::ShowError(toolkit_, "Fichier VTX non trouv\x82 !");
@@ -148,16 +184,19 @@ void CaptureModule::ReplayVtx() {
       ui::ShowFileError(toolkit_, openError);
     } else {
       shown = true;
+      terminal_.fileReplay = true;
       step = ShowInstructions();
       if (step == ReplayStep::kGoOn) step = ReplayPages(reader);
+      terminal_.fileReplay = false;
       if (readError_ == 0) readError_ = reader.error();
     }
   }
 
   if (shown) {
     if (step == ReplayStep::kLineCalled) {
+      // A form feed through the page capture leaves the page buffers holding it alone.
       EmptyPageBuffer();
-      Feed(terminal_, std::string(1, char(kFormFeed)));
+      videotex::DispatchByte(terminal_, kFormFeed);
     }
     state_.Interrupted = false;
     if (readError_ != 0) ui::ShowFileError(toolkit_, readError_);
@@ -170,6 +209,7 @@ void CaptureModule::ReplayVtx() {
       ui::ShowNotice(toolkit_, "Affichage termin\x82...");
     }
   }
+  if (suspended) state_.ContinuousVtx = true;
   pc::bios::SetCursorShape(machine_, cursor.start, cursor.end);
   state_.MinitelPriority = priority;
 }

@@ -1,6 +1,6 @@
 #include "config/config_module.h"
 
-#include "config/config_screen.h"
+#include "config/status_areas.h"
 #include "formats/text/text_file.h"
 #include "platform/bios/bios_data.h"
 #include "platform/dos/dos.h"
@@ -117,7 +117,10 @@ void ConfigModule::Apply(const cnf::ConfigRecord& r, const cnf::ReadResult& read
 
   if (!state_.connected) {
     ReopenLink();
-    if (interactive) peers_->BlankStatusAreas();
+    if (interactive) {
+      BlankStatusAreas(terminal_,
+                       {.clock = v[cnf::kHeure] == 0, .chronometer = v[cnf::kChrono] == 0});
+    }
     peers_->LoadMacros(r.files[cnf::kMacroFile]);
     peers_->LoadPriceFile(r.files[cnf::kPriceFile]);
     peers_->SelectModemDriver();
@@ -173,6 +176,20 @@ bool ConfigModule::LoadConfigurationFile(std::string_view name, bool interactive
   return true;
 }
 
+// A directory entry's configuration: its name in the box, the list when a pattern is typed.
+bool ConfigModule::LoadConfigurationProposing(std::string_view proposal) {
+  std::string name(proposal);
+  std::string chosen;
+  if (!ui::SelectFile(toolkit_, true, kChooseLabel, kBoxColumn, kBoxRow, "CNF", name, chosen,
+                      directory_)) {
+    if (!state_.EscapePressed && !state_.Interrupted && !state_.QuitRequested) {
+      ui::ShowError(toolkit_, kAccessError);
+    }
+    return false;
+  }
+  return LoadConfigurationFile(chosen, true);
+}
+
 bool ConfigModule::SaveConfigurationFile(std::string_view given, bool interactive) {
   std::string name(given);
   if (name.empty()) {
@@ -215,145 +232,6 @@ void ConfigModule::SaveConfiguration() {
   const std::string remembered = configName_;
   SaveConfigurationFile(name, false);
   configName_ = remembered;
-}
-
-}  // namespace config
-
-namespace config {
-
-namespace {
-
-// The setting each row shows.
-constexpr std::array<uint8_t, kScreenRows.size()> kRowSetting = {
-    cnf::kCom,    cnf::kModem,  cnf::kPriort, cnf::kModem, cnf::kEcrOff, cnf::kModCrt,
-    cnf::kCoulr,  cnf::kChnMnu, cnf::kTempo,  cnf::kHeure, cnf::kChrono, cnf::kMaxCnx,
-    cnf::kRecall, cnf::kSon,    cnf::kTpsMax, cnf::kDuree, cnf::kLpt,
-};
-static_assert(kRowSetting.size() == kScreenRows.size());
-
-uint8_t Highlight(const ui::Toolkit& tk, ui::ColourPair info) {
-  return tk.palette.yellow == info.background ? uint8_t(tk.palette.yellow + 1) : tk.palette.yellow;
-}
-
-}  // namespace
-
-void ConfigModule::Store(const cnf::ConfigRecord& r) {
-  held_ = r;
-  const auto& v = r.values;
-  state_.MinitelPriority = v[cnf::kPriort] != 0;
-  state_.MessageDelay = uint8_t(v[cnf::kTempo] / 2);
-  state_.PrinterPort = uint16_t(v[cnf::kLpt] - 1);
-  if (!state_.connected) state_.portIndex = uint16_t(v[cnf::kCom] - 1);
-  peers_->ApplySettings(r);
-}
-
-void ConfigModule::DrawScreen() {
-  const ui::ColourPair info = toolkit_.palette.InUse(ui::Panel::kInfo);
-  const uint8_t highlight = Highlight(toolkit_, info);
-  ui::SetColours(toolkit_, info);
-  ui::OpenFrame(toolkit_, 1, 3, 40, 24, ui::kDoubleFrame, ui::Placement::kShifted);
-  ui::PutTextShifted(toolkit_, 4, 4, kScreenTitle);
-  ui::PutTextShifted(toolkit_, 1, 5, "\307" + std::string(38, '\304') + "\266");
-  const auto key = [&](int column, int row, char c) {
-    ui::SetColours(toolkit_, highlight, info.background);
-    ui::PutCharShifted(toolkit_, column, row, uint8_t(c));
-    ui::SetColours(toolkit_, info);
-  };
-  for (size_t at = 0; at < kScreenRows.size(); ++at) {
-    const int row = kFirstRow + int(at);
-    ui::PutTextShifted(toolkit_, kLabelColumn, row, kScreenRows[at].label);
-    key(kLabelColumn + kScreenRows[at].keyAt, row, kScreenRows[at].key);
-  }
-  key(kLabelColumn + kPortDigitOneAt, kFirstRow, '1');
-  key(kLabelColumn + kPortDigitFourAt, kFirstRow, '4');
-  ui::PutTextShifted(toolkit_, kRestoreColumn, kCommandRow, kRestoreCommand);
-  key(kRestoreColumn + 1, kCommandRow, 'E');
-  ui::PutTextShifted(toolkit_, kSaveColumn, kCommandRow, kSaveCommand);
-  key(kSaveColumn + 2, kCommandRow, 'U');
-  ui::PutTextShifted(toolkit_, kKeyHelpColumn, 24, kKeyHelp);
-  if (state_.MousePresent) {
-    ui::SetColours(toolkit_, toolkit_.palette.white, info.background);
-    ui::PutTextShifted(toolkit_, kEscButtonColumn, 24, "Esc|RC");
-    ui::SetColours(toolkit_, info);
-  }
-}
-
-void ConfigModule::DrawValues(const cnf::ConfigRecord& r) {
-  const StepContext c{state_.connected, ParallelPorts(), state_.hookPrintScreen};
-  ui::SetColours(toolkit_, toolkit_.palette.InUse(ui::Panel::kInfo));
-  ui::PutTextShifted(toolkit_, 38, 4, configChanged_ ? "*" : " ");
-  for (size_t at = 0; at < kScreenRows.size(); ++at) {
-    const int row = kFirstRow + int(at);
-    const std::string_view label = kScreenRows[at].label;
-    // The label's tail ("min.", "col.") again, where a longer value may have covered it.
-    if (label.size() > size_t(kValueColumn - kLabelColumn)) {
-      ui::PutTextShifted(toolkit_, kValueColumn, row, label.substr(kValueColumn - kLabelColumn));
-    }
-    ui::PutTextShifted(toolkit_, kValueColumn, row, ValueText(row, r.values[kRowSetting[at]], c));
-    ui::PutCharShifted(toolkit_, kPointerColumn, row, row == currentRow_ ? kPointer : ' ');
-  }
-}
-
-void ConfigModule::Step(int row, bool forward) {
-  cnf::ConfigRecord r = CurrentRecord();
-  const StepContext c{state_.connected, ParallelPorts(), state_.hookPrintScreen};
-  uint8_t& value = r.values[kRowSetting[size_t(row - kFirstRow)]];
-  const std::optional<uint8_t> next = StepSetting(row, value, forward, c);
-  if (!next) {
-    ui::Beep(toolkit_, kRefusalHz, kRefusalMs);
-    return;
-  }
-  if (*next == value) return;
-  value = *next;
-  configChanged_ = true;
-  Store(r);
-}
-
-void ConfigModule::ConfigurationScreen() {
-  const ui::ScreenState saved = ui::SaveScreenState(toolkit_);
-  const ui::SavedArea area = ui::SaveBox(toolkit_, 1, 3, 40, 24);
-  ui::SetMousePosition(toolkit_, 35, 24);
-  ui::SetColumnLimits(toolkit_, 2, 39);
-  ui::SetRowLimits(toolkit_, 6, 24);
-  DrawScreen();
-  for (;;) {
-    DrawValues(CurrentRecord());
-    ui::SetCursorSize(toolkit_, 5);
-    const ui::WaitResult got = ui::WaitKeyOrClick(toolkit_);
-    if (got.end == ui::WaitEnd::kInterrupted) break;
-    const uint8_t k = got.key;
-    if (k == ui::kKeyEnter || k == ui::kKeyEsc) break;
-    const uint8_t shifts = machine_.memory().Peek(pc::bda::kSegment, pc::bda::kKeyboardFlags);
-    const bool shift = (shifts & (pc::bda::kLeftShift | pc::bda::kRightShift)) != 0;
-    if (k == ui::kKeyUp) {
-      currentRow_ = PreviousRow(currentRow_);
-    } else if (k == ui::kKeyDown) {
-      currentRow_ = NextRow(currentRow_);
-    } else if (k == ui::kKeyHome || k == ui::kKeyPgUp) {
-      currentRow_ = kFirstRow;
-    } else if (k == ui::kKeyEnd || k == ui::kKeyPgDn) {
-      currentRow_ = kLastRow;
-    } else if (k == ui::kKeyRight || k == ui::kKeyLeft) {
-      Step(currentRow_, k == ui::kKeyRight);
-    } else if (k >= '1' && k <= '4' && !state_.ExtendedKey) {
-      currentRow_ = kFirstRow;
-      if (state_.connected) {
-        ui::Beep(toolkit_, kRefusalHz, kRefusalMs);
-      } else if (state_.portIndex != uint16_t(k - '1')) {
-        cnf::ConfigRecord r = CurrentRecord();
-        r.values[cnf::kCom] = uint8_t(k - '0');
-        configChanged_ = true;
-        Store(r);
-      }
-    } else if (const std::optional<int> row = RowOfKey(k); row && !state_.ExtendedKey) {
-      currentRow_ = *row;
-      Step(currentRow_, !shift);
-    }
-  }
-  ui::RestoreBox(toolkit_, area);
-  ui::SetColumnLimits(toolkit_, 1, 40);
-  ui::SetRowLimits(toolkit_, 1, 25);
-  ui::RestoreScreenState(toolkit_, saved);
 }
 
 }  // namespace config

@@ -7,8 +7,11 @@
 #include <string_view>
 
 #include "config/config_port.h"
+#include "config/config_screen.h"
 #include "formats/cnf/cnf_file.h"
 #include "serial/serial_link.h"
+#include "ui/screen.h"
+#include "videotex/terminal.h"
 
 namespace config {
 
@@ -29,8 +32,8 @@ inline constexpr uint8_t kFifoSetup = 0x8E;
 class ConfigModule : public ConfigPort {
  public:
   ConfigModule(pc::Machine& machine, state::TerminalState& state, ui::Toolkit& toolkit,
-               serial::ComLink& link)
-      : ConfigPort(machine, state, toolkit), link_(link) {}
+               serial::ComLink& link, videotex::Terminal& terminal)
+      : ConfigPort(machine, state, toolkit), link_(link), terminal_(terminal) {}
 
   void Start(bool helpAsked) override;
   void LoadConfiguration() override;
@@ -38,12 +41,16 @@ class ConfigModule : public ConfigPort {
   bool LoadConfigurationFile(std::string_view name, bool interactive) override;
   bool SaveConfigurationFile(std::string_view name, bool interactive) override;
   void ConfigurationScreen() override;
+  void ToggleScreenWidth() override;
 
   // The settings as a save would write them now.
   formats::cnf::ConfigRecord CurrentRecord();
   // The name of the last configuration loaded or saved ("*.CNF" before any).
-  const std::string& ConfigurationName() const { return configName_; }
+  std::string ConfigurationName() const override { return configName_; }
   const std::string& Directory() const { return directory_; }
+  std::string ConfigurationDirectory() const override { return directory_; }
+  bool ConfigChanged() const override { return configChanged_; }
+  bool LoadConfigurationProposing(std::string_view proposal) override;
 
  private:
   formats::cnf::ReadContext Context() const;
@@ -52,13 +59,26 @@ class ConfigModule : public ConfigPort {
   void Apply(const formats::cnf::ConfigRecord& record, const formats::cnf::ReadResult& read,
              bool interactive);
 
+  // The settings screen (settings_screen.cc).
+  StepContext ScreenContext();
+  uint8_t RowValue(int row, const formats::cnf::ConfigRecord& record) const;
   void DrawScreen();
   void DrawValues(const formats::cnf::ConfigRecord& record);
   void Step(int row, bool forward);
+  void ChangeRow(int row, uint8_t value);
+  void ChangeProtocol(formats::cnf::ConfigRecord& record);
+  void RestoreFromFile();
+  void SaveToFile();
+  // What changes the screen under the box: the box closed, the change made, the box drawn again.
+  template <typename Change>
+  void UnderTheBox(Change change);
   // The record's values taken back by their owners (no follow-ups).
   void Store(const formats::cnf::ConfigRecord& record);
 
   serial::ComLink& link_;
+  videotex::Terminal& terminal_;
+  ui::SavedArea box_;
+  bool boxOpen_ = false;
   int currentRow_ = 6;
   bool configChanged_ = false;
   formats::cnf::ConfigRecord held_ = formats::cnf::ConfigRecord::Defaults();

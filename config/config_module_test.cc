@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/bios/bios.h"
 #include "serial/serial_link.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 #include "ui/ui_test_support.h"
+#include "videotex/terminal.h"
 
 namespace config {
 namespace {
@@ -25,7 +28,6 @@ struct RecordingPeers : ConfigPeers {
   void ApplySettings(const cnf::ConfigRecord& r) override {
     calls.push_back("apply " + std::to_string(r.values[cnf::kHeure]));
   }
-  void BlankStatusAreas() override { calls.push_back("blank"); }
   void LoadMacros(std::string_view name) override {
     calls.push_back("macros " + std::string(name));
   }
@@ -34,6 +36,19 @@ struct RecordingPeers : ConfigPeers {
   }
   void SelectModemDriver() override { calls.push_back("modem"); }
   void ResetModem() override { calls.push_back("reset"); }
+  // What lies under the settings screen is drawn by these: a mark in the box's area shows whether
+  // it is still there once the box closes.
+  void ResetTerminalScreen() override {
+    calls.push_back("terminal");
+    if (tk != nullptr) ui::SetCellAt(*tk, 10, 12, 'T', 0x07);
+  }
+  void DrawModePanel() override { calls.push_back("mode panel"); }
+  void DrawSidePanel() override {
+    calls.push_back("side panel");
+    if (tk != nullptr) ui::SetCellAt(*tk, 41, 12, 'S', 0x07);
+  }
+  void SelectService(uint16_t n) override { calls.push_back("service " + std::to_string(n)); }
+  ui::Toolkit* tk = nullptr;
   uint8_t clockShown = 0;
   std::vector<std::string> calls;
 };
@@ -51,7 +66,8 @@ class ConfigRig : public ::testing::Test {
       : machine(MachineSettings(dir.path(), parallelPorts)),
         tk(machine, state),
         link(machine),
-        module(machine, state, tk, link) {
+        terminal(machine, state),
+        module(machine, state, tk, link, terminal) {
     ui::InitToolkit(tk);
     module.SetPeers(peers);
   }
@@ -76,6 +92,15 @@ class ConfigRig : public ::testing::Test {
       for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
     });
   }
+  // A click at a screen cell with the buttons given: press, 150 ms held, release.
+  void ClickAt(uint32_t ms, int column, int row, uint8_t buttons = ui::kLeftButton) {
+    At(ms, [this, column, row, buttons] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
+    });
+    At(ms + 150, [this, column, row] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 0});
+    });
+  }
   std::string HostFile(const std::string& name) {
     return suite_test::ReadFile(dir.path() + "/" + name);
   }
@@ -94,6 +119,7 @@ class ConfigRig : public ::testing::Test {
   state::TerminalState state;
   ui::Toolkit tk;
   serial::ComLink link;
+  videotex::Terminal terminal;
   RecordingPeers peers;
   ConfigModule module;
 };
@@ -153,7 +179,7 @@ TEST_F(ConfigRig, ALoadHandsItsSettingsOnInOrder) {
   };
   const Case cases[] = {
       {false, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem"}},
-      {true, false, {"apply 1", "blank", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
+      {true, false, {"apply 1", "macros M.MAC", "prices P.PRX", "modem", "reset"}},
       {true, true, {"apply 1"}},
   };
   for (const Case& c : cases) {
@@ -231,7 +257,8 @@ TEST(ConfigLine, ALoadOnceTheLineIsOpenSelectsItsPortOrThePresentOne) {
   state::TerminalState state;
   ui::Toolkit tk(machine, state);
   serial::ComLink link(machine);
-  ConfigModule module(machine, state, tk, link);
+  videotex::Terminal terminal(machine, state);
+  ConfigModule module(machine, state, tk, link, terminal);
   ui::InitToolkit(tk);
   ASSERT_TRUE(serial::ComStartup(link));
   ASSERT_EQ(serial::ComOpenLink(link, serial::OpenVariant::kStartUp), serial::OpenResult::kOpened);
@@ -270,14 +297,17 @@ INSTANTIATE_TEST_SUITE_P(OneTwoThree, PrinterPorts, ::testing::Values(1, 2, 3));
 // The screen as drawn, read while it waits, and what a key sequence leaves.
 class ScreenRig : public ConfigRig {
  protected:
+  // The 40-column screen of the VideoTex page.
+  ScreenRig() { pc::bios::SetVideoMode(machine, 1); }
   std::vector<std::string> Shown(const std::vector<std::string>& keys) {
     uint32_t ms = 300;
     for (const std::string& k : keys) Key(k, ms += 200);
     std::vector<std::string> rows;
-    At(ms + 300, [&] {
+    // After the last key's beep, if it was refused.
+    At(ms + 800, [&] {
       for (int row = 3; row <= 24; ++row) rows.push_back(ui::testing::RowText(tk, row, 1, 40));
     });
-    Key("Esc", ms + 400);
+    Key("Esc", ms + 900);
     module.ConfigurationScreen();
     return rows;
   }
@@ -287,13 +317,13 @@ TEST_F(ScreenRig, DrawnWithItsValuesAndPointer) {
   const std::vector<std::string> expected = {
       "╔══════════════════════════════════════╗", "║  INITIALISATION DE L'ENVIRONNEMENT   ║",
       "╟──────────────────────────────────────╢", "║ » Voie de comm. (1 à 4).... COM1:    ║",
-      "║   Protocole de l'ETCD......          ║", "║   PRiorité de l'émulation.. Réduite  ║",
-      "║   Ligne connectée..........          ║", "║   EXtinction de l'écran....   4 min. ║",
-      "║   Mode d'affichage.........     col. ║", "║   Type de l'écran..........          ║",
+      "║   Protocole de l'ETCD...... Protocole║", "║   PRiorité de l'émulation.. Réduite  ║",
+      "║   Ligne connectée.......... Aucune   ║", "║   EXtinction de l'écran....   4 min. ║",
+      "║   Mode d'affichage.........  40 col. ║", "║   Type de l'écran.......... COULEUR  ║",
       "║   TYpe de menu.............  Chainé  ║", "║   Durée messages à l'écran. 2 sec.   ║",
-      "║   Affichage de l'Heure.....          ║", "║   Affichage tps de Connex..          ║",
-      "║   Déconnex. automatiQue....     min. ║", "║   Reconnex. automatIque....          ║",
-      "║   Alarme sonore............          ║", "║   Période à Signaler.......  3  min. ║",
+      "║   Affichage de l'Heure..... Non      ║", "║   Affichage tps de Connex.. OUI      ║",
+      "║   Déconnex. automatiQue.... INACTIVE ║", "║   Reconnex. automatIque.... INACTIVE ║",
+      "║   Alarme sonore............  ACTIVE  ║", "║   Période à Signaler.......  3  min. ║",
       "║   Durée de la soNnerie..... 1  sec.  ║", "║   POrt de l'imprimante..... LPT1:    ║",
       "║    rEstitue init.     saUve init.    ║", "╚[Shft]L|↑,↓,←,→,Up,Dn,Hm,Ed;Fin:Esc|RC╝",
   };
@@ -335,6 +365,185 @@ TEST_F(ScreenRig, APortChangeWhileConnectedIsRefusedWithABeep) {
   EXPECT_EQ(rows[3], "║ » Voie de comm. (1 à 4).... COM1:    ║");
   ASSERT_EQ(machine.speaker().tones().size(), 2u);
   EXPECT_EQ(machine.speaker().tones()[0].hertz, 500);
+}
+
+TEST_F(ScreenRig, RefusalsBeepAndChangeNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    bool connected;
+    uint8_t modemControl;
+    int row;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"no call to bill", {"l"}, false, 1, 9, "║ » Ligne connectée.......... Aucune   ║"},
+      {"protocol in a call", {"p"}, true, 1, 7, "║ » Protocole de l'ETCD...... Protocole║"},
+      {"no chronometer without modem",
+       {"c"},
+       false,
+       0,
+       16,
+       "║ » Affichage tps de Connex.. OUI      ║"},
+      {"no hang-up without modem", {"q"}, false, 0, 17, "║ » Déconnex. automatiQue.... INACTIVE ║"},
+      {"no alarm without modem", {"a"}, false, 0, 19, "║ » Alarme sonore............  ACTIVE  ║"},
+      {"no redial without Hayes", {"i"}, false, 1, 18, "║ » Reconnex. automatIque.... INACTIVE ║"},
+  };
+  for (const Case& c : cases) {
+    state.connected = c.connected;
+    state.modemControl = c.modemControl;
+    const size_t tones = machine.speaker().tones().size();
+    const std::vector<std::string> rows = Shown(c.keys);
+    EXPECT_EQ(rows[size_t(c.row - 3)], c.shown) << c.what;
+    ASSERT_EQ(machine.speaker().tones().size(), tones + 1) << c.what;
+    EXPECT_EQ(machine.speaker().tones().back().hertz, 500) << c.what;
+  }
+}
+
+TEST_F(ScreenRig, AStepTakesEffectAtOnceAndMarksTheChange) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int row;
+    std::string shown;
+  };
+  state.connected = true;
+  const Case cases[] = {
+      {"the service billed", {"l", "l"}, 9, "║ » Ligne connectée.......... 36-13    ║"},
+      {"back to none", {"Shift-L", "Shift-L"}, 9, "║ » Ligne connectée.......... Aucune   ║"},
+      {"monochrome", {"t"}, 12, "║ » Type de l'écran.......... MONOCHR  ║"},
+      {"hang-up after 2 minutes", {"q"}, 17, "║ » Déconnex. automatiQue....   2 min. ║"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> rows = Shown(c.keys);
+    EXPECT_EQ(rows[size_t(c.row - 3)], c.shown) << c.what;
+    EXPECT_EQ(rows[1], "║  INITIALISATION DE L'ENVIRONNEMENT * ║") << c.what;
+  }
+  EXPECT_EQ(state.ColourScreen, 'N');
+  EXPECT_EQ(module.CurrentRecord().values[cnf::kMaxCnx], 2);
+  EXPECT_NE(std::find(peers.calls.begin(), peers.calls.end(), "service 2"), peers.calls.end());
+}
+
+TEST_F(ScreenRig, WithoutAModemTheCallDisplaysGoAndTheirMarksWithThem) {
+  state.modemControl = state::kHayesControl;
+  state.autoRedial = 'O';
+  state.flowControl = false;
+  // The status row as the timer leaves it: the alarm's note, the chronometer, the hang-up mark.
+  for (int column = 29; column <= 40; ++column) ui::SetCellAt(tk, column, 1, '#', 0x70);
+  peers.calls.clear();
+  const std::vector<std::string> rows = Shown({"p"});
+  EXPECT_EQ(rows[7 - 3], "║ » Protocole de l'ETCD......   Aucun  ║");
+  EXPECT_EQ(state.modemControl, state::kNoModemControl);
+  EXPECT_EQ(state.autoRedial, 'N');
+  EXPECT_TRUE(state.flowControl) << "no modem: RTS/CTS as chosen at start";
+  const cnf::ConfigRecord r = module.CurrentRecord();
+  EXPECT_EQ(r.values[cnf::kChrono], 0);
+  EXPECT_EQ(r.values[cnf::kSon], 0);
+  EXPECT_EQ(r.values[cnf::kMaxCnx], 0);
+  EXPECT_EQ(ui::testing::RowText(tk, 1, 29, 40), "         ## ") << "note, chronometer, mark";
+  EXPECT_NE(std::find(peers.calls.begin(), peers.calls.end(), "modem"), peers.calls.end());
+}
+
+// What the screen changes under itself shows once it closes: the box is closed first, the change
+// made, the box drawn again.
+TEST_F(ScreenRig, WhatChangesUnderTheScreenShowsWhenItCloses) {
+  peers.tk = &tk;
+  ui::testing::FillScreen(tk);
+  state.ModePanelShown = true;
+  Shown({"p"});  // the protocol: the empty screen and its mode panel again
+  EXPECT_EQ(ui::CellAt(tk, 10, 12) & 0xFF, 'T');
+
+  ui::testing::FillScreen(tk);
+  state.ModePanelShown = false;
+  const std::vector<uint16_t> page = ui::SaveArea(tk, 0, 1, 39, 24, true);
+  Shown({"m"});
+  EXPECT_EQ(state.ScreenColumns, 80);
+  EXPECT_EQ(ui::ScreenWidth(tk), 80);
+  EXPECT_EQ(state.ColumnOffset, 40);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page) << "the page, not the box";
+  EXPECT_EQ(ui::CellAt(tk, 41, 12) & 0xFF, 'S') << "the side panel drawn";
+  Shown({"m"});
+  EXPECT_EQ(ui::ScreenWidth(tk), 40);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+
+  // E: a file of another width and other line equipment.
+  Write("W.CNF", "_MODCRT=80\r\n_MODEM=0\r\n");
+  peers.calls.clear();
+  Shown({"e", "W", "Enter"});
+  EXPECT_EQ(ui::ScreenWidth(tk), 80);
+  EXPECT_EQ(ui::CellAt(tk, 10, 12) & 0xFF, 'T') << "the empty screen, not the box";
+  EXPECT_EQ(ui::CellAt(tk, 41, 12) & 0xFF, 'S') << "the side panel drawn";
+  std::vector<uint16_t> expected = page;
+  expected[size_t((12 - 2) * 40 + 10 - 1)] = uint16_t('T' | 0x07 << 8);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), expected) << "the page kept at the left";
+}
+
+TEST_F(ScreenRig, TheWidthIsRefusedOnEightyColumnPages) {
+  state.mode = state::kMixte;
+  const std::vector<std::string> rows = Shown({"m"});
+  EXPECT_EQ(rows[11 - 3], "║ » Mode d'affichage.........  40 col. ║");
+  EXPECT_EQ(machine.speaker().tones().size(), 1u);
+}
+
+// U saves under a name asked for, E loads it back; a load or a save clears the change mark.
+TEST_F(ScreenRig, SavedThenLoadedBack) {
+  std::vector<std::string> rows;
+  Key("x", 300);  // blanking after 5 minutes
+  Key("u", 500);
+  Type("MINE", 800);
+  Key("Enter", 1300);
+  Key("x", 1800);  // 6, not saved
+  At(2100, [&] { rows.push_back(ui::testing::RowText(tk, 4, 1, 40)); });
+  Key("e", 2300);
+  Type("MINE", 2800);
+  Key("Enter", 3300);
+  At(4000, [&] {
+    rows.push_back(ui::testing::RowText(tk, 4, 1, 40));
+    rows.push_back(ui::testing::RowText(tk, 10, 1, 40));
+  });
+  Key("Esc", 4200);
+  module.ConfigurationScreen();
+  EXPECT_NE(HostFile("MINE.CNF").find("\r\n_ECROFF=5 "), std::string::npos);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "║  INITIALISATION DE L'ENVIRONNEMENT * ║");
+  EXPECT_EQ(rows[1], "║  INITIALISATION DE L'ENVIRONNEMENT   ║");
+  EXPECT_EQ(rows[2], "║ » EXtinction de l'écran....   5 min. ║");
+}
+
+// A load that fails asks again until the user gives up.
+TEST_F(ScreenRig, ALoadThatFailsAsksAgain) {
+  Write("BAD.CNF", std::string(70000, ' '));
+  std::vector<bool> shown;
+  Key("e", 300);
+  Type("BAD", 700);
+  Key("Enter", 1200);
+  At(2000, [&] { shown.push_back(ScreenShows("Mémoire centrale saturée.")); });
+  Key("Esc", 2500);  // the error's box
+  At(3500, [&] { shown.push_back(ScreenShows("Configuration: ")); });
+  Key("Esc", 4000);  // the chooser again, cancelled
+  At(4500, [&] { shown.push_back(ScreenShows("INITIALISATION")); });
+  Key("Esc", 5000);  // the screen
+  state.MessageDelay = 0;
+  module.ConfigurationScreen();
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(ScreenRig, ClicksStepTheirRowsAndTheLeftButtonStaysLeft) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  state.LeftHanded = true;
+  std::vector<std::string> rows;
+  ClickAt(300, 20, 10, ui::kRightButton);  // forwards: 5
+  ClickAt(1000, 20, 20, ui::kLeftButton);  // backwards: 2
+  At(1800, [&] {
+    rows.push_back(ui::testing::RowText(tk, 10, 1, 40));
+    rows.push_back(ui::testing::RowText(tk, 20, 1, 40));
+  });
+  ClickAt(2000, 35, 24);  // Esc
+  module.ConfigurationScreen();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "║   EXtinction de l'écran....   5 min. ║");
+  EXPECT_EQ(rows[1], "║ » Période à Signaler.......  2  min. ║");
+  EXPECT_TRUE(state.LeftHanded) << "given back on closing";
 }
 
 }  // namespace config

@@ -3,6 +3,8 @@
 // Until the module is built, the defaults of the terminal state stay and nothing is saved.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "formats/cnf/config_record.h"
@@ -22,11 +24,17 @@ class ConfigPeers {
   virtual void ApplySettings(const formats::cnf::ConfigRecord& record) { (void)record; }
   // The follow-ups of a load made while not connected, in this order.
   virtual void SetLineParameters() {}  // the port in use, else the first present
-  virtual void BlankStatusAreas() {}   // the clock's and chronometer's when off
   virtual void LoadMacros(std::string_view name) { (void)name; }
   virtual void LoadPriceFile(std::string_view name) { (void)name; }
   virtual void SelectModemDriver() {}  // the configured modem-definition file
   virtual void ResetModem() {}         // interactive loads only
+  // What the settings screen changes around it: the empty emulation screen with its mode panel
+  // (the line equipment changed), the mode panel alone, the side panel of an 80-column screen, and
+  // the service the running call is billed as (0 none, 1..7).
+  virtual void ResetTerminalScreen() {}
+  virtual void DrawModePanel() {}
+  virtual void DrawSidePanel() {}
+  virtual void SelectService(uint16_t serviceIndex) { (void)serviceIndex; }
 };
 
 class ConfigPort {
@@ -53,6 +61,18 @@ class ConfigPort {
   // The current settings under a name (empty: asked for); false when nothing was written.
   virtual bool SaveConfigurationFile(std::string_view name, bool interactive) {
     (void)name, (void)interactive;
+    return false;
+  }
+  // The name of the configuration last loaded or saved, as the directory compares an entry's
+  // with it, and the configuration directory (both empty when nothing is held here).
+  virtual std::string ConfigurationName() const { return {}; }
+  virtual std::string ConfigurationDirectory() const { return {}; }
+  // Settings were changed on the configuration screen since the last load or save.
+  virtual bool ConfigChanged() const { return false; }
+  // The "Configuration: " box proposing a name, then the load of the file chosen; on a cancel or
+  // a failure the remembered name stays. false when nothing was loaded.
+  virtual bool LoadConfigurationProposing(std::string_view proposal) {
+    (void)proposal;
     return false;
   }
   // Alt-F2 and F2: the other screen width.

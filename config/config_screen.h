@@ -68,18 +68,48 @@ std::optional<int> RowOfKey(uint8_t key);
 int PreviousRow(int row);
 int NextRow(int row);
 
+// The rows by their place on the screen.
+enum ScreenRowNumber : int {
+  kPortRow = 6,
+  kProtocolRow = 7,
+  kPriorityRow = 8,
+  kLineRow = 9,
+  kBlankingRow = 10,
+  kWidthRow = 11,
+  kColourRow = 12,
+  kMenuRow = 13,
+  kMessageRow = 14,
+  kClockRow = 15,
+  kChronoRow = 16,
+  kMaxConnectionRow = 17,
+  kRedialRow = 18,
+  kAlarmRow = 19,
+  kPeriodRow = 20,
+  kRingRow = 21,
+  kPrinterRow = 22,
+};
+
 // What the machine and the line allow while stepping.
 struct StepContext {
   bool connected = false;
   int parallelPorts = 0;
   bool printScreenHooked = true;
+  uint8_t modemControl = 1;           // 0 none, 1 Minitel, 2 Hayes
+  uint8_t mode = 1;                   // the emulation mode
+  std::array<bool, 4> portPresent{};  // COM1..COM4 can be used
 };
 
 // The next stored value of the setting shown on a row, or none when the change is refused.
-// Rows whose rules are not given here keep their value.
 std::optional<uint8_t> StepSetting(int row, uint8_t stored, bool forward, const StepContext& c);
+
+// The port a digit key 1..4 chooses, or none when it is refused.
+std::optional<uint8_t> ChoosePort(uint8_t digit, const StepContext& c);
 
 // The value as the row shows it.
 std::string ValueText(int row, uint8_t stored, const StepContext& c);
+
+// Where a click on the screen acts (40-column coordinates).
+enum class ClickTarget : uint8_t { kNone, kRow, kRestore, kSave, kClose };
+ClickTarget ClickTargetAt(int column, int row);
 
 }  // namespace config

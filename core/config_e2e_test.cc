@@ -203,5 +203,86 @@ TEST_F(ConfigE2e, AHayesModemFromTheFile) {
   EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
 }
 
+// The lines of a speaker log that are the settings screen's refusal (500 Hz for 500 ms).
+int Refusals(const std::string& log) {
+  int n = 0;
+  for (size_t at = log.find(" 500 500\n"); at != std::string::npos;
+       at = log.find(" 500 500\n", at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The settings screen with the default machine (COM1 alone, one printer port) and no call: what
+// it refuses beeps, what it takes is saved at the end, and a period past 9 is read back as 3.
+TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
+  const std::string keys =
+      "wait 1500\nkey Alt-F8\nwait 500\n"
+      "key 3\nkey l\nkey o\n"                    // COM3 absent, no call to bill, one printer port
+      "key p\nwait 1500\nkey p\nwait 1500\n"     // the protocol, Hayes, then no modem
+      "key c\nkey q\nkey a\nkey i\nwait 2500\n"  // all of them need a modem
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"
+      "wait 700\nclick 20 20 right\n"  // the period, 3 to 10
+      "click 20 10 left\n"             // the blanking, 4 to 3
+      "wait 500\ndump\nkey Esc\nwait 500\nkey Alt-X\n";
+  const suite_test::ProgramResult r =
+      Launch({"/C-"}, keys,
+             {{"PC_SPEAKER_LOG", dir_ + "/speaker.log"}, {"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Refusals(suite_test::ReadFile(dir_ + "/speaker.log")), 7)
+      << suite_test::ReadFile(dir_ + "/speaker.log");
+  const std::string screen = suite_test::ReadFile(dir_ + "/s.txt");
+  EXPECT_NE(screen.find("Protocole de l'ETCD......   Aucun  "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Période à Signaler....... 10  min."), std::string::npos) << screen;
+  const std::string saved = Saved();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"_COM", "1"},    {"_LPT", "1"},    {"_MODEM", "0"},   {"_CHRONO", "0"}, {"_SON", "0"},
+      {"_MAXCNX", "0"}, {"_RECALL", "0"}, {"_TPSMAX", "10"}, {"_ECROFF", "3"},
+  };
+  for (const auto& [key, value] : expected) {
+    std::string line = key + "=" + value;
+    line.resize(14, ' ');
+    EXPECT_EQ(LineOf(saved, key), line);
+  }
+  // The load takes periods 1 to 9 only.
+  ASSERT_EQ(Launch({"/DC"}, kQuit).status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_TPSMAX"), "_TPSMAX=3     ");
+  EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
+}
+
+// The settings screen as the user has it with a Hayes modem on COM1: P steps to Hayes, U saves
+// under a name, and a later run's E loads it back, the modem then spoken to in its commands.
+TEST_F(ConfigE2e, TheScreenSavesAHayesSetUpAndLoadsItBack) {
+  const std::map<std::string, std::string> hayes = {{"PC_COM1", "sim:hayes"},
+                                                    {"PC_COM1_LOG", dir_ + "/com1.log"}};
+  ASSERT_EQ(Launch({"/C-"},
+                   "wait 1500\nkey Alt-F8\nwait 500\nkey p\nwait 1500\nkey u\nwait 500\n"
+                   "text \"HAYES\"\nkey Enter\nwait 1000\nkey Esc\nwait 500\nkey Alt-X\n",
+                   hayes)
+                .status,
+            0);
+  ASSERT_TRUE(Exists("HAYES.CNF"));
+  EXPECT_EQ(LineOf(suite_test::ReadFile(dir_ + "/HAYES.CNF"), "_MODEM"), "_MODEM=2      ");
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+
+  Write("LASTCONF.CNF", "_MODEM=1\r\n");
+  std::filesystem::remove(dir_ + "/com1.log");
+  const suite_test::ProgramResult r =
+      Launch({"/DC"},
+             "wait 1500\nkey Alt-F8\nwait 500\nkey e\nwait 500\ntext \"HAYES\"\nkey Enter\n"
+             "wait 9000\nkey Esc\nwait 500\nkey Alt-X\n",
+             hayes);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  // The run started on the Minitel protocol, which never sends a Hayes command.
+  EXPECT_NE(sent.find("AT"), std::string::npos) << sent;
+}
+
 }  // namespace
 }  // namespace core

@@ -11,6 +11,7 @@
 #include "modem/modem_module.h"
 #include "shell/shell_module.h"
 #include "timer/timer_module.h"
+#include "videotex/screen_model.h"
 
 namespace core {
 
@@ -21,7 +22,8 @@ Modules DefaultModules(const ModuleParts& p) {
   m.timer = std::make_unique<timer::TimerModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.modem = std::make_unique<modem::ModemModule>(p.machine, p.state, p.toolkit, p.link);
   m.costs = std::make_unique<costs::CostsModule>(p.machine, p.state, p.toolkit);
-  m.config = std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link);
+  m.config =
+      std::make_unique<config::ConfigModule>(p.machine, p.state, p.toolkit, p.link, p.terminal);
   m.directory = std::make_unique<directory::DirectoryModule>(p.machine, p.state, p.toolkit, p.link);
   m.capture =
       std::make_unique<capture::CaptureModule>(p.machine, p.state, p.toolkit, p.terminal, p.link);
@@ -29,6 +31,7 @@ Modules DefaultModules(const ModuleParts& p) {
   m.help = std::make_unique<help::HelpModule>(p.machine, p.state, p.toolkit, p.terminal, &p.link);
   m.shell = std::make_unique<shell::ShellModule>(p.machine, p.state, p.toolkit, p.link);
   m.menus = std::make_unique<menus::MenusModule>(p.machine, p.state, p.toolkit, p.link);
+  m.terminal = &p.terminal;
   return m;
 }
 
@@ -167,6 +170,12 @@ class ConfigPeersOfModules final : public config::ConfigPeers {
   }
   void SelectModemDriver() override { modules_.modem->SelectModemDriver(false); }
   void ResetModem() override { modules_.modem->ModemCommand(modem::kResetCommand, ""); }
+  void ResetTerminalScreen() override { modules_.help->ResetTerminalScreen(); }
+  void DrawModePanel() override { modules_.help->DrawModePanel(); }
+  void DrawSidePanel() override { modules_.help->DrawSidePanel(); }
+  void SelectService(uint16_t serviceIndex) override {
+    modules_.costs->SelectService(serviceIndex);
+  }
 
  private:
   Modules& modules_;
@@ -271,6 +280,18 @@ class DirectoryPeersOf final : public directory::DirectoryPeers {
   }
   void ShowHelp(std::string_view fileName, int* page) override {
     m_.help->ShowHelp(fileName, page);
+  }
+  std::string ConfigurationName() override { return m_.config->ConfigurationName(); }
+  std::string ConfigurationDirectory() override { return m_.config->ConfigurationDirectory(); }
+  bool ConfigChanged() override { return m_.config->ConfigChanged(); }
+  bool LoadConfigurationProposing(std::string_view proposal) override {
+    return m_.config->LoadConfigurationProposing(proposal);
+  }
+  // As at start-up: the mode's screen, empty, with its panels.
+  void SetUpTerminalScreen() override {
+    if (m_.terminal != nullptr) videotex::SetMode(*m_.terminal, m_.terminal->state.mode);
+    m_.help->ResetTerminalScreen();
+    m_.help->DrawSidePanel();
   }
 
  private:

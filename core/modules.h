@@ -46,6 +46,8 @@ struct Modules {
   std::unique_ptr<help::HelpPort> help;
   std::unique_ptr<shell::ShellPort> shell;
   std::unique_ptr<menus::MenusPort> menus;
+  // The emulation screen, which a directory call sets up again after loading a configuration.
+  videotex::Terminal* terminal = nullptr;
   // What each module asks of the others, forwarded to them.
   std::unique_ptr<modem::ModemPeers> modemPeers;
   std::unique_ptr<timer::TimerPeers> timerPeers;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/file_names.h"
+
 namespace directory {
 
 namespace {
@@ -20,6 +22,22 @@ std::string Held(const std::string& text, size_t length) {
 
 formats::anr::DirectoryEntry& At(formats::anr::Directory& entries, int n) {
   return entries[size_t(n - 1)];
+}
+
+}  // namespace
+
+namespace {
+
+View Following(View view) {
+  if (view.selected < view.first) view.first = view.selected;
+  while (view.selected >= view.first + kShownEntries) ++view.first;
+  return view;
+}
+
+View Carried(formats::anr::Directory& entries, View view, View next) {
+  for (int n = view.selected; n < next.selected; ++n) std::swap(At(entries, n), At(entries, n + 1));
+  for (int n = view.selected; n > next.selected; --n) std::swap(At(entries, n), At(entries, n - 1));
+  return next;
 }
 
 }  // namespace
@@ -48,16 +66,20 @@ View MoveView(View view, Move move) {
       view.selected = kCount;
       break;
   }
-  if (view.selected < view.first) view.first = view.selected;
-  while (view.selected >= view.first + kShownEntries) ++view.first;
-  return view;
+  return Following(view);
 }
 
 View CarryEntry(formats::anr::Directory& entries, View view, Move move) {
-  const View next = MoveView(view, move);
-  for (int n = view.selected; n < next.selected; ++n) std::swap(At(entries, n), At(entries, n + 1));
-  for (int n = view.selected; n > next.selected; --n) std::swap(At(entries, n), At(entries, n - 1));
-  return next;
+  return Carried(entries, view, MoveView(view, move));
+}
+
+View SelectEntry(View view, int selected) {
+  view.selected = std::clamp(selected, 1, kCount);
+  return Following(view);
+}
+
+View CarryEntryTo(formats::anr::Directory& entries, View view, int selected) {
+  return Carried(entries, view, SelectEntry(view, selected));
 }
 
 bool InsertEntry(formats::anr::Directory& entries, int at) {
@@ -124,6 +146,21 @@ std::string PrintedListing(const formats::anr::Directory& entries) {
             "\n\r";
   }
   return text + "\n\r";
+}
+
+bool EntryConfigurationToLoad(const formats::anr::DirectoryEntry& entry,
+                              std::string_view remembered, std::string_view configDirectory,
+                              bool configChanged) {
+  if (entry.config.empty()) return false;
+  if (configChanged) return true;
+  const std::string named = ui::ForceExtension("CNF", entry.config);
+  const bool known = remembered == named || remembered == std::string(configDirectory) + named ||
+                     remembered == entry.config;
+  return !known;
+}
+
+std::string DialledNumber(const formats::anr::DirectoryEntry& entry) {
+  return entry.prefix + entry.number;
 }
 
 }  // namespace directory

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "formats/anr/directory_file.h"
 
@@ -27,6 +28,9 @@ enum class Move : uint8_t { kUp, kDown, kPgUp, kPgDn, kHome, kEnd };
 View MoveView(View view, Move move);
 // The same in move mode: the selected entry goes along, swapped with each neighbour it passes.
 View CarryEntry(formats::anr::Directory& entries, View view, Move move);
+// A click on an entry: that one selected, the view following it; in move mode carried there.
+View SelectEntry(View view, int selected);
+View CarryEntryTo(formats::anr::Directory& entries, View view, int selected);
 
 // Ins: the entries from `at` to 39 move down and `at` is emptied; false (nothing done) when
 // entry 40 is in use.
@@ -41,5 +45,15 @@ void SortEntries(formats::anr::Directory& entries);
 int LastUsedEntry(const formats::anr::Directory& entries);
 // The listing as it goes to the printer, in code page 437.
 std::string PrintedListing(const formats::anr::Directory& entries);
+
+// Calling an entry: whether its configuration is loaded first. Its name with the CNF extension is
+// compared with the remembered configuration name as it is, with the configuration directory in
+// front and as the bare field; a configuration changed since its load is loaded again. An entry
+// without a configuration calls with the one in use.
+bool EntryConfigurationToLoad(const formats::anr::DirectoryEntry& entry,
+                              std::string_view remembered, std::string_view configDirectory,
+                              bool configChanged);
+// What the modem dials for an entry: its prefix, then its number.
+std::string DialledNumber(const formats::anr::DirectoryEntry& entry);
 
 }  // namespace directory

@@ -102,21 +102,10 @@ void DirectoryModule::OpenDirectory() {
     // Tried once: reopening the window keeps what is typed after a failed read.
     loadedName_ = configuredName_;
   }
-  ui::Toolkit& tk = toolkit_;
-  const ui::SavedArea area = ui::SaveBox(tk, 1, 1, 40, 25);
-  const ui::ScreenState screen = ui::SaveScreenState(tk);
-  ui::SetCursorSize(tk, 7);
-  DrawWindow();
-  DrawCommandLine();
-  ui::SetColumnLimits(tk, 2, 39);
-  ui::SetRowLimits(tk, 7, 25);
-  ui::SetMousePosition(tk, 38, 24);
+  SetUpWindow();
   RunWindow();
   moving_ = false;
-  ui::RestoreBox(tk, area);
-  ui::RestoreScreenState(tk, screen);
-  ui::SetColumnLimits(tk, 1, 40);
-  ui::SetRowLimits(tk, 1, 25);
+  CloseWindow();
 }
 
 }  // namespace directory

@@ -9,6 +9,7 @@
 #include "directory/directory_port.h"
 #include "formats/anr/directory_file.h"
 #include "serial/serial_link.h"
+#include "ui/screen.h"
 
 namespace directory {
 
@@ -58,8 +59,18 @@ class DirectoryModule : public DirectoryPort {
   void EditPrefix();
   void PrintDirectory();
   void RunWindow();
-  // "A": true when the call connected and the window is to close.
+  // The window over the screen, and the screen back as it was.
+  void SetUpWindow();
+  void CloseWindow();
+  // The word of a command on the page shown, highlighted or not; flashed for HOME, END and Esc.
+  void ShowWord(uint8_t key, bool highlighted);
+  void FlashWord(uint8_t key);
+  // What the last click stands for (0: nothing more than the selection it made).
+  uint8_t ClickedKey();
+  // "A": true when the call connected and the window is to close (directory_call.cc).
   bool CallEntry();
+  enum class CallWait : uint8_t { kConnected, kAbandoned, kGoesOn };
+  CallWait AwaitCarrier();
 
   serial::ComLink& link_;
   formats::anr::Directory entries_;
@@ -72,6 +83,8 @@ class DirectoryModule : public DirectoryPort {
   std::string configuredName_{kDirectoryMask};
   std::string directory_;
   bool modified_ = false;
+  ui::SavedArea under_;
+  ui::ScreenState screenUnder_;
 };
 
 }  // namespace directory

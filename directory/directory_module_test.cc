@@ -5,92 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/devices/keyboard.h"
-#include "platform/host/cp437.h"
-#include "platform/host/key_script.h"
-#include "tests/support/temp_dir.h"
-#include "ui/screen.h"
+#include "directory/directory_test_support.h"
 
 namespace directory {
 namespace {
 
-struct DriveHolder {
-  suite_test::TempDir drive{"directory"};
-};
-
-class DirectoryTest : public DriveHolder, public ::testing::Test {
- protected:
-  explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {},
-                         const std::string& lpt = "none")
-      : machine(Settings(drive.path(), freeBytes, lpt)),
-        toolkit(machine, state),
-        link(machine),
-        directory(machine, state, toolkit, link) {
-    ui::InitToolkit(toolkit);
-    machine.scheduler().At(3600 * pc::kNsPerSecond, [this] {
-      ADD_FAILURE() << "a dialog was still waiting after an hour of machine time";
-      state.QuitRequested = true;
-    });
-  }
-  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free,
-                               const std::string& lpt) {
-    pc::Settings settings = pc::Settings::ForTest();
-    settings.lpt[0] = lpt;
-    settings.drives[2] = path;
-    settings.driveFreeBytes[2] = free;
-    return settings;
-  }
-  void PutHostFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(drive.path() + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string HostBytes(const std::string& name) {
-    std::ifstream in(drive.path() + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void At(uint32_t afterMs, std::function<void()> action) {
-    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
-  }
-  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += 100;
-    }
-    return t;
-  }
-  std::string ScreenText() {
-    std::string text;
-    for (int row = 1; row <= 25; ++row) {
-      std::string cp437;
-      for (int column = 1; column <= 40; ++column) {
-        cp437.push_back(char(ui::CellAt(toolkit, column, row) & 0xFF));
-      }
-      text += pc::Cp437StringToUtf8(cp437) + "\n";
-    }
-    return text;
-  }
-  // What the user typed: entry 1 named TYPED.
-  void Typed() {
-    directory.Entries()[0].name = "TYPED";
-    directory.MarkModified();
-  }
-
-  pc::Machine machine;
-  state::TerminalState state;
-  ui::Toolkit toolkit;
-  serial::ComLink link;
-  DirectoryModule directory;
-};
+using testing::DirectoryTest;
 
 const std::string kFile = "#\r\n3\r\nFILE\r\n:\r\n3615\r\n:\r\n:\r\n\x1A";
 

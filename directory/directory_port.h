@@ -26,6 +26,17 @@ class DirectoryPeers {
   virtual void EncodeKey(uint8_t ch, uint8_t ext, bool shiftHeld) {
     (void)ch, (void)ext, (void)shiftHeld;
   }
+  // The configuration, which an entry's call may load first: the name and directory it
+  // remembers, whether its settings changed since, and the box proposing the entry's file.
+  virtual std::string ConfigurationName() { return {}; }
+  virtual std::string ConfigurationDirectory() { return {}; }
+  virtual bool ConfigChanged() { return false; }
+  virtual bool LoadConfigurationProposing(std::string_view proposal) {
+    (void)proposal;
+    return false;
+  }
+  // The emulation screen set up again for the mode, width and colours just loaded.
+  virtual void SetUpTerminalScreen() {}
 };
 
 class DirectoryPort {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "directory/directory_command_line.h"
 #include "directory/directory_editing.h"
 #include "directory/directory_module.h"
 #include "ui/file_names.h"
@@ -30,25 +31,16 @@ namespace directory {
 namespace {
 
 constexpr int kFirstRow = 7;
-constexpr int kCommandRow = 24;
+constexpr int kLastEntryRow = 22;
 // CP437: \202 é, \205 à, \370 °, \376 ■, \021 ◄, \020 ►, \030 ↑, \031 ↓.
-constexpr std::array<std::string_view, 3> kPages = {
-    "HOME END INS DEL Lit Ecr Clr Esc",
-    "Nettoye Trie Imprime Pr\202code Esc",
-    " D\202place  Appel_du_num\202ro  | Esc",
-};
-static_assert(kPages.size() == 3);
 constexpr std::string_view kEditHelp = " \"Enter\" valide \376 \"Esc\" champs suivant";
 constexpr std::string_view kEmptyEntry = "Abonn\202 d\202sign\202 VIDE !";
 constexpr std::string_view kNothingToPrint = "RIEN \205 imprimer !";
 constexpr std::string_view kNoPrinter = "Imprimante inaccessible !";
 constexpr std::string_view kPrintError = "Erreur d'impression !";
 
-constexpr int kDialCommand = 12;
-constexpr int kHangUpCommand = 14;
-constexpr uint32_t kCallPollMs = 50;
-// The service text waits for the server's first page to come.
-constexpr uint32_t kServiceDelayMs = 10000;
+// How long HOME, END and Esc stay highlighted.
+constexpr uint32_t kWordFlashMs = 200;
 
 bool Cancelled(const state::TerminalState& s) {
   return s.EscapePressed || s.Interrupted;
@@ -58,6 +50,25 @@ std::string Padded(std::string_view text, size_t width) {
   std::string s(text.substr(0, width));
   s.resize(width, ' ');
   return s;
+}
+
+// The keys whose word stays highlighted while their command runs.
+bool RunsAsCommand(uint8_t key) {
+  switch (key) {
+    case ui::kKeyIns:
+    case ui::kKeyDel:
+    case 'L':
+    case 'E':
+    case 'C':
+    case 'N':
+    case 'T':
+    case 'I':
+    case 'P':
+    case 'A':
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -92,7 +103,50 @@ void DirectoryModule::DrawCommandLine() {
   ui::SetColours(tk, tk.palette.InUse(ui::Panel::kDirectory));
   ui::PutTextShifted(tk, 2, kCommandRow, std::string(38, ' '));
   ui::PutTextShifted(tk, 2, kCommandRow, "\030\031 \021\020");
-  ui::PutTextShifted(tk, 8, kCommandRow, kPages[size_t(page_)]);
+  ui::PutTextShifted(tk, kPageColumn, kCommandRow, kPages[size_t(page_)]);
+  if (moving_) ShowWord('D', true);
+}
+
+void DirectoryModule::ShowWord(uint8_t key, bool highlighted) {
+  const std::optional<CommandWord> word = WordOnPage(page_, key);
+  if (!word) return;
+  ui::Toolkit& tk = toolkit_;
+  const ui::ColourPair panel = tk.palette.InUse(ui::Panel::kDirectory);
+  // The palette's yellow, unless the panel already writes in it.
+  const uint8_t highlight = panel.text == tk.palette.yellow ? tk.palette.white : tk.palette.yellow;
+  ui::SetColours(tk, highlighted ? ui::ColourPair{highlight, panel.background} : panel);
+  const std::string_view page = kPages[size_t(page_)];
+  ui::PutTextShifted(
+      tk, word->first, kCommandRow,
+      page.substr(size_t(word->first - kPageColumn), size_t(word->last - word->first + 1)));
+  ui::SetColours(tk, panel);
+}
+
+void DirectoryModule::FlashWord(uint8_t key) {
+  if (!WordOnPage(page_, key)) return;
+  ShowWord(key, true);
+  machine_.Delay(kWordFlashMs);
+  ShowWord(key, false);
+}
+
+void DirectoryModule::SetUpWindow() {
+  ui::Toolkit& tk = toolkit_;
+  under_ = ui::SaveBox(tk, 1, 1, 40, 25);
+  screenUnder_ = ui::SaveScreenState(tk);
+  ui::SetCursorSize(tk, moving_ ? 0 : 7);
+  DrawWindow();
+  DrawCommandLine();
+  ui::SetColumnLimits(tk, 2, 39);
+  ui::SetRowLimits(tk, kFirstRow, 25);
+  ui::SetMousePosition(tk, 38, 24);
+}
+
+void DirectoryModule::CloseWindow() {
+  ui::Toolkit& tk = toolkit_;
+  ui::RestoreBox(tk, under_);
+  ui::RestoreScreenState(tk, screenUnder_);
+  ui::SetColumnLimits(tk, 1, 40);
+  ui::SetRowLimits(tk, 1, 25);
 }
 
 void DirectoryModule::DrawEntries() {
@@ -128,6 +182,8 @@ void DirectoryModule::DrawEntries() {
     ui::PutTextShifted(tk, 12, 23, "Pr\202-code = ");
     ui::PutTextShifted(tk, 23, 23, selected.prefix);
   }
+  // The block cursor of move mode stands on the entry being carried.
+  if (moving_) ui::GotoShifted(tk, 3, kFirstRow + view_.selected - view_.first);
 }
 
 void DirectoryModule::EditField(std::string& field, int column, int maxLength, int width,
@@ -184,37 +240,22 @@ void DirectoryModule::PrintDirectory() {
   }
 }
 
-bool DirectoryModule::CallEntry() {
-  ui::Toolkit& tk = toolkit_;
-  const formats::anr::DirectoryEntry e = entries_[size_t(view_.selected - 1)];
-  if (e.number.empty() || state_.modemControl != state::kHayesControl) {
-    ui::Beep(tk, 500, 500);
-    return false;
+uint8_t DirectoryModule::ClickedKey() {
+  const int column = toolkit_.mouse.LastClickColumn;
+  const int row = toolkit_.mouse.LastClickRow;
+  if (row < kFirstRow || row > kLastEntryRow) {
+    const bool prefixShown = !entries_[size_t(view_.selected - 1)].prefix.empty();
+    return ClickKey(page_, column, row, prefixShown);
   }
-  ui::Beep(tk, 800, 200);
-  peers_->ModemCommand(kDialCommand, e.prefix + e.number);
-  while (!state_.connected) {
-    bool got = false;
-    const uint8_t key = ui::PollKey(tk, &got);
-    if (got) {
-      if (key != ui::kKeyEsc) return false;  // the call goes on, the window stays
-      ui::Beep(tk, 800, 100);
-      ui::Beep(tk, 500, 100);
-      peers_->ModemCommand(kHangUpCommand, "");
-      return false;
-    }
-    if (state_.QuitRequested || state_.Interrupted) return false;
-    machine_.Delay(kCallPollMs);
+  const int clicked = view_.first + row - kFirstRow;
+  if (moving_) {
+    // In move mode the entry goes where the click points, as with the keys.
+    if (clicked != view_.selected) modified_ = true;
+    view_ = CarryEntryTo(entries_, view_, clicked);
+    return 0;
   }
-  if (!e.service.empty()) {
-    machine_.Delay(kServiceDelayMs);
-    if (serial::ComWrite(link_, reinterpret_cast<const uint8_t*>(e.service.data()),
-                         uint16_t(e.service.size())) != 0) {
-      ui::Beep(tk, 500, 500);
-    }
-    peers_->EncodeKey(ui::kKeyEnter, 0, false);
-  }
-  return true;
+  view_ = SelectEntry(view_, clicked);
+  return column > 6 ? ui::kKeyEnter : 0;
 }
 
 void DirectoryModule::RunWindow() {
@@ -223,9 +264,15 @@ void DirectoryModule::RunWindow() {
     DrawEntries();
     const ui::WaitResult wait = ui::WaitKeyOrClick(tk);
     if (wait.end == ui::WaitEnd::kInterrupted || state_.QuitRequested) return;
-    if (wait.end != ui::WaitEnd::kKey) continue;
+    uint8_t key = wait.key;
+    if (wait.end == ui::WaitEnd::kClick) {
+      key = ClickedKey();
+    } else if (wait.end != ui::WaitEnd::kKey) {
+      continue;
+    }
+    if (RunsAsCommand(key)) ShowWord(key, true);
     std::optional<Move> move;
-    switch (wait.key) {
+    switch (key) {
       case ui::kKeyUp:
         move = Move::kUp;
         break;
@@ -240,22 +287,25 @@ void DirectoryModule::RunWindow() {
         break;
       case ui::kKeyHome:
         move = Move::kHome;
+        FlashWord(key);
         break;
       case ui::kKeyEnd:
         move = Move::kEnd;
+        FlashWord(key);
         break;
       case ui::kKeyLeft:
-        page_ = (page_ + 2) % 3;
+        page_ = (page_ + kPageCount - 1) % kPageCount;
         DrawCommandLine();
         break;
       case ui::kKeyRight:
-        page_ = (page_ + 1) % 3;
+        page_ = (page_ + 1) % kPageCount;
         DrawCommandLine();
         break;
       case ui::kKeyEnter:
         if (moving_) {
           moving_ = false;
           ui::SetCursorSize(tk, 7);
+          ShowWord('D', false);
         } else {
           EditEntry();
         }
@@ -309,18 +359,22 @@ void DirectoryModule::RunWindow() {
       case 'D':
         moving_ = !moving_;
         ui::SetCursorSize(tk, moving_ ? 0 : 7);
+        ShowWord('D', moving_);
         break;
       case ui::kKeyF1:
         peers_->ShowHelp("ANNUAIRE.HLP", &helpPage_);
         break;
       case 'A':
-        if (CallEntry()) return;
+        // Connected, or the program interrupted meanwhile: the window closes.
+        if (CallEntry() || state_.Interrupted || state_.QuitRequested) return;
         break;
       case ui::kKeyEsc:
+        FlashWord(key);
         return;
       default:
         break;
     }
+    if (RunsAsCommand(key)) ShowWord(key, false);
     if (move) {
       if (moving_) {
         view_ = CarryEntry(entries_, view_, *move);

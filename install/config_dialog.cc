@@ -116,8 +116,7 @@ void ShowMessageBox(ui::Toolkit& tk, std::string_view message) {
   ui::RestoreBox(tk, saved);
 }
 
-void RunConfigDialog(ui::Toolkit& tk, std::string_view path,
-                     const std::array<PortAnswer, 4>& ports) {
+void RunConfigDialog(ui::Toolkit& tk, std::string_view path, PortTable& ports) {
   cnf::ConfigRecord record;
   const bool read = ReadInitCnf(tk, path, &record);
   DrawKeyHelp(tk, 1, "\"Esc\" pour abandonner");
@@ -136,7 +135,7 @@ void RunConfigDialog(ui::Toolkit& tk, std::string_view path,
     if (key == '3') {
       page = 3 - page;
     } else if (key == '1') {
-      Beep(tk);  // the questions are not asked yet
+      if (!AskQuestions(tk, record, ports)) break;
     } else {
       pc::Console& console = ConsoleOf(tk);
       console.ClrScr();
@@ -144,7 +143,9 @@ void RunConfigDialog(ui::Toolkit& tk, std::string_view path,
       console.textAttr = kBannerAttr;
       WriteAt(tk, 17, 4, "Cr\202ation du fichier INIT.CNF sur le disque...");
       console.textAttr = attr;
-      if (WriteInitCnf(tk, path, InitRecord(record, ports)) != 0) {
+      std::array<PortAnswer, 4> answers;
+      for (size_t n = 0; n < answers.size(); ++n) answers[n] = {ports.bases[n], ports.irqs[n]};
+      if (WriteInitCnf(tk, path, InitRecord(record, answers)) != 0) {
         ShowMessageBox(tk, "Ecriture INIT.CNF impossible");
       }
       tk.machine.Delay(600);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/cnf/config_record.h"
+#include "install/config_screen.h"
 #include "install/init_cnf.h"
 
 namespace ui {
@@ -22,8 +23,8 @@ std::array<std::string, 6> SummaryPage(const formats::cnf::ConfigRecord& record,
 void ShowMessageBox(ui::Toolkit& tk, std::string_view message);
 
 // Reads INIT.CNF from `path`, shows the summary and writes the file on key 2; Esc leaves without
-// writing. `ports` are the address and interrupt tables written with it.
-void RunConfigDialog(ui::Toolkit& tk, std::string_view path,
-                     const std::array<PortAnswer, 4>& ports);
+// writing; key 1 asks the questions. `ports` are the address and interrupt tables written with
+// it, which the port questions change.
+void RunConfigDialog(ui::Toolkit& tk, std::string_view path, PortTable& ports);
 
 }  // namespace install

@@ -1,5 +1,7 @@
 #include "install/init_cnf.h"
 
+#include <algorithm>
+
 #include "formats/cnf/cnf_file.h"
 #include "formats/text/text_file.h"
 #include "ui/file_services.h"
@@ -45,6 +47,24 @@ constexpr std::array<Fixed, 17> kFixedValues = {{
 }};
 static_assert(kFixedValues.size() == 17);
 
+// The settings INSTALL asks, with its ranges and defaults. A value outside goes to the default
+// (a modem type outside becomes a Minitel, which CheckInstallValues does first).
+struct InstallRange {
+  cnf::SettingIndex setting;
+  uint8_t low, high, defaultValue;
+};
+constexpr std::array<InstallRange, 23> kInstallRanges = {{
+    {cnf::kAide, 1, 100, 1},  {cnf::kModem, 0, 2, 0},     {cnf::kPulse, 0, 1, 1},
+    {cnf::kDtrCmd, 0, 1, 1},  {cnf::kModHp, 1, 4, 2},     {cnf::kPriort, 0, 1, 0},
+    {cnf::kCom, 1, 4, 1},     {cnf::kMaxCnx, 0, 255, 0},  {cnf::kRecall, 0, 1, 0},
+    {cnf::kEcrOff, 0, 10, 4}, {cnf::kModCrt, 40, 80, 40}, {cnf::kCoulr, 0, 1, 1},
+    {cnf::kChnMnu, 0, 1, 1},  {cnf::kHeure, 0, 1, 0},     {cnf::kChrono, 0, 1, 1},
+    {cnf::kTempo, 0, 8, 2},   {cnf::kSon, 0, 1, 1},       {cnf::kTpsMax, 1, 9, 3},
+    {cnf::kDuree, 1, 6, 2},   {cnf::kLpt, 1, 3, 1},       {cnf::kEcrase, 0, 1, 0},
+    {cnf::kEol, 1, 3, 1},     {cnf::kAdrFmt, 1, 4, 1},
+}};
+static_assert(kInstallRanges.size() == 23);
+
 uint8_t IrqValue(std::string_view text) {
   if (text.empty() || text == "A") return cnf::kDetectIrq;
   unsigned value = 0;
@@ -56,10 +76,33 @@ uint8_t IrqValue(std::string_view text) {
 
 cnf::ConfigRecord InstallDefaults() {
   cnf::ConfigRecord r = cnf::ConfigRecord::Defaults();
-  r.values[cnf::kModem] = 0;
-  r.values[cnf::kDuree] = 2;
+  for (const InstallRange& range : kInstallRanges) r.values[range.setting] = range.defaultValue;
   for (size_t at = cnf::kModemFile; at <= cnf::kContinuousAddresses; ++at) r.files[at].clear();
   return r;
+}
+
+void CheckInstallValues(cnf::ConfigRecord* record) {
+  auto& v = record->values;
+  v[cnf::kTempo] = v[cnf::kTempo] / 2 * 2 > 8 ? 2 : uint8_t(v[cnf::kTempo] / 2 * 2);
+  if (v[cnf::kMaxCnx] == 1) v[cnf::kMaxCnx] = 0;
+  if (v[cnf::kModCrt] != 40 && v[cnf::kModCrt] != 80) v[cnf::kModCrt] = 40;
+  if (v[cnf::kModem] > 2) v[cnf::kModem] = 1;
+  for (const InstallRange& range : kInstallRanges) {
+    uint8_t& value = v[range.setting];
+    if (value < range.low || value > range.high) value = range.defaultValue;
+  }
+}
+
+void TakeWrittenValues(std::string_view text, cnf::ConfigRecord* record) {
+  const cnf::WrittenValues written = cnf::ReadWrittenValues(text, kMaxNameLength);
+  for (const InstallRange& range : kInstallRanges) {
+    if (written.given[range.setting])
+      record->values[range.setting] = written.numbers[range.setting];
+  }
+  CheckInstallValues(record);
+  for (size_t at = cnf::kModemFile; at <= cnf::kContinuousAddresses; ++at) {
+    if (written.named[at]) record->files[at] = written.files[at];
+  }
 }
 
 std::string InitCnfPath(std::string_view cnfPath) {
@@ -99,19 +142,10 @@ bool ReadInitCnf(ui::Toolkit& tk, std::string_view path, cnf::ConfigRecord* reco
   if (ui::LoadWholeFile(tk, path, &length) != 0) return false;
   // A key the file does not hold reads as 0, and then takes its default when 0 is not allowed.
   record->values.fill(0);
-  const std::string text(tk.files.LoadedFile.begin(), tk.files.LoadedFile.begin() + length);
-  cnf::ReadContext context;
-  context.keepModemSettings = true;
-  cnf::ReadConfiguration(text, context, record);
-  // The reader names a capture the file leaves empty by its default; INSTALL leaves it empty,
-  // and QUILMAR gives the same name again when it reads the file.
-  std::string_view extension = record->files[cnf::kAddressExtension];
-  while (!extension.empty() && extension.back() == ' ') extension.remove_suffix(1);
-  for (size_t at = cnf::kAsciiCapture; at <= cnf::kContinuousAddresses; ++at) {
-    if (record->files[at] == cnf::DefaultCaptureName(cnf::FileIndex(at), "", extension)) {
-      record->files[at].clear();
-    }
-  }
+  length = std::min<uint32_t>(length, uint32_t(tk.files.LoadedFile.size()));
+  std::string_view text(reinterpret_cast<const char*>(tk.files.LoadedFile.data()), length);
+  while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+  TakeWrittenValues(text, record);
   return true;
 }
 

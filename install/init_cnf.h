@@ -44,6 +44,18 @@ std::vector<std::string> InitCnfLines(const formats::cnf::ConfigRecord& record);
 uint16_t WriteInitCnf(ui::Toolkit& tk, std::string_view path,
                       const formats::cnf::ConfigRecord& record);
 
+// File names are kept to this many characters, as the dialog's fields hold them.
+inline constexpr size_t kMaxNameLength = 25;
+
+// INSTALL's own checks of what it read: _TEMPO to the even second at or below (2 above 8), a
+// one-minute disconnection off, a width other than 40 or 80 columns 40, a modem type outside a
+// Minitel, then every other value outside INSTALL's range back to INSTALL's default.
+void CheckInstallValues(formats::cnf::ConfigRecord* record);
+
+// Takes from a file's text (its Ctrl-Z left out) the numbers of the settings INSTALL asks and the
+// names 10 to 17, then checks them; what the text does not give stays as it is in `record`.
+void TakeWrittenValues(std::string_view text, formats::cnf::ConfigRecord* record);
+
 // Reads INIT.CNF over the defaults; false (and the defaults) when it cannot be read.
 bool ReadInitCnf(ui::Toolkit& tk, std::string_view path, formats::cnf::ConfigRecord* record);
 

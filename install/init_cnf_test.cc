@@ -191,6 +191,192 @@ TEST_F(InitCnfTest, WithoutAModemTheAlarmAndChronometerStayAsRead) {
   EXPECT_EQ(read.values[cnf::kMaxCnx], 20);
 }
 
+// INSTALL's reading where it differs from QUILMAR's: a number outside INSTALL's range takes
+// INSTALL's default, where QUILMAR would read a flag of 2 as on or off.
+TEST(TakeWrittenValues, InstallsOwnRanges) {
+  struct Case {
+    const char* text;
+    cnf::SettingIndex setting;
+    uint8_t value;
+  };
+  const Case cases[] = {
+      {"_PULSE=5", cnf::kPulse, 1},
+      {"_PULSE=0", cnf::kPulse, 0},
+      {"_DTRCMD=2", cnf::kDtrCmd, 1},
+      {"_DTRCMD=0", cnf::kDtrCmd, 0},
+      {"_COULR=2", cnf::kCoulr, 1},
+      {"_HEURE=2", cnf::kHeure, 0},
+      {"_CHRONO=7", cnf::kChrono, 1},
+      {"_PRIORT=3", cnf::kPriort, 0},
+      {"_CHNMNU=9", cnf::kChnMnu, 1},
+      {"_SON=4", cnf::kSon, 1},
+      {"_ECRASE=2", cnf::kEcrase, 0},
+      {"_RECALL=2", cnf::kRecall, 0},
+      {"_MOD_HP=0", cnf::kModHp, 2},
+      {"_MOD_HP=4", cnf::kModHp, 4},
+      {"_AIDE=0", cnf::kAide, 1},
+      {"_AIDE=101", cnf::kAide, 1},
+      {"_AIDE=100", cnf::kAide, 100},
+      {"_MODEM=3", cnf::kModem, 1},
+      {"_MODEM=255", cnf::kModem, 1},
+      {"_COM=5", cnf::kCom, 1},
+      {"_MAXCNX=1", cnf::kMaxCnx, 0},
+      {"_MAXCNX=2", cnf::kMaxCnx, 2},
+      {"_MAXCNX=999", cnf::kMaxCnx, 255},
+      {"_ECROFF=11", cnf::kEcrOff, 4},
+      {"_ECROFF=10", cnf::kEcrOff, 10},
+      {"_MODCRT=41", cnf::kModCrt, 40},
+      {"_MODCRT=80", cnf::kModCrt, 80},
+      {"_TEMPO=9", cnf::kTempo, 8},
+      {"_TEMPO=7", cnf::kTempo, 6},
+      {"_TEMPO=10", cnf::kTempo, 2},
+      {"_TEMPO=1", cnf::kTempo, 0},
+      {"_TPSMAX=0", cnf::kTpsMax, 3},
+      {"_DUREE=7", cnf::kDuree, 2},
+      {"_LPT=4", cnf::kLpt, 1},
+      {"_LPT=3", cnf::kLpt, 3},
+      {"_EOL=4", cnf::kEol, 1},
+      {"_ADRFMT=5", cnf::kAdrFmt, 1},
+      {"_ADRFMT=4", cnf::kAdrFmt, 4},
+      {"_aide = 0007 ;lower case", cnf::kAide, 1},  // three digits: 000
+      {"_AIDE=", cnf::kAide, 1},                    // no number: 0, out of range
+  };
+  for (const Case& c : cases) {
+    cnf::ConfigRecord r = InstallDefaults();
+    r.values.fill(0);
+    TakeWrittenValues(c.text, &r);
+    EXPECT_EQ(r.values[c.setting], c.value) << c.text;
+  }
+}
+
+TEST(TakeWrittenValues, WhatIsNotTakenAndTheNames) {
+  cnf::ConfigRecord r = InstallDefaults();
+  r.values.fill(0);
+  r.files[cnf::kAsciiCapture] = "KEPT.ASC";
+  TakeWrittenValues(
+      "COM3=0370:11\r\n_POPGR=7\r\n_LFTCAP=12\r\n"
+      "10 hayes . mdm@ignored\r\n"
+      "11 C:\\UN\\DEUX\\TROIS\\QUATRE\\EDITEUR.EXE@\r\n"
+      "13 page\r\n"
+      "17 *.ADR@\r\n"
+      "05 TXT@\r\n99 NINETY@\r\n",
+      &r);
+  EXPECT_EQ(r.values[cnf::kCom], 1) << "a port line is no _COM";
+  EXPECT_EQ(r.values[cnf::kPopGr], 0) << "colours are INSTALL's own";
+  EXPECT_EQ(r.values[cnf::kLftCap], 0);
+  EXPECT_EQ(r.files[cnf::kModemFile], "HAYES.MDM");
+  EXPECT_EQ(r.files[cnf::kProgramName], "C:\\UN\\DEUX\\TROIS\\QUATRE\\E");  // 25 characters
+  EXPECT_EQ(r.files[cnf::kVideotexCapture], "PAGE");  // no extension forced, no at sign needed
+  EXPECT_EQ(r.files[cnf::kContinuousAddresses], "*.ADR");
+  EXPECT_EQ(r.files[cnf::kAsciiCapture], "KEPT.ASC") << "a line absent keeps the name";
+  EXPECT_EQ(r.files[cnf::kAddressExtension], "ADR") << "lines below 10 are not taken";
+}
+
+TEST(TakeWrittenValues, TheOlderLayoutWithoutKeys) {
+  // Title, then one value per line from _AIDE on; the file section after the 41 values.
+  std::string text = "ancienne configuration\r\n";
+  std::array<int, 41> values{};
+  values.fill(0);
+  values[cnf::kAide] = 7;
+  values[cnf::kModem] = 2;
+  values[cnf::kPulse] = 5;  // out of range: INSTALL's default
+  values[cnf::kCom] = 3;
+  values[cnf::kModCrt] = 80;
+  values[cnf::kCoulr] = 1;
+  values[cnf::kTempo] = 5;
+  values[cnf::kAdrFmt] = 3;
+  values[cnf::kTpsMax] = 4;
+  values[cnf::kDuree] = 1;
+  values[cnf::kLpt] = 2;
+  values[cnf::kEol] = 2;
+  for (int v : values) text += std::to_string(v) + "\r\n";
+  text += "11 ED.EXE@\r\n";
+  cnf::ConfigRecord r = InstallDefaults();
+  r.values.fill(0);
+  TakeWrittenValues(text, &r);
+  EXPECT_EQ(r.values[cnf::kAide], 7);
+  EXPECT_EQ(r.values[cnf::kModem], 2);
+  EXPECT_EQ(r.values[cnf::kPulse], 1);
+  EXPECT_EQ(r.values[cnf::kCom], 3);
+  EXPECT_EQ(r.values[cnf::kModCrt], 80);
+  EXPECT_EQ(r.values[cnf::kTempo], 4);
+  EXPECT_EQ(r.values[cnf::kAdrFmt], 3);
+  EXPECT_EQ(r.values[cnf::kEol], 2);
+  EXPECT_EQ(r.files[cnf::kProgramName], "ED.EXE");
+}
+
+// Any bytes: every value INSTALL asks stays in its range and every name within its 25
+// characters; the sanitizer build watches the reads.
+TEST_F(InitCnfTest, HostileFilesLeaveEveryValueInRange) {
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes += char(b);
+  const std::string files[] = {
+      "",
+      "\x1A",
+      "\x1A\x1A\x1A\x1A",
+      std::string(3000, '9'),
+      "_AIDE=" + std::string(5000, '9') + "\r\n11 " + std::string(5000, 'X') + "@\r\n",
+      std::string(1000, '\r') + std::string(1000, '\n'),
+      std::string("_MODEM=2\0_COM=4\0\r\n10 A\0B@\r\n", 27),
+      "1" + std::string(300, '0') + " LONG@\r\n" + std::string(400, '1') + " X@",
+      allBytes + allBytes,
+      "_TEMPO=255\r\n_MODCRT=255\r\n_MAXCNX=255\r\n_AIDE=255\r\n",
+      "_PULSE=_DTRCMD=_COM=\r\n_SON_HEURE_CHRONO=9\r\n",
+      "10 " + std::string(300, '@') + "\r\n17 " + std::string(254, ' ') + "Z",
+      std::string(70000, '_'),  // too long to load: defaults
+  };
+  const std::pair<cnf::SettingIndex, std::vector<uint8_t>> ranges[] = {
+      {cnf::kAide, {}},
+      {cnf::kModem, {0, 1, 2}},
+      {cnf::kPulse, {0, 1}},
+      {cnf::kDtrCmd, {0, 1}},
+      {cnf::kModHp, {1, 2, 3, 4}},
+      {cnf::kPriort, {0, 1}},
+      {cnf::kCom, {1, 2, 3, 4}},
+      {cnf::kRecall, {0, 1}},
+      {cnf::kEcrOff, {}},
+      {cnf::kModCrt, {40, 80}},
+      {cnf::kCoulr, {0, 1}},
+      {cnf::kChnMnu, {0, 1}},
+      {cnf::kHeure, {0, 1}},
+      {cnf::kChrono, {0, 1}},
+      {cnf::kTempo, {0, 2, 4, 6, 8}},
+      {cnf::kSon, {0, 1}},
+      {cnf::kTpsMax, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {cnf::kDuree, {1, 2, 3, 4, 5, 6}},
+      {cnf::kLpt, {1, 2, 3}},
+      {cnf::kEcrase, {0, 1}},
+      {cnf::kEol, {1, 2, 3}},
+      {cnf::kAdrFmt, {1, 2, 3, 4}},
+  };
+  for (size_t i = 0; i < std::size(files); ++i) {
+    SCOPED_TRACE(i);
+    WriteHost("INIT.CNF", files[i]);
+    cnf::ConfigRecord r;
+    ReadInitCnf(tk, "C:\\INIT.CNF", &r);
+    for (const auto& [setting, allowed] : ranges) {
+      const uint8_t v = r.values[setting];
+      if (setting == cnf::kAide) {
+        EXPECT_TRUE(v >= 1 && v <= 100) << int(v);
+      } else if (setting == cnf::kEcrOff) {
+        EXPECT_LE(v, 10);
+      } else {
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), v), allowed.end())
+            << int(setting) << "=" << int(v);
+      }
+    }
+    EXPECT_NE(r.values[cnf::kMaxCnx], 1);
+    for (size_t at = cnf::kModemFile; at <= cnf::kContinuousAddresses; ++at) {
+      EXPECT_LE(r.files[at].size(), kMaxNameLength) << at;
+      EXPECT_EQ(r.files[at].find_first_of(" @\r\n"), std::string::npos) << at;
+    }
+    // What is written from it is the file INSTALL writes: 4 + 41 + 12 lines after the title.
+    const std::vector<std::string> lines = InitCnfLines(InitRecord(r, kHayesPorts));
+    EXPECT_EQ(lines.size(), 2u + 4u + 41u + 12u);
+    for (const std::string& line : lines) EXPECT_EQ(line.find_first_of("\r\n\x1A"), line.npos);
+  }
+}
+
 TEST(InitCnfPath, CnfPathNamesTheDirectory) {
   struct Case {
     const char* cnfPath;

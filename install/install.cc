@@ -193,9 +193,10 @@ void Install::RunItem(int item) {
       break;
     case kItemDefaults: {
       ProbeActiveDrive();
-      std::array<PortAnswer, 4> ports;
-      for (size_t n = 0; n < ports.size(); ++n) ports[n].base = bases_[n];
+      PortTable ports{bases_, irqs_};
       RunConfigDialog(tk_, InitCnfPath(machine_.dos().GetEnv("CNFPATH")), ports);
+      bases_ = ports.bases;
+      irqs_ = ports.irqs;
       DrawAddressLines();
       break;
     }

@@ -41,6 +41,7 @@ class Install {
   PortBases bases_ = kDefaultPortBases;
   Drives drives_;
   StartVectors startVectors_;
+  std::array<std::string, 4> irqs_{"A", "A", "A", "A"};  // as the port questions left them
   uint8_t startMode_ = 3;
   std::vector<uint8_t> savedScreen_;
   uint8_t savedCursorColumn_ = 0, savedCursorRow_ = 0;

@@ -194,8 +194,9 @@ inline constexpr uint8_t kToVideotex = 'q';
 
 void HandleSignal(Terminal& t, uint8_t c) {
   TerminalState& st = t.state;
-  // Bytes fed again describe the page, not the line: the connection state stays as it is.
-  const bool replay = Replaying(t);
+  // Bytes fed again, or replayed from a file, describe a page, not the line: the connection
+  // state stays as it is.
+  const bool replay = !FromTheLine(t);
   if (!t.settings.statusReports) {
     // Without a Minitel behind the stream, SEP V is the one report that changes the page: the
     // scrolling mode it announces.

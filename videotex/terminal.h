@@ -138,6 +138,9 @@ struct Terminal {
   // Bytes go to the page-replay buffer and the page capture. Whoever feeds bytes of its own (the
   // palette redraw, a replay) turns it off meanwhile; those bytes then change the screen only.
   bool captureFeed = true;
+  // Bytes replayed from a file: they go through the page capture as the line's do, but they are
+  // not the line's, and never answer it nor change the connection state.
+  bool fileReplay = false;
   // Set once the end of the page was signalled to the continuous captures.
   bool pageFinished = false;
   // Cell accesses that fell outside the screen and were dropped (none should ever happen).

@@ -115,7 +115,7 @@ void SingleEscape(Terminal& t, uint8_t b) {
         s.serialPending = 1;
         break;
       case kEscCursorRequest:
-        if (t.state.mode == state::kVideoTex && !Replaying(t) && t.settings.cursorRequest) {
+        if (t.state.mode == state::kVideoTex && FromTheLine(t) && t.settings.cursorRequest) {
           SendCursorPosition(t);
         }
         break;

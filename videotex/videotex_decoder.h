@@ -75,4 +75,10 @@ inline bool Replaying(const Terminal& t) {
   return !t.captureFeed;
 }
 
+// True while the bytes being decoded come from the line itself: only they may answer the line
+// or change the connection state.
+inline bool FromTheLine(const Terminal& t) {
+  return t.captureFeed && !t.fileReplay;
+}
+
 }  // namespace videotex

@@ -69,6 +69,15 @@ void Store(ConfigRecord* r, size_t index, uint8_t value) {
   }
 }
 
+// The number after the key of a keyed line, as QUILMAR's reader finds it; false without a digit.
+bool NumberAfterKey(std::string_view line, size_t index, size_t valueAt, uint8_t* number) {
+  size_t digit = valueAt - kSettings[index].key.size();
+  while (digit < line.size() && !IsDigit(line[digit])) ++digit;
+  if (digit >= line.size()) return false;
+  *number = ThreeDigits(line, digit);
+  return true;
+}
+
 // A prefix is the digits that follow the key's equals sign: none there is an empty prefix, as
 // written for one, and leading zeros stay (the prefix is dialled as it is).
 std::string PrefixAfter(std::string_view line, size_t at) {
@@ -120,10 +129,8 @@ bool ReadKeyedLine(std::string_view line, const ReadContext& c, ConfigRecord* r,
     r->prefix = PrefixAfter(line, found->valueAt);
     return true;
   }
-  const size_t keyAt = found->valueAt - kSettings[index].key.size();
-  size_t digit = keyAt;
-  while (digit < line.size() && !IsDigit(line[digit])) ++digit;
-  if (digit < line.size()) Store(r, index, ThreeDigits(line, digit));
+  uint8_t number = 0;
+  if (NumberAfterKey(line, index, found->valueAt, &number)) Store(r, index, number);
   return true;
 }
 
@@ -148,27 +155,37 @@ bool ThreeCapitals(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
 }
 
+// A file section line's entry and the text after its number up to the at sign (or the line's
+// end), blanks left out, at most maxText characters; false when the line names no entry.
+bool FileSectionLine(std::string_view line, size_t maxText, size_t* entryAt, std::string* text) {
+  if (line.empty() || !IsDigit(line[0])) return false;
+  size_t end = 0;
+  unsigned code = 0;
+  while (end < line.size() && IsDigit(line[end])) {
+    code = std::min(code * 10 + unsigned(line[end++] - '0'), 1000u);
+  }
+  const auto entry = std::find_if(kFileEntries.begin(), kFileEntries.end(),
+                                  [code](const FileEntry& e) { return e.code == code; });
+  if (entry == kFileEntries.end()) return false;
+  *entryAt = size_t(entry - kFileEntries.begin());
+  text->clear();
+  for (size_t k = end + 1; k < line.size() && line[k] != '@'; ++k) {
+    if (line[k] != ' ' && text->size() < maxText) *text += line[k];
+  }
+  *text = UpperCaseLine(*text);
+  return true;
+}
+
 void ReadFileSection(const std::vector<std::string>& lines, size_t from, const ReadContext& c,
                      ConfigRecord* r) {
   r->files[kModemFile].clear();
   r->files[kProgramName].clear();
   for (size_t at = kAsciiCapture; at <= kContinuousAddresses; ++at) r->files[at].clear();
   for (size_t i = from; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty() || !IsDigit(line[0])) continue;
-    size_t end = 0;
-    unsigned code = 0;
-    while (end < line.size() && IsDigit(line[end])) code = code * 10 + unsigned(line[end++] - '0');
-    const auto entry = std::find_if(kFileEntries.begin(), kFileEntries.end(),
-                                    [code](const FileEntry& e) { return e.code == code; });
-    if (entry == kFileEntries.end()) continue;
-    const size_t at = size_t(entry - kFileEntries.begin());
     // A name ends at its at sign, or with its line when a hand-edited one has none.
+    size_t at = 0;
     std::string text;
-    for (size_t k = end + 1; k < line.size() && line[k] != '@'; ++k) {
-      if (line[k] != ' ' && text.size() < kMaxFileText) text += line[k];
-    }
-    text = UpperCaseLine(text);
+    if (!FileSectionLine(lines[i], kMaxFileText, &at, &text)) continue;
     if (at == kAddressExtension) {
       if (!ThreeCapitals(text)) text = kDefaultAddressExtension;
       text.resize(3, ' ');
@@ -302,6 +319,38 @@ ReadResult ReadConfiguration(std::string_view text, const ReadContext& context,
   Validate(record, context.parallelPorts, context.keepModemSettings);
   ReadFileSection(lines, sectionFrom, context, record);
   return result;
+}
+
+WrittenValues ReadWrittenValues(std::string_view text, size_t maxText) {
+  WrittenValues w;
+  std::vector<std::string> lines = CutLines(text);
+  for (std::string& line : lines) line = UpperCaseLine(line);
+  for (const std::string& line : lines) {
+    const auto found = FindFirstKey(line, kAllKeys);
+    if (!found) continue;
+    w.keyed = true;
+    const size_t index = found->key;
+    if (index >= kSettings.size() || kSettings[index].form == kText) continue;
+    if (NumberAfterKey(line, index, found->valueAt, &w.numbers[index])) w.given[index] = true;
+  }
+  size_t sectionFrom = 0;
+  if (!w.keyed) {
+    size_t n = 1;
+    for (size_t index = 0; index < kSettings.size() && n < lines.size(); ++index, ++n) {
+      if (kSettings[index].form == kText) continue;
+      w.numbers[index] = ThreeDigits(lines[n], 0);
+      w.given[index] = true;
+    }
+    sectionFrom = std::min(n, lines.size());
+  }
+  for (size_t i = sectionFrom; i < lines.size(); ++i) {
+    size_t at = 0;
+    std::string name;
+    if (!FileSectionLine(lines[i], maxText, &at, &name)) continue;
+    w.named[at] = true;
+    w.files[at] = std::move(name);
+  }
+  return w;
 }
 
 }  // namespace formats::cnf

@@ -63,6 +63,19 @@ ReadResult ReadConfiguration(std::string_view text, const ReadContext& context,
 // among those present.
 void Validate(ConfigRecord* record, int parallelPorts, bool keepModemSettings = false);
 
+// What a file says before any check, for a program that checks by its own rules: each setting's
+// first number after its key (or at its line's start in the older layout), none when the file
+// does not give it; the port lines and the prefix are not taken. And the file section's texts up
+// to their at sign, blanks left out, upper-cased, cut at `maxText` characters.
+struct WrittenValues {
+  bool keyed = false;
+  std::array<bool, kSettings.size()> given{};
+  std::array<uint8_t, kSettings.size()> numbers{};
+  std::array<bool, kFileEntries.size()> named{};
+  std::array<std::string, kFileEntries.size()> files{};
+};
+WrittenValues ReadWrittenValues(std::string_view text, size_t maxText);
+
 // The lines cut at CR or LF (a run of them separates two lines), each at most 254 characters.
 std::vector<std::string> CutLines(std::string_view text);
 

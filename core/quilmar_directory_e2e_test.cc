@@ -1,0 +1,217 @@
+// The telephone directory in QUILMAR.EXE as the user meets it, with a Hayes modem (the simulated
+// one of COM1, the demonstration service behind 3615): Alt-N opens the directory the
+// configuration names, A calls the entry, the service text goes out ten seconds after the
+// carrier followed by Envoi and the service answers; Esc abandons a call that does not connect;
+// an entry naming another configuration has it loaded first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three entries: the demonstration service with its service text, a number nobody answers, and
+// the same number under another configuration.
+const std::string kDirectory =
+    "#\r\n1\r\nDEMO\r\n:\r\n3615\r\nULLA\r\n:\r\n"
+    "#\r\n2\r\nNONE\r\n:\r\n3614\r\n:\r\n:\r\n"
+    "#\r\n3\r\nOTHER\r\n:\r\n3617\r\n:\r\nOTHER\r\n\x1A";
+
+std::string Configuration(const std::string& more) {
+  return "_MODEM=2\r\n" + more + "08 PRICES.PRX@\r\n09 TEL.ANR@\r\n10 GENERIC.MDM@\r\n\x1A";
+}
+
+class DirectoryE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe_ = suite_test::DistPath("QUILMAR.EXE");
+    ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
+    fs::copy_file(suite_test::DistPath("GENERIC.MDM"), Path("GENERIC.MDM"));
+    // The price table a first run leaves, so that a load does not ask for one.
+    ASSERT_EQ(Launch("wait 1500\nkey Alt-X\n", {"/C-"}).status, 0);
+    fs::rename(Path("LASTPRIX.PRX"), Path("PRICES.PRX"));
+    suite_test::WriteFile(Path("TEL.ANR"), kDirectory);
+    suite_test::WriteFile(Path("HAYES.CNF"), Configuration(""));
+    // Another directory colour, and every call on tone dialling.
+    suite_test::WriteFile(Path("OTHER.CNF"), Configuration("_PULSE=0\r\n_ANRGR=1\r\n"));
+    fs::remove(Path("trace"));
+    fs::remove(Path("speaker.log"));
+  }
+
+  std::string Path(const std::string& name) const { return temp_.path() + "/" + name; }
+
+  suite_test::ProgramResult Launch(const std::string& keys,
+                                   const std::vector<std::string>& args = {"/C=HAYES"}) {
+    suite_test::WriteFile(Path("keys.txt"), keys);
+    suite_test::ProgramRun run;
+    run.program = exe_;
+    run.args = args;
+    run.workingDirectory = temp_.path();
+    run.env = {{"PC_CLOCK", "virtual"},          {"PC_TIMEOUT", "300"},
+               {"PC_COM1", "sim:hayes"},         {"PC_DIAL", "3615=sim"},
+               {"PC_COM1_TRACE", Path("trace")}, {"PC_SPEAKER_LOG", Path("speaker.log")},
+               {"PC_KEYS", Path("keys.txt")}};
+    return suite_test::Run(run);
+  }
+
+  struct Event {
+    long ms;
+    std::string what;
+  };
+  std::vector<Event> Trace() const {
+    std::vector<Event> events;
+    std::istringstream lines(suite_test::ReadFile(Path("trace")));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t space = line.find(' ');
+      events.push_back({std::stol(line.substr(0, space)), line.substr(space + 1)});
+    }
+    return events;
+  }
+  // The bytes sent from `fromMs` on.
+  std::string SentFrom(long fromMs) const {
+    std::string bytes;
+    for (const Event& e : Trace()) {
+      if (e.ms >= fromMs && e.what.rfind("> ", 0) == 0) {
+        bytes += char(std::stoi(e.what.substr(2), nullptr, 16));
+      }
+    }
+    return bytes;
+  }
+  long FirstMs(const std::string& what, long fromMs = 0) const {
+    for (const Event& e : Trace()) {
+      if (e.ms >= fromMs && e.what == what) return e.ms;
+    }
+    return -1;
+  }
+  // The tones from `fromMs` on, as "HZ/MS".
+  std::vector<std::string> TonesFrom(long fromMs) const {
+    std::vector<std::string> tones;
+    std::istringstream lines(suite_test::ReadFile(Path("speaker.log")));
+    long start = 0, hertz = 0, length = 0;
+    while (lines >> start >> hertz >> length) {
+      if (start >= fromMs) tones.push_back(std::to_string(hertz) + "/" + std::to_string(length));
+    }
+    return tones;
+  }
+  // When the dial command of `number` began to go out.
+  long DialMs(const std::string& number) const {
+    const std::vector<Event> trace = Trace();
+    std::string sent;
+    std::vector<long> at;
+    for (const Event& e : trace) {
+      if (e.what.rfind("> ", 0) != 0) continue;
+      sent += char(std::stoi(e.what.substr(2), nullptr, 16));
+      at.push_back(e.ms);
+    }
+    const size_t found = sent.find("ATD");
+    for (size_t p = found; p != std::string::npos; p = sent.find("ATD", p + 1)) {
+      if (sent.find(number + "\r", p) == sent.find('\r', p) - number.size()) return at[p];
+    }
+    return -1;
+  }
+
+  std::string exe_;
+  suite_test::TempDir temp_{"directory_e2e"};
+};
+
+TEST_F(DirectoryE2e, AnEntryCalledTheServiceTextThenEnvoiTenSecondsAfterTheCarrier) {
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\ntext \"a\"\n"
+      "until \"Les nouvelles du jour\" 60000\nwait 500\nkey Alt-X\n");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const long dialMs = DialMs("3615");
+  ASSERT_GE(dialMs, 0) << SentFrom(0);
+  EXPECT_EQ(SentFrom(dialMs).substr(0, 8), "ATDP3615");
+  const long carrierMs = FirstMs("DCD 1", dialMs);
+  ASSERT_GT(carrierMs, dialMs);
+  // The carrier watch sees the carrier within its second; the text follows ten seconds later.
+  const long textMs = FirstMs("> 55", carrierMs);
+  EXPECT_GE(textMs - carrierMs, 10'000);
+  EXPECT_LE(textMs - carrierMs, 11'200);
+  EXPECT_EQ(SentFrom(textMs).substr(0, 6), "ULLA\x13\x41") << "the text, then Envoi";
+  const std::vector<std::string> tones = TonesFrom(dialMs - 1000);
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones[0], "800/200") << "the beep of the dial";
+}
+
+// By keys, or with the mouse alone: the page arrow twice, the entry, "Appel_du_numéro", then Esc
+// on the command line to abandon and again to close.
+TEST_F(DirectoryE2e, EscAbandonsACallThatDoesNotConnect) {
+  const std::string open = "wait 15000\nkey Alt-N\nuntil \"NONE\" 5000\n";
+  const std::string scripts[] = {
+      open + "key Down\ntext \"a\"\nwait 8000\nkey Esc\nwait 6000\nkey Esc\n",
+      open +
+          "click 38 25\nwait 300\nclick 38 25\nwait 300\nclick 3 8\nwait 300\n"
+          "click 20 24\nwait 8000\nclick 38 24\nwait 6000\nclick 38 24\n",
+  };
+  for (const std::string& script : scripts) {
+    fs::remove(Path("trace"));
+    fs::remove(Path("speaker.log"));
+    const suite_test::ProgramResult run = Launch(script + "wait 1000\nkey Alt-X\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const long dialMs = DialMs("3614");
+    ASSERT_GE(dialMs, 0) << SentFrom(0);
+    EXPECT_EQ(FirstMs("DCD 1", dialMs), -1);
+    // The hang-up follows the abandon's two beeps; the dial's own came before the command.
+    const std::vector<std::string> tones = TonesFrom(dialMs - 1000);
+    EXPECT_EQ(tones, (std::vector<std::string>{"800/200", "800/100", "500/100"})) << script;
+    const std::string after = SentFrom(dialMs);
+    const size_t dialEnd = after.find('\r');
+    ASSERT_NE(dialEnd, std::string::npos);
+    EXPECT_EQ(after.substr(dialEnd + 1, 5), "ATH0\r") << after;
+  }
+}
+
+TEST_F(DirectoryE2e, AnEntrysOwnConfigurationIsLoadedBeforeItsCall) {
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"OTHER\" 5000\nkey Down\nkey Down\ntext \"a\"\n"
+      "until \"Configuration:  OTHER.CNF\" 5000\nkey Enter\nwait 8000\nkey Esc\n"
+      "wait 6000\nkey Esc\nwait 1000\nkey Alt-X\n");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  // Dialled on the loaded configuration's tone dialling, which is the one saved at the end.
+  const long dialMs = DialMs("3617");
+  ASSERT_GE(dialMs, 0) << SentFrom(0);
+  EXPECT_EQ(SentFrom(dialMs).substr(0, 8), "ATDM3617");
+  const std::string last = suite_test::ReadFile(Path("LASTCONF.CNF"));
+  EXPECT_NE(last.find("_ANRGR=1 "), std::string::npos) << last;
+}
+
+// A call refused beeps once, low and long: an entry without a number, a line without a Hayes
+// modem.
+TEST_F(DirectoryE2e, ARefusedCallBeeps) {
+  std::string minitel = Configuration("");
+  minitel.replace(0, 10, "_MODEM=1\r\n");
+  suite_test::WriteFile(Path("MINITEL.CNF"), minitel);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"an entry without a number", {"/C=HAYES"}, "key End\ntext \"a\"\n"},
+      {"no Hayes modem", {"/C=MINITEL"}, "text \"a\"\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Path("speaker.log"));
+    const suite_test::ProgramResult run =
+        Launch(std::string("wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\n") + c.keys +
+                   "wait 2000\nkey Esc\nwait 1000\nkey Alt-X\n",
+               c.args);
+    ASSERT_EQ(run.status, 0) << c.what << run.out << run.err;
+    EXPECT_EQ(TonesFrom(15'000), std::vector<std::string>{"500/500"}) << c.what;
+    EXPECT_EQ(DialMs("3615"), -1) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace core
