@@ -150,7 +150,12 @@ void InstallOnFloppy(ui::Toolkit& tk, const std::string& source, const StartVect
   // The modem file the configuration names, read before leaving the source.
   formats::cnf::ConfigRecord record;
   ReadInitCnf(tk, InitCnfPath(dos.GetEnv("CNFPATH")), &record);
-  const std::string modemFile = record.files[formats::cnf::kModemFile];
+  // Only its name counts: the file is A:'s and its copy goes beside the others in B:, whatever
+  // drive or directory the configuration put before it.
+  std::string modemFile = record.files[formats::cnf::kModemFile];
+  if (const size_t cut = modemFile.find_last_of(":\\"); cut != std::string::npos) {
+    modemFile.erase(0, cut + 1);
+  }
 
   dos.SetCurrentDrive(1);
   std::vector<std::string> created;

@@ -96,6 +96,18 @@ TEST_F(FloppyInstallation, FormatsThenCopiesTheSuiteWithItsAutoexec) {
   }
 }
 
+TEST_F(FloppyInstallation, TheModemFileIsCopiedByItsNameOnly) {
+  // A configuration naming the modem file with a drive and a directory: the file still comes
+  // from A: and goes to B:, never to the drive or directory named.
+  suite_test::WriteFile(A("INIT.CNF"), "_MODEM=2\r\n10 C:\\SUB\\OTHER.MDM@\r\n\x1A");
+  const suite_test::ProgramResult result =
+      Launch(kThroughFormat + "until \"pressez une touche\"\ndump\nkey Space\n" + kQuit, {});
+  ASSERT_EQ(result.status, 0) << result.err << Screens();
+  EXPECT_EQ(suite_test::ReadFile(B("OTHER.MDM")), "other");
+  EXPECT_FALSE(fs::exists(B("HAYES.MDM")));
+  EXPECT_TRUE(fs::is_empty(dir_.path() + "/c"));
+}
+
 TEST_F(FloppyInstallation, RefusedMachinesAndStartDrives) {
   struct Case {
     const char* name;
