@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/files.h"
 #include "tests/support/program_run.h"
@@ -180,6 +182,45 @@ TEST_F(InstallKeys, F2RedefinesTheAddresses) {
             std::string::npos);
 }
 
+// A child is at rest in its loop once its termination handler is in place and it has slept
+// through several looks in a row without spending processor time: its start-up is over and its
+// screen drawn. Gives up after `limit`, so that a child that never rests still gets stopped.
+void WaitUntilAtRest(pid_t pid, std::chrono::milliseconds limit) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  // SigCgt lists the caught signals as a hexadecimal mask, signal n at bit n - 1.
+  const auto termCaught = [&] {
+    const std::string status = suite_test::ReadFile(proc + "/status");
+    const size_t at = status.find("SigCgt:");
+    if (at == std::string::npos) return false;
+    return (std::stoull(status.substr(at + 7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+  };
+  // State and processor time (fields 3, 14 and 15), after the name in parentheses.
+  const auto sample = [&]() -> std::pair<char, unsigned long long> {
+    const std::string stat = suite_test::ReadFile(proc + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return {'?', 0};
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    char state = '?';
+    unsigned long long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+      if (n == 3) state = field[0];
+      if (n >= 14) ticks += std::stoull(field);
+    }
+    return {state, ticks};
+  };
+  constexpr int kQuietLooks = 6;  // 100 ms apart
+  const auto until = std::chrono::steady_clock::now() + limit;
+  int quiet = 0;
+  unsigned long long lastTicks = ~0ULL;
+  while (quiet < kQuietLooks && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto [state, ticks] = sample();
+    quiet = state == 'S' && ticks == lastTicks && termCaught() ? quiet + 1 : 0;
+    lastTicks = ticks;
+  }
+}
+
 // The suite installed from A: into C:\QUIL by INSTALL itself, then the installed directory's
 // INSTALL started there: item 6 runs C:\QUIL\QUILMAR.EXE, the copy the installation made, as a
 // program of the suite sharing the screen, and gets the screen back when it ends.
@@ -204,25 +245,29 @@ TEST_F(InstallKeys, TheInstalledQuilmarStartsFromItsNewDirectory) {
   ASSERT_EQ(installed.status, 0) << installed.err << Screens();
   ASSERT_TRUE(fs::exists(dir_.path() + "/c/QUIL/QUILMAR.EXE")) << Screens();
 
-  // The child's keys are its own, none here: once it has run a while it is stopped as a user's
-  // Ctrl-Break would stop it (SIGTERM). INSTALL's screen after it is the last thing looked at:
-  // keys typed to INSTALL after such a stop are not taken reliably on a slow (sanitized) build.
+  // The child's keys are its own, none here: once it rests in its loop it is stopped as a user's
+  // Ctrl-Break would stop it (SIGTERM). A stop that comes earlier (a loaded machine, a sanitized
+  // build) lands in its start-up and tells nothing, so it waits for the child at rest rather
+  // than for a fixed time. INSTALL's screen after it is the last thing looked at: keys typed to
+  // INSTALL after such a stop are not taken reliably on a slow (sanitized) build. The limit is
+  // real time for the whole run, start-up and child included, with room for a loaded machine.
   std::map<std::string, std::string> env = {{"PC_COM1", "sim:minitel"},
                                             {"PC_CLOCK", "real"},
-                                            {"PC_TIMEOUT", "8"},
+                                            {"PC_TIMEOUT", "30"},
                                             {"PC_PROGRAM", "C:\\QUIL\\INSTALL.EXE"}};
   const suite_test::ProgramResult result =
       Launch(kToItem6 + Answers('N', 'O', 'N') +
-                 "until \"Frappez une touche pour continuer\" 30000\nwait 500\ndump\n",
+                 "until \"Frappez une touche pour continuer\" 25000\nwait 500\ndump\n",
              env, "c/QUIL", [](pid_t install) {
                const std::string children = "/proc/" + std::to_string(install) + "/task/" +
                                             std::to_string(install) + "/children";
-               for (int i = 0; i < 200; ++i) {
+               for (int i = 0; i < 600 && fs::exists("/proc/" + std::to_string(install)); ++i) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
                  const std::string pids = suite_test::ReadFile(children);
                  if (pids.empty()) continue;
-                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                 kill(pid_t(std::stoi(pids)), SIGTERM);
+                 const pid_t quilmar = pid_t(std::stoi(pids));
+                 WaitUntilAtRest(quilmar, std::chrono::seconds(30));
+                 kill(quilmar, SIGTERM);
                  return;
                }
              });
