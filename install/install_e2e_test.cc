@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -329,6 +330,59 @@ TEST_F(InstallOnDisk, BatchFileAndCopies) {
     }
     EXPECT_TRUE(std::filesystem::exists(C("INSMK.$$$")));
     EXPECT_EQ(suite_test::ReadFile(C("CONFIG.SYS")), "STACKS=0,0\x1A");
+  }
+}
+
+// The closing line says "terminée" only when every program and the batch file are there; else it
+// names what is missing.
+TEST_F(InstallOnDisk, AnIncompleteInstallationSaysWhatIsMissing) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string atPrompts;  // keys between the directory's name and the closing line
+    std::string shown;      // a line of the screen, besides the closing one
+    std::string missing;
+  };
+  const Case cases[] = {
+      {"a program left out at the disk-change prompt",
+       [&] { std::filesystem::remove(dir_.path() + "/a/GASTRIM.EXE"); },
+       "until \"ESC)\"\ndump\nwait 300\nkey Esc\n", "Fichier C:\\QUIL.BAT créé.", "GASTRIM.EXE"},
+      // The disk-change prompt holds the lines above it on the screen.
+      {"a batch file that cannot be created, and a program left out",
+       [&] {
+         std::filesystem::create_directories(C("QUIL.BAT"));
+         std::filesystem::remove(dir_.path() + "/a/GASTRIM.EXE");
+       },
+       "until \"ESC)\"\ndump\nwait 300\nkey Esc\n", "Erreur sur le fichier C:\\QUIL.BAT",
+       "GASTRIM.EXE,QUIL.BAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    const std::string keys =
+        "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+        "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n"
+        "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n"
+        "until \"pour l'\"\ntext \"QUIL\"\nkey Enter\n" +
+        c.atPrompts +
+        "until \"Pressez une touche\"\ndump\nkey Space\nkey Esc\nuntil \"choix;\"\nkey Esc\n"
+        "until \"(o/N)\"\nkey O\n";
+    const suite_test::ProgramResult result = RunFromA(keys);
+    const std::string screens = suite_test::ReadFile(dir_.path() + "/screen.txt");
+    ASSERT_EQ(result.status, 0) << result.err << screens;
+    EXPECT_NE(
+        screens.find("Installation incomplète, manque: " + c.missing + ". Pressez une touche"),
+        std::string::npos)
+        << screens;
+    EXPECT_NE(screens.find(c.shown), std::string::npos) << screens;
+    EXPECT_EQ(screens.find("Installation terminée"), std::string::npos) << screens;
+    // What could be copied was.
+    EXPECT_EQ(suite_test::ReadFile(C("QUIL/QUILMAR.EXE")), Source("QUILMAR.EXE"));
+    EXPECT_EQ(suite_test::ReadFile(C("QUIL/AMIS.ANR")), Source("AMIS.ANR"));
+    std::filesystem::remove_all(C("QUIL"));
+    std::filesystem::remove_all(C("QUIL.BAT"));
+    std::filesystem::remove(C("INSMK.$$$"));
+    suite_test::WriteFile(dir_.path() + "/a/GASTRIM.EXE", Source("GASTRIM.EXE"));
   }
 }
 
