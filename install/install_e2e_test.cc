@@ -386,6 +386,30 @@ TEST_F(InstallOnDisk, AnIncompleteInstallationSaysWhatIsMissing) {
   }
 }
 
+TEST_F(InstallOnDisk, ACopyStoppedAfterTheProgramsIsAnAbandonedInstallation) {
+  // The help file does not fit in what is left once the programs are copied: its copy fails, and
+  // the installation is undone as one stopped at a program would be, the earlier batch file put
+  // back.
+  suite_test::WriteFile(dir_.path() + "/a/QUILMAR.HLP", std::string(700 * 1024, 'h'));
+  suite_test::WriteFile(C("QUIL.BAT"), "CD ANCIEN\r\nQUILMAR ");
+  const std::string keys =
+      "until \"Quitter le programme\"\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+      "until \"Installer sur disque\"\nkey Enter\nuntil \"unit\"\nkey C\n"
+      "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n"
+      "until \"pour l'\"\ntext \"QUIL\"\nkey Enter\nuntil \"interrompue\"\ndump\nwait 2000\nkey "
+      "Esc\n"
+      "until \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+  const suite_test::ProgramResult result = RunFromA(keys, {{"PC_DRIVE_C_FREE", "655360"}});
+  const std::string screens = suite_test::ReadFile(dir_.path() + "/screen.txt");
+  ASSERT_EQ(result.status, 0) << result.err << screens;
+  EXPECT_NE(screens.find("Installation interrompue: Erreur en écriture"), std::string::npos)
+      << screens;
+  EXPECT_EQ(screens.find("Installation termin"), std::string::npos) << screens;
+  EXPECT_FALSE(std::filesystem::exists(C("QUIL"))) << screens;
+  EXPECT_EQ(suite_test::ReadFile(C("QUIL.BAT")), "CD ANCIEN\r\nQUILMAR ");
+  EXPECT_FALSE(std::filesystem::exists(C("INSMK.$$$")));
+}
+
 TEST_F(InstallOnDisk, TheCountOfBytesCopiedShows) {
   const suite_test::ProgramResult result = RunFromA(InstallKeys(
       "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n", "QUIL"));

@@ -231,6 +231,13 @@ void InstallOnHardDisk(ui::Toolkit& tk, const std::string& source) {
     if (!complete) break;
     complete = CopyPattern(tk, source, pattern, &created);
   }
+  // A copy stopped by Esc or an error is an abandoned installation, whichever file it stopped at.
+  if (!complete) {
+    cleanUp();
+    GoTo(tk, source);
+    DiscardKeys(tk);
+    return;
+  }
   GoTo(tk, root);
   if (missing.empty() && batchWritten) {
     Closing(tk, "   Installation termin\202e:  pressez une touche pour retourner au menu...");
