@@ -71,6 +71,43 @@ TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneI
   EXPECT_EQ(directory.Entries()[0].name, "TYPED");
 }
 
+// L reads another file. Reopened, the window reads the configuration's file again when it names
+// one (it differs from the file L read), and keeps what L read when it names none.
+TEST_F(DirectoryTest, ReopeningTheWindowAfterL) {
+  PutHostFile("TEL.ANR", kFile);
+  PutHostFile("OTHER.ANR", "#\r\n5\r\nOTHER\r\n:\r\n5\r\n:\r\n:\r\n\x1A");
+  struct Case {
+    const char* what;
+    std::string configured;
+    size_t entry;  // the one set, 1..40
+    std::string name;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"no configured file: what L read stays", "*.ANR", 5, "OTHER", "C:\\OTHER.ANR"},
+      {"the configured file is read again", "C:\\TEL", 3, "FILE", "C:\\TEL.ANR"},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.SetDirectoryFileName(k.configured);
+    std::string box;
+    At(500, [&] { box = ScreenText(); });
+    Keys({"L"}, 300);
+    Keys({"C", ":", "\\", "O", "T", "H", "E", "R", "Enter", "Esc"}, 800);
+    directory.OpenDirectory();
+    EXPECT_NE(box.find("Anr à lire: "), std::string::npos) << k.what << "\n" << box;
+    ASSERT_EQ(directory.Entries()[4].name, "OTHER") << k.what;
+    Keys({"Esc"});
+    directory.OpenDirectory();
+    for (size_t i = 0; i < formats::anr::kEntryCount; ++i) {
+      EXPECT_EQ(directory.Entries()[i].Empty(), i + 1 != k.entry) << k.what << ": entry " << i + 1;
+    }
+    EXPECT_EQ(directory.Entries()[k.entry - 1].name, k.name) << k.what;
+    EXPECT_EQ(directory.FileName(), k.fileName) << k.what;
+    EXPECT_FALSE(directory.DirectoryModified()) << k.what;
+  }
+}
+
 TEST_F(DirectoryTest, TheSaveAtExitWritesAndEmpties) {
   Typed();
   Keys({"O", "C", ":", "\\", "T", "Enter"}, 300);
@@ -326,6 +363,20 @@ TEST_F(NoPrinterTest, ThePrinterIsOutOfReach) {
   directory.Entries()[0].name = "A";
   const std::string screen = Printed({"Right", "I"});
   EXPECT_NE(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
+}
+
+// A printer that faults once the listing has begun (selected and not busy, so it passes for
+// ready, but every byte comes back with the I/O error bit).
+class FaultyPrinterTest : public PrinterDirectoryTest {
+ protected:
+  FaultyPrinterTest() : PrinterDirectoryTest("ioerror") {}
+};
+
+TEST_F(FaultyPrinterTest, AFaultDuringTheListing) {
+  directory.Entries()[0].name = "A";
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("Erreur d'impression !"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
 }
 
 class FullDriveDirectoryTest : public DirectoryTest {
