@@ -51,9 +51,10 @@ class DirectoryE2e : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return temp_.path() + "/" + name; }
 
-  suite_test::ProgramResult Launch(const std::string& keys,
-                                   const std::vector<std::string>& args = {"/C=HAYES"},
-                                   const std::string& timeoutSeconds = "300") {
+  suite_test::ProgramResult Launch(
+      const std::string& keys, const std::vector<std::string>& args = {"/C=HAYES"},
+      const std::string& timeoutSeconds = "300",
+      const std::vector<std::pair<std::string, std::string>>& more = {}) {
     suite_test::WriteFile(Path("keys.txt"), keys);
     suite_test::ProgramRun run;
     run.program = exe_;
@@ -63,6 +64,7 @@ class DirectoryE2e : public ::testing::Test {
                {"PC_COM1", "sim:hayes"},         {"PC_DIAL", "3615=sim"},
                {"PC_COM1_TRACE", Path("trace")}, {"PC_SPEAKER_LOG", Path("speaker.log")},
                {"PC_KEYS", Path("keys.txt")},    {"PC_LPT1", "file:" + Path("printed")}};
+    run.env.insert(more.begin(), more.end());
     return suite_test::Run(run);
   }
 
@@ -185,6 +187,23 @@ TEST_F(DirectoryE2e, TheChangedDirectoryAtExit) {
     }
     EXPECT_EQ(suite_test::ReadFile(Path("TEL.ANR")), before) << c.what;
   }
+}
+
+// ANRPATH names the directory files' folder: announced at start, searched for the configured
+// file, and proposed for saving a directory that has no file yet.
+TEST_F(DirectoryE2e, TheFolderOfANRPATH) {
+  fs::create_directory(Path("ANNU"));
+  fs::rename(Path("TEL.ANR"), Path("ANNU/TEL.ANR"));
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\ntext \"c\"\nwait 500\ntext \"e\"\n"
+      "until \"Sauver:  C:\\\\ANNU\\\\\" 3000\nkey End\ntext \"NEW\"\nkey Enter\nwait 500\n"
+      "key Esc\nwait 500\nkey Alt-X\n",
+      {"/C=HAYES"}, "120", {{"ANRPATH", "c:\\annu*"}});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[R\xC3\xA9p. normal fichiers annuaires: C:\\ANNU\\]\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(suite_test::ReadFile(Path("ANNU/NEW.ANR")).starts_with("#\r\n1\r\n:\r\n"));
 }
 
 TEST_F(DirectoryE2e, AnEntryCalledTheServiceTextThenEnvoiTenSecondsAfterTheCarrier) {
