@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "directory/directory_test_support.h"
+#include "platform/devices/speaker.h"
 
 namespace directory {
 namespace {
@@ -209,6 +210,35 @@ TEST_F(DirectoryTest, KeysInTheWindow) {
     EXPECT_EQ(names, k.names) << k.what;
     EXPECT_EQ(directory.Entries()[0].number, k.number1) << k.what;
     EXPECT_TRUE(directory.DirectoryModified()) << k.what;
+  }
+}
+
+// Ins needs entry 40 free: in use, a low long beep and nothing moves.
+TEST_F(DirectoryTest, InsWithEntryFortyInUse) {
+  struct Case {
+    const char* what;
+    bool fortyUsed;
+    size_t tones;
+    std::string second;  // entry 2's name after Ins on entry 1
+  };
+  // The refused case first: the modified flag stays from one case to the next.
+  const Case cases[] = {{"entry 40 in use", true, 1, "TWO"}, {"entry 40 free", false, 0, "ONE"}};
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.Entries()[0] = {"ONE", "", "1", "", ""};
+    directory.Entries()[1] = {"TWO", "", "2", "", ""};
+    if (k.fortyUsed) directory.Entries()[39] = {"LAST", "", "40", "", ""};
+    const size_t before = machine.speaker().tones().size();
+    Keys({"Home", "Ins", "Esc"}, 200);
+    directory.OpenDirectory();
+    const auto& tones = machine.speaker().tones();
+    ASSERT_EQ(tones.size() - before, k.tones) << k.what;
+    if (k.tones != 0) {
+      EXPECT_NEAR(tones.back().hertz, 500, 5) << k.what;
+      EXPECT_EQ((tones.back().end - tones.back().start) / pc::kNsPerMs, 500) << k.what;
+    }
+    EXPECT_EQ(directory.Entries()[1].name, k.second) << k.what;
+    EXPECT_EQ(directory.DirectoryModified(), !k.fortyUsed) << k.what;
   }
 }
 
