@@ -319,6 +319,27 @@ TEST_F(FullDriveMacrosTest, AFailedSaveKeepsTheOldFileAndTheName) {
   EXPECT_TRUE(macros.MacrosModified());
 }
 
+// Closed, the editor gives the pointer back where it was and the whole screen to move on.
+TEST_F(MacrosTest, ThePointerBackWhereItWas) {
+  pc::bios::SetVideoMode(machine, 1);
+  ui::MouseInit(toolkit);
+  ui::ShowPointer(toolkit);
+  ui::SetMousePosition(toolkit, 10, 3);
+  int insideColumn = 0, insideRow = 0;
+  At(400, [&] {
+    insideColumn = ui::MouseColumn(toolkit);
+    insideRow = ui::MouseRow(toolkit);
+  });
+  Keys({"Esc"}, 600);
+  macros.EditMacros();
+  EXPECT_EQ(insideColumn, 35);
+  EXPECT_EQ(insideRow, 20);
+  EXPECT_EQ(ui::MouseColumn(toolkit), 10);
+  EXPECT_EQ(ui::MouseRow(toolkit), 3);
+  ui::SetMousePosition(toolkit, 1, 1);
+  EXPECT_EQ(ui::MouseRow(toolkit), 1);
+}
+
 // E in the editor: changed macros are offered for saving first ("O" saves under the name typed),
 // then the file chosen is read over them.
 TEST_F(MacrosTest, RestoringOffersToSaveTheChangesFirst) {
