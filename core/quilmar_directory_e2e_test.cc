@@ -206,6 +206,16 @@ TEST_F(DirectoryE2e, TheFolderOfANRPATH) {
   EXPECT_TRUE(suite_test::ReadFile(Path("ANNU/NEW.ANR")).starts_with("#\r\n1\r\n:\r\n"));
 }
 
+// F1 is the directory's own help file, over the window, which is there again after it.
+TEST_F(DirectoryE2e, F1ShowsTheDirectorysHelp) {
+  fs::copy_file(suite_test::DistPath("ANNUAIRE.HLP"), Path("ANNUAIRE.HLP"));
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\nkey F1\nuntil \"Annuaire - les touches\" 5000\n"
+      "key Esc\nuntil \"DEMO\" 5000\nkey Esc\nwait 500\nkey Alt-X\n",
+      {"/C=HAYES"}, "120");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
 TEST_F(DirectoryE2e, AnEntryCalledTheServiceTextThenEnvoiTenSecondsAfterTheCarrier) {
   const suite_test::ProgramResult run = Launch(
       "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\ntext \"a\"\n"
