@@ -319,6 +319,30 @@ TEST_F(FullDriveMacrosTest, AFailedSaveKeepsTheOldFileAndTheName) {
   EXPECT_TRUE(macros.MacrosModified());
 }
 
+// With the Minitel first and a byte waiting on the line the editor does not open; without the
+// byte it does.
+TEST_F(MacrosTest, TheMinitelFirst) {
+  state.MinitelPriority = true;
+  bool waiting = true;
+  toolkit.options.serialByteWaiting = [&waiting] { return waiting; };
+  struct Case {
+    bool byteWaiting;
+    bool opened;
+  };
+  const Case cases[] = {{true, false}, {false, true}};
+  for (const Case& k : cases) {
+    waiting = k.byteWaiting;
+    std::string shown;
+    At(300, [&] { shown = RowText(7); });
+    Keys({"Esc"}, 500);
+    macros.EditMacros();
+    machine.Delay(1000);
+    EXPECT_EQ(shown.find("DEFINITION DES MACRO-COMMANDES") != std::string::npos, k.opened) << shown;
+    // The Esc an editor that did not open left unread.
+    for (bool got = true; got;) ui::PollKey(toolkit, &got);
+  }
+}
+
 // Closed, the editor gives the pointer back where it was and the whole screen to move on.
 TEST_F(MacrosTest, ThePointerBackWhereItWas) {
   pc::bios::SetVideoMode(machine, 1);
