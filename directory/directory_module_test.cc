@@ -26,15 +26,22 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     bool connected;
     std::string expectedName;       // of entry 1
     std::vector<std::string> keys;  // to close the boxes and the window
+    const char* message;            // the box shown, or nothing
   };
   const Case cases[] = {
-      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}},
-      {"refused while connected", "C:\\TEL", true, "TYPED", {"Esc"}},
+      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}, nullptr},
+      {"refused while connected",
+       "C:\\TEL",
+       true,
+       "TYPED",
+       {"Esc"},
+       "║ Terminal déjà connecté !! ║"},
       {"a configured file that does not open empties the entries",
        "C:\\NONE",
        false,
        "",
-       {"Esc", "Esc"}},
+       {"Esc", "Esc"},
+       "Erreur d'accès au(x) .ANR"},
   };
   for (const Case& k : cases) {
     directory.Entries() = {};
@@ -49,6 +56,9 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     EXPECT_EQ(screen.find("║ Terminal déjà connecté !! ║") != std::string::npos, k.connected)
         << k.what << "\n"
         << screen;
+    if (k.message) {
+      EXPECT_NE(screen.find(k.message), std::string::npos) << k.what << "\n" << screen;
+    }
   }
 }
 
