@@ -2,7 +2,8 @@
 // written, full half-way through it (the host refusing to write further), or write-protected.
 // Each save reports the error the user is then told of in French, leaves the old file byte for
 // byte and nothing else on the drive. And a program killed at any moment of its saves leaves the
-// old file or the new one, whole, and no leftover a DOS listing shows.
+// old file or the new one, whole, and no leftover a DOS listing shows, nor any once the next
+// save is made.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -225,6 +226,8 @@ TEST(SavesKilled, TheFileIsTheOldOrTheNewOneWhole) {
                               std::string_view(first).substr(0, first.size() - 1), &written),
               0);
     EXPECT_EQ(suite_test::ReadFile(host), first) << round;
+    // And that save took away what the killed one left behind.
+    EXPECT_EQ(HostNames(drive.path()), std::vector<std::string>{"AMIS.ANR"}) << round;
   }
 }
 
