@@ -1,0 +1,103 @@
+// What the user is told when there is nothing to run: the shell's directory gone since it was
+// left, and a program found neither as typed, nor along PATH, nor in the list of programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/host/key_script.h"
+#include "shell/shell_module.h"
+#include "ui/ui_test_support.h"
+
+namespace shell {
+namespace {
+
+class ShellMessagesTest : public ui::testing::DriveHolder, public ::testing::Test {
+ protected:
+  ShellMessagesTest()
+      : machine(ui::testing::WithDrive(drive.path())),
+        toolkit(machine, state),
+        link(machine),
+        shell(machine, state, toolkit, link) {
+    ui::InitToolkit(toolkit);
+    toolkit.flags.MessageDelay = 1;
+    shell.SetPeers(peers);
+    machine.scheduler().At(600 * pc::kNsPerSecond, [this] {
+      ADD_FAILURE() << "a prompt was still waiting after 600 s of machine time";
+      state.QuitRequested = true;
+    });
+  }
+  void At(uint32_t ms, std::function<void()> f) {
+    machine.scheduler().After(pc::Nanos{ms} * pc::kNsPerMs, std::move(f));
+  }
+  void Keys(const std::vector<std::string>& names) {
+    uint32_t t = 100;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      At(t, [this, strokes] {
+        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
+      });
+      t += 100;
+    }
+  }
+  // Every text shown on the screen from now on, sampled every 50 ms, row by row.
+  void Watch() {
+    At(50, [this] {
+      for (int row = 1; row <= 25; ++row) shown.insert(ui::testing::RowText(toolkit, row));
+      Watch();
+    });
+  }
+  bool Shown(const std::string& text) const {
+    for (const std::string& row : shown) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void Program(const std::string& name, const std::string& script) {
+    const std::string path = drive.path() + "/" + name;
+    std::ofstream(path) << script;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+
+  pc::Machine machine;
+  state::TerminalState state;
+  ui::Toolkit toolkit;
+  serial::ComLink link;
+  ShellPeers peers;
+  ShellModule shell;
+  std::set<std::string> shown;
+};
+
+TEST_F(ShellMessagesTest, AShellDirectoryGoneSinceIsReported) {
+  std::filesystem::create_directory(drive.path() + "/WORK");
+  const std::string ran = drive.path() + "/ran.txt";
+  Program("SH.COM", "#!/bin/sh\necho shell >> '" + ran + "'\ncd WORK && sleep 0.3\n");
+  machine.dos().SetEnv("COMSPEC", "C:\\SH.COM");
+  shell.Start();
+  shell.OpenShell();
+  EXPECT_EQ(shell.shellDirectory(), "C:\\WORK\\");
+  ASSERT_TRUE(std::filesystem::exists(ran));
+  std::filesystem::remove(ran);
+  std::filesystem::remove_all(drive.path() + "/WORK");
+  Watch();
+  shell.OpenShell();
+  EXPECT_TRUE(Shown("R\xC3\xA9p. cible inaccessible !"));
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "no shell ran elsewhere";
+}
+
+TEST_F(ShellMessagesTest, AProgramFoundNowhereIsReported) {
+  shell.Start();
+  Watch();
+  Keys({"N", "O", "N", "E", "Enter"});
+  shell.RunProgram();
+  EXPECT_TRUE(Shown("Programme inaccessible."));
+  EXPECT_FALSE(Shown("Fichier/Cmde:")) << "nothing is asked for a program that is not there";
+}
+
+}  // namespace
+}  // namespace shell
