@@ -16,6 +16,12 @@
 namespace shell {
 namespace {
 
+class AlarmPeers : public ShellPeers {
+ public:
+  int period = 0;
+  int AlarmPeriod() override { return period; }
+};
+
 class ShellMessagesTest : public ui::testing::DriveHolder, public ::testing::Test {
  protected:
   ShellMessagesTest()
@@ -68,7 +74,7 @@ class ShellMessagesTest : public ui::testing::DriveHolder, public ::testing::Tes
   state::TerminalState state;
   ui::Toolkit toolkit;
   serial::ComLink link;
-  ShellPeers peers;
+  AlarmPeers peers;
   ShellModule shell;
   std::set<std::string> shown;
 };
@@ -88,6 +94,36 @@ TEST_F(ShellMessagesTest, AShellDirectoryGoneSinceIsReported) {
   shell.OpenShell();
   EXPECT_TRUE(Shown("R\xC3\xA9p. cible inaccessible !"));
   EXPECT_FALSE(std::filesystem::exists(ran)) << "no shell ran elsewhere";
+}
+
+// The shell's screen says how to come back and, connected, that the line is still up.
+TEST_F(ShellMessagesTest, TheShellSaysHowToComeBackAndThatTheLineIsUp) {
+  Program("SH.COM", "#!/bin/sh\nsleep 0.3\n");
+  machine.dos().SetEnv("COMSPEC", "C:\\SH.COM");
+  shell.Start();
+  struct Case {
+    bool connected;
+    int period;
+    const char* alarm;
+  };
+  const Case cases[] = {{false, 0, nullptr},
+                        {true, 0, nullptr},
+                        {true, 1, "L'alarme pr\xC3\xA9viendra toutes les minutes."},
+                        {true, 5, "L'alarme pr\xC3\xA9viendra toutes les 5 minutes."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.period);
+    state.connected = c.connected;
+    peers.period = c.period;
+    shown.clear();
+    Watch();
+    shell.OpenShell();
+    EXPECT_TRUE(Shown("Pour retrouver QUILMAR,commandez  EXIT ."));
+    EXPECT_EQ(Shown("N'oubliez pas que vous \xC3\xAAtes CONNECT\xC3\x89."), c.connected);
+    if (c.alarm != nullptr) {
+      EXPECT_TRUE(Shown(c.alarm));
+    }
+    EXPECT_EQ(Shown("L'alarme"), c.alarm != nullptr);
+  }
 }
 
 TEST_F(ShellMessagesTest, AProgramFoundNowhereIsReported) {
