@@ -1,7 +1,7 @@
-// How a replay gives way to the line: a connection established while the instructions wait,
-// while a page waits for its key, or while a page is being drawn ends it there, the screen and
-// the page buffer cleared for what the line will send, and nothing reported; without one the
-// file is shown to its end.
+// How a replay ends: a connection established while the instructions wait, while a page waits
+// for its key, or while a page is drawn ends it there, the screen and the page buffer cleared for
+// what the line will send, and nothing reported; a key while a page is drawn holds it, Esc then
+// interrupting; otherwise the file is shown to its end.
 #include <string>
 #include <vector>
 
@@ -89,6 +89,37 @@ TEST_F(ReplayTest, AConnectionEndsTheReplayWhereverItIs) {
     At(3000, [&] { idle = true; });
     while (!idle) machine.Idle();
     while (pc::bios::KeyAvailable(machine)) pc::bios::ReadKey(machine);
+  }
+}
+
+// A key while a page is drawn holds the drawing until the next key: Esc then ends the replay as
+// interrupted, any other goes on to the end of the file.
+TEST_F(ReplayTest, AKeyWhileAPageIsDrawnPausesIt) {
+  const std::string file = "\x0C" + std::string(3000, 'x') + "FIN\x1A";
+  struct Case {
+    const char* then;
+    const char* notice;
+    bool drawnToTheEnd;
+  };
+  const Case cases[] = {{"Space", "Affichage termin", true},
+                        {"Esc", "Affichage interrompu", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.then);
+    Screen(40);
+    PutHostFile("P.VTX", file);
+    Keys({"Enter", "Space"});
+    Keys({"a"}, 1000);
+    Keys({c.then}, 3000);
+    size_t at1500 = 0, at2500 = 0;
+    At(1500, [&] { at1500 = module.PageBytes().size(); });
+    At(2500, [&] { at2500 = module.PageBytes().size(); });
+    WatchFor(c.notice);
+    module.ReplayVtx();
+    EXPECT_GT(at1500, 500u);
+    EXPECT_EQ(at2500, at1500) << "held";
+    EXPECT_TRUE(seen) << c.notice;
+    EXPECT_EQ(ScreenText().find("FIN") != std::string::npos, c.drawnToTheEnd) << ScreenText();
+    EXPECT_EQ(module.PageBytes().size(), c.drawnToTheEnd ? file.size() - 1 : at1500);
   }
 }
 
