@@ -123,5 +123,21 @@ TEST_F(ReplayTest, AKeyWhileAPageIsDrawnPausesIt) {
   }
 }
 
+// Of two form feeds in a row only the second is a page's start: one key turns the page. The
+// file's first form feed only clears the screen, with no wait before the first page.
+TEST_F(ReplayTest, TwoFormFeedsInARowAreOnePageEnd) {
+  PutHostFile("P.VTX", "\x0CPAGE UN\x0C\x0CPAGE DEUX\x1A");
+  Keys({"Enter", "Space"});
+  Keys({"Space"}, 1000);
+  std::string first;
+  At(800, [&] { first = ScreenText(); });
+  WatchFor("Affichage termin");
+  module.ReplayVtx();
+  EXPECT_NE(first.find("PAGE UN"), std::string::npos) << first;
+  EXPECT_TRUE(seen) << "the second page came after one key, and the file ended";
+  EXPECT_NE(ScreenText().find("PAGE DEUX"), std::string::npos) << ScreenText();
+  EXPECT_EQ(ScreenText().find("PAGE UN"), std::string::npos) << ScreenText();
+}
+
 }  // namespace
 }  // namespace capture
