@@ -1,5 +1,6 @@
-// What the user is told when there is nothing to run: the shell's directory gone since it was
-// left, and a program found neither as typed, nor along PATH, nor in the list of programs.
+// What the user is told around a program: how to leave the shell, that the line is still up, a
+// program's last words kept until a key; and when there is nothing to run: the shell's directory
+// gone since it was left, a program found neither as typed, nor along PATH, nor in the list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios/bios.h"
 #include "platform/host/key_script.h"
 #include "shell/shell_module.h"
 #include "ui/ui_test_support.h"
@@ -18,8 +20,17 @@ namespace {
 
 class AlarmPeers : public ShellPeers {
  public:
+  explicit AlarmPeers(pc::Machine& machine) : machine_(machine) {}
   int period = 0;
   int AlarmPeriod() override { return period; }
+  // Where the program leaves the cursor, as if it had written that many lines (-1: untouched).
+  int programCursorRow = -1;
+  void RemoveInterruptHooks() override {
+    if (programCursorRow >= 0) pc::bios::SetCursorPosition(machine_, uint8_t(programCursorRow), 0);
+  }
+
+ private:
+  pc::Machine& machine_;
 };
 
 class ShellMessagesTest : public ui::testing::DriveHolder, public ::testing::Test {
@@ -28,6 +39,7 @@ class ShellMessagesTest : public ui::testing::DriveHolder, public ::testing::Tes
       : machine(ui::testing::WithDrive(drive.path())),
         toolkit(machine, state),
         link(machine),
+        peers(machine),
         shell(machine, state, toolkit, link) {
     ui::InitToolkit(toolkit);
     toolkit.flags.MessageDelay = 1;
@@ -123,6 +135,32 @@ TEST_F(ShellMessagesTest, TheShellSaysHowToComeBackAndThatTheLineIsUp) {
       EXPECT_TRUE(Shown(c.alarm));
     }
     EXPECT_EQ(Shown("L'alarme"), c.alarm != nullptr);
+  }
+}
+
+// A program that has written below the top row keeps its last words on the screen until a key;
+// one that left the cursor on the top row gives the emulator back at once.
+TEST_F(ShellMessagesTest, AProgramsLastWordsWaitForAKey) {
+  Program("P.EXE", "#!/bin/sh\nexit 0\n");
+  shell.Start();
+  for (const int row : {0, 1, 5}) {
+    SCOPED_TRACE(row);
+    peers.programCursorRow = row;
+    shown.clear();
+    Watch();
+    const pc::Nanos start = machine.Now();
+    Keys({"Space"});
+    shell.RunExternal("C:\\P.EXE", "", false);
+    const bool waited = machine.Now() - start >= 100 * pc::kNsPerMs;
+    EXPECT_EQ(Shown("Frappez une touche pour r\xC3\xA9"
+                    "activer l'\xC3\xA9mulateur..."),
+              row > 0);
+    EXPECT_EQ(waited, row > 0);
+    // The key not waited for is left to go.
+    bool idle = false;
+    At(200, [&] { idle = true; });
+    while (!idle) machine.Idle();
+    while (pc::bios::KeyAvailable(machine)) pc::bios::ReadKey(machine);
   }
 }
 
