@@ -203,6 +203,27 @@ TEST_F(ConfigE2e, AHayesModemFromTheFile) {
   EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
 }
 
+// The same file, then a call as the user makes it: the number typed in the modem menu (Alt-F6,
+// N), the carrier of the service it reaches, and F6 hanging up; the call is logged.
+TEST_F(ConfigE2e, AHayesModemFromTheFileDialsAndHangsUp) {
+  Write("HAYES.CNF", "_MODEM=2\r\n_PULSE=0\r\n");
+  const suite_test::ProgramResult r = Launch(
+      {"/C=HAYES"},
+      "wait 9000\nkey Alt-F6\nwait 500\nkey n\nwait 300\ntext \"3615\"\nkey Enter\n"
+      "until \"SUITE\" 20000\nwait 2000\nkey F6\nwait 6000\nkey Alt-X\n",
+      {{"PC_COM1", "sim:hayes"}, {"PC_DIAL", "3615=sim"}, {"PC_COM1_LOG", dir_ + "/com1.log"}});
+  EXPECT_EQ(r.status, 0) << "125: the service's page never came";
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  EXPECT_EQ(sent.rfind("AT Z0\r", 0), 0u) << sent;
+  // Tone dialling as the file says (M), then the hang-up once the call is up.
+  const size_t dialled = sent.find("ATDM3615\r");
+  EXPECT_NE(dialled, std::string::npos) << sent;
+  EXPECT_NE(sent.find("ATH0\r", dialled), std::string::npos) << sent;
+  // The carrier came and went: the connection was ended and its record written.
+  const std::string log = suite_test::ReadFile(dir_ + "/VEVODEZA.INF");
+  EXPECT_NE(log.find("-->   0h, 0m,"), std::string::npos) << log;
+}
+
 // The lines of a speaker log that are the settings screen's refusal (500 Hz for 500 ms).
 int Refusals(const std::string& log) {
   int n = 0;
