@@ -547,3 +547,93 @@ TEST_F(ScreenRig, ClicksStepTheirRowsAndTheLeftButtonStaysLeft) {
 }
 
 }  // namespace config
+
+namespace config {
+namespace {
+
+// The row keys, the port digits and the two commands' letters stand out in the highlight colour,
+// the next colour when the yellow role is the panel's own background.
+TEST_F(ScreenRig, KeyLettersInTheHighlightColour) {
+  struct Case {
+    uint8_t yellow;
+    uint8_t letter;
+  };
+  const ui::ColourPair info = tk.palette.InUse(ui::Panel::kInfo);
+  const Case cases[] = {{14, 14}, {info.background, uint8_t(info.background + 1)}};
+  for (const Case& c : cases) {
+    tk.palette.yellow = c.yellow;
+    std::vector<uint8_t> attrs;
+    At(500, [&] {
+      for (const auto& [column, row] : std::vector<std::pair<int, int>>{
+               {5, 7}, {6, 8}, {20, 6}, {24, 6}, {7, 23}, {27, 23}, {20, 15}, {6, 7}}) {
+        attrs.push_back(uint8_t(ui::CellAt(tk, column, row) >> 8));
+      }
+    });
+    Key("Esc", 700);
+    module.ConfigurationScreen();
+    const uint8_t key = uint8_t(info.background << 4 | c.letter);
+    const uint8_t label = uint8_t(info.background << 4 | info.text);
+    EXPECT_EQ(attrs, (std::vector<uint8_t>{key, key, key, key, key, key, key, label}))
+        << int(c.yellow);
+  }
+}
+
+// PgDn and PgUp go to the last and the first row, Enter closes as Esc does, and the row is
+// still the current one at the next opening.
+TEST_F(ScreenRig, TheCurrentRowStaysBetweenOpenings) {
+  std::vector<std::string> rows;
+  Key("PgDn", 300);
+  Key("Enter", 600);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{1000} * pc::kNsPerMs) << "Enter closes";
+  rows = Shown({});
+  EXPECT_EQ(rows[22 - 3].substr(0, 6), "║ »");
+  rows = Shown({"x", "PgUp"});
+  EXPECT_EQ(rows[6 - 3].substr(0, 6), "║ »");
+  EXPECT_EQ(rows[10 - 3].substr(0, 6), "║   ");
+}
+
+// While open the pointer stays inside the box, starting at (35, 24); closing gives the pointer
+// back where it was, free over the whole page.
+TEST_F(ScreenRig, TheMouseIsKeptInTheBoxAndGivenBack) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  ui::SetColumnLimits(tk, 1, 40);
+  ui::SetRowLimits(tk, 1, 25);
+  ui::SetMousePosition(tk, 12, 3);
+  ui::MouseSnapshot inside;
+  At(500, [&] { inside = ui::SaveMouse(tk); });
+  Key("Esc", 700);
+  module.ConfigurationScreen();
+  EXPECT_EQ(std::vector<int>({inside.column, inside.row, inside.minColumn, inside.maxColumn,
+                              inside.minRow, inside.maxRow}),
+            std::vector<int>({35, 24, 2, 39, 6, 24}));
+  const ui::MouseSnapshot after = ui::SaveMouse(tk);
+  EXPECT_EQ(std::vector<int>({after.column, after.row, after.minColumn, after.maxColumn,
+                              after.minRow, after.maxRow}),
+            std::vector<int>({12, 3, 1, 40, 1, 25}));
+}
+
+// A save that fails shows its error and asks for a name again until the user gives up; the
+// change mark stays, nothing having been saved.
+TEST_F(ScreenRig, ASaveThatFailsAsksAgain) {
+  std::filesystem::create_directory(dir.path() + "/SECOND.CNF");
+  state.MessageDelay = 0;
+  std::vector<bool> shown;
+  std::string title;
+  Key("x", 300);
+  Key("u", 600);
+  Type("SECOND", 900);
+  Key("Enter", 1700);
+  At(2300, [&] { shown.push_back(ScreenShows("INITIALISATION") && !ScreenShows("Nom: ")); });
+  Key("Esc", 2500);  // the error's box
+  At(3200, [&] { shown.push_back(ScreenShows("Nom: ")); });
+  Key("Esc", 3500);  // the name asked again, cancelled
+  At(4000, [&] { title = ui::testing::RowText(tk, 4, 1, 40); });
+  Key("Esc", 4200);
+  module.ConfigurationScreen();
+  EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+  EXPECT_EQ(title, "║  INITIALISATION DE L'ENVIRONNEMENT * ║");
+}
+
+}  // namespace
+}  // namespace config
