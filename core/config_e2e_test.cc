@@ -276,6 +276,30 @@ TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
   EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
 }
 
+// The settings screen during a call to the demonstration service (billed as a 3615 one): the
+// port, a port digit and the protocol are refused with a beep; the line row bills the call as
+// 3616 from then on, which its record and the run's total show.
+TEST_F(ConfigE2e, DuringACallTheLineRowChoosesTheServiceBilled) {
+  const std::string keys =
+      "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nwait 1000\nkey Alt-F8\nwait 500\n"
+      "key v\nwait 700\nkey 2\nwait 700\nkey p\nwait 700\nkey l\nwait 500\ndump\n"
+      "key Esc\nwait 1000\nkey F6\nwait 3000\nkey Alt-X\n";
+  const suite_test::ProgramResult r =
+      Launch({"/C-"}, keys,
+             {{"PC_SPEAKER_LOG", dir_ + "/speaker.log"}, {"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Refusals(suite_test::ReadFile(dir_ + "/speaker.log")), 3)
+      << suite_test::ReadFile(dir_ + "/speaker.log");
+  const std::string screen = suite_test::ReadFile(dir_ + "/s.txt");
+  EXPECT_NE(screen.find("Ligne connectée.......... 36-16"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Voie de comm. (1 à 4).... COM1:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Protocole de l'ETCD...... Protocole"), std::string::npos) << screen;
+  EXPECT_NE(suite_test::ReadFile(dir_ + "/VEVODEZA.INF").find(" sur le 3616  -->"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("Co\xC3\xBBt total des liaisons:   1.25 Francs."), std::string::npos)
+      << r.out;
+}
+
 // The settings screen as the user has it with a Hayes modem on COM1: P steps to Hayes, U saves
 // under a name, and a later run's E loads it back, the modem then spoken to in its commands.
 TEST_F(ConfigE2e, TheScreenSavesAHayesSetUpAndLoadsItBack) {
