@@ -578,6 +578,32 @@ TEST_F(ScreenRig, KeyLettersInTheHighlightColour) {
   }
 }
 
+// A load asked for by the user blanks the clock and chronometer areas of the displays its file
+// turns off; the start-up's load leaves the row to the screen drawn after it.
+TEST_F(ScreenRig, AnInteractiveLoadBlanksTheDisplaysItTurnsOff) {
+  Write("OFF.CNF", "_HEURE=0\r\n_CHRONO=0\r\n");
+  Write("ON.CNF", "_HEURE=1\r\n_CHRONO=1\r\n");
+  struct Case {
+    const char* file;
+    bool interactive;
+    std::string row;  // columns 1..40 of the status row
+  };
+  const std::string marks(40, '#');
+  const std::string blank(8, '\xFF');
+  const Case cases[] = {
+      {"OFF", false, marks},
+      {"ON", true, marks},
+      {"OFF", true, "#" + blank + std::string(20, '#') + blank + "###"},
+  };
+  for (const Case& c : cases) {
+    for (int column = 1; column <= 40; ++column) ui::SetCellAt(tk, column, 1, '#', 0x70);
+    ASSERT_TRUE(module.LoadConfigurationFile(c.file, c.interactive)) << c.file;
+    std::string row;
+    for (int column = 1; column <= 40; ++column) row += char(ui::CellAt(tk, column, 1) & 0xFF);
+    EXPECT_EQ(row, c.row) << c.file << " " << c.interactive;
+  }
+}
+
 // PgDn and PgUp go to the last and the first row, Enter closes as Esc does, and the row is
 // still the current one at the next opening.
 TEST_F(ScreenRig, TheCurrentRowStaysBetweenOpenings) {
