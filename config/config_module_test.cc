@@ -201,6 +201,8 @@ TEST_F(ConfigRig, WhatALoadSetsInTheSharedState) {
   EXPECT_EQ(state.autoRedial, 'O');
   EXPECT_EQ(state.ColourScreen, 'N');
   EXPECT_EQ(tk.palette.configured[0], (ui::ColourPair{9, 5}));
+  // Applied last: a monochrome screen shows its fixed information colours.
+  EXPECT_EQ(tk.palette.InUse(ui::Panel::kInfo), (ui::ColourPair{0, 7}));
   EXPECT_EQ(state.MessageDelay, 2);
   EXPECT_EQ(state.CaptureEol, 3);
   EXPECT_EQ(state.mode, 4);
