@@ -606,6 +606,44 @@ TEST_F(ScreenRig, AnInteractiveLoadBlanksTheDisplaysItTurnsOff) {
   }
 }
 
+// Alt-F2: the page stays at the left with the cursor on it, the mode panel and the side panel
+// are drawn again, the pointer keeps its place and the whole page; no other width in Mixte.
+TEST_F(ScreenRig, TheOtherWidthKeepsThePageAndTheCursor) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  ui::SetMousePosition(tk, 12, 3);
+  ui::testing::FillScreen(tk);
+  state.ModePanelShown = true;
+  const std::vector<uint16_t> page = ui::SaveArea(tk, 0, 1, 39, 24, true);
+  pc::bios::SetCursorPosition(machine, 4, 9);
+  pc::bios::SetCursorShape(machine, 2, 5);
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 80);
+  EXPECT_EQ(state.ScreenColumns, 80);
+  EXPECT_EQ(state.ColumnOffset, 40);
+  EXPECT_EQ(state.SidePanelPage, 1);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+  EXPECT_EQ(peers.calls, (std::vector<std::string>{"mode panel", "side panel"}));
+  pc::bios::CursorInfo cursor = pc::bios::GetCursor(machine);
+  EXPECT_EQ(std::vector<int>({cursor.row, cursor.column, cursor.start, cursor.end}),
+            std::vector<int>({4, 9, 2, 5}));
+  const ui::MouseSnapshot m = ui::SaveMouse(tk);
+  EXPECT_EQ(std::vector<int>({m.column, m.row, m.minColumn, m.maxColumn, m.minRow, m.maxRow}),
+            std::vector<int>({12, 3, 1, 40, 1, 25}));
+
+  // A cursor over the side panel comes back over the page.
+  pc::bios::SetCursorPosition(machine, 7, 49);
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 40);
+  EXPECT_EQ(state.ColumnOffset, 0);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+  cursor = pc::bios::GetCursor(machine);
+  EXPECT_EQ(std::vector<int>({cursor.row, cursor.column}), std::vector<int>({7, 9}));
+
+  state.mode = state::kMixte;
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 40);
+}
+
 // PgDn and PgUp go to the last and the first row, Enter closes as Esc does, and the row is
 // still the current one at the next opening.
 TEST_F(ScreenRig, TheCurrentRowStaysBetweenOpenings) {
