@@ -135,6 +135,32 @@ TEST_F(ConfigRig, SaveAsksForANameAndForcesCnf) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/MINE.TXT"));
 }
 
+// The name box proposes the configuration directory until a configuration has a name, then that
+// name.
+TEST_F(ConfigRig, TheNameBoxProposesTheDirectoryThenTheLastName) {
+  std::filesystem::create_directory(dir.path() + "/CNF");
+  machine.dos().SetEnv("CNFPATH", "C:\\CNF");
+  module.Start(false);
+  Write("CNF/A.CNF", "_AIDE=2\r\n");
+  std::vector<std::string> boxes;
+  const auto box = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = ui::testing::RowText(tk, row);
+      if (text.find("Nom: ") != std::string::npos) boxes.push_back(text.substr(text.find("Nom: ")));
+    }
+  };
+  At(500, box);
+  Key("Esc", 700);
+  EXPECT_FALSE(module.SaveConfigurationFile("", true));
+  ASSERT_TRUE(module.LoadConfigurationFile("A", false));
+  At(500, box);
+  Key("Esc", 700);
+  EXPECT_FALSE(module.SaveConfigurationFile("", true));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].substr(0, 14), "Nom:  C:\\CNF\\ ");
+  EXPECT_EQ(boxes[1].substr(0, 19), "Nom:  C:\\CNF\\A.CNF ");
+}
+
 TEST_F(ConfigRig, AnEscapedNameWritesNothing) {
   Type("MINE", 200);
   Key("Esc", 800);
