@@ -670,6 +670,29 @@ TEST_F(ScreenRig, TheOtherWidthKeepsThePageAndTheCursor) {
   EXPECT_EQ(ui::ScreenWidth(tk), 40);
 }
 
+// An interruption (Alt-X, both buttons at once) closes the screen as Esc does.
+TEST_F(ScreenRig, AnInterruptionClosesIt) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  const std::vector<uint16_t> before = ui::testing::ScreenCells(tk);
+  state.LeftHanded = true;
+  ClickAt(500, 20, 10, ui::kLeftButton | ui::kRightButton);
+  Key("Esc", 3000);  // only if it stayed open
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{2000} * pc::kNsPerMs);
+  EXPECT_EQ(ui::testing::ScreenCells(tk), before);
+  EXPECT_TRUE(state.LeftHanded);
+  EXPECT_EQ(module.CurrentRecord().values[cnf::kEcrOff], 4) << "no step with it";
+
+  state.Interrupted = false;
+  const pc::Nanos start = machine.Now();
+  Key("Alt-X", 500);
+  Key("Esc", 3000);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now() - start, pc::Nanos{2000} * pc::kNsPerMs);
+  EXPECT_TRUE(state.QuitRequested);
+  EXPECT_EQ(ui::testing::ScreenCells(tk), before);
+}
+
 // PgDn and PgUp go to the last and the first row, Enter closes as Esc does, and the row is
 // still the current one at the next opening.
 TEST_F(ScreenRig, TheCurrentRowStaysBetweenOpenings) {

@@ -140,6 +140,18 @@ TEST_F(ConfigE2e, TheBoxAndTheList) {
   }
 }
 
+// CNFPATH names the configuration directory in a line of its own as the run starts, not when
+// help is asked for.
+TEST_F(ConfigE2e, TheConfigurationDirectoryLine) {
+  const std::string line = "[R\xC3\xA9p. normal fichiers configs..: C:\\CNF\\]\n";
+  suite_test::ProgramResult r = Launch({"/C-"}, kQuit, {{"CNFPATH", "c:\\cnf"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind(line, 0), 0u) << r.out;
+  r = Launch({"/?"}, "", {{"CNFPATH", "c:\\cnf"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("configs.."), std::string::npos) << r.out;
+}
+
 TEST_F(ConfigE2e, AltXInTheBoxEndsWithCode2AndSavesNothing) {
   const suite_test::ProgramResult r = Launch({}, "wait 500\nkey Alt-X\n");
   EXPECT_EQ(r.status, 2);
