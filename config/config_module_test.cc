@@ -670,6 +670,27 @@ TEST_F(ScreenRig, TheOtherWidthKeepsThePageAndTheCursor) {
   EXPECT_EQ(ui::ScreenWidth(tk), 40);
 }
 
+// The two commands of row 23 by a click, and the "Esc|RC" of row 24.
+TEST_F(ScreenRig, ClicksOnTheCommands) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  std::vector<bool> shown;
+  ClickAt(300, 8, 23);
+  At(900, [&] { shown.push_back(ScreenShows("Configuration: ")); });
+  Key("Esc", 1000);
+  ClickAt(1500, 36, 23);
+  At(2100, [&] { shown.push_back(ScreenShows("Nom: ")); });
+  Key("Esc", 2200);
+  ClickAt(2700, 22, 23);  // between the two: nothing
+  At(3300, [&] {
+    shown.push_back(ScreenShows("Configuration: ") || ScreenShows("Nom: "));
+    shown.push_back(ScreenShows("INITIALISATION"));
+  });
+  ClickAt(3500, 39, 24);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{4500} * pc::kNsPerMs);
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true}));
+}
+
 // An interruption (Alt-X, both buttons at once) closes the screen as Esc does.
 TEST_F(ScreenRig, AnInterruptionClosesIt) {
   ASSERT_TRUE(ui::MouseInit(tk));
