@@ -190,6 +190,23 @@ TEST_F(ConfigE2e, ThePortInUseIsTheFilesOne) {
   EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
 }
 
+// On the settings screen a port digit chooses a port that is there: the line moves to it at once
+// (a key typed next goes out on it) and the end saves it.
+TEST_F(ConfigE2e, APortDigitOnTheScreenMovesTheLine) {
+  const suite_test::ProgramResult r =
+      Launch({"/C-"},
+             "wait 1500\nkey Alt-F8\nwait 500\nkey 2\nwait 500\nkey Esc\nwait 500\ntext \"k\"\n" +
+                 std::string(kQuit),
+             {{"PC_COM2", "sim:minitel"},
+              {"PC_COM1_LOG", dir_ + "/com1.log"},
+              {"PC_COM2_LOG", dir_ + "/com2.log"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
+  EXPECT_NE(suite_test::ReadFile(dir_ + "/com2.log").find_first_of("kK"), std::string::npos)
+      << suite_test::ReadFile(dir_ + "/com2.log");
+  EXPECT_EQ(suite_test::ReadFile(dir_ + "/com1.log").find_first_of("kK"), std::string::npos);
+}
+
 TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
   Write("P.CNF", "COM2=0300:5\r\n_COM=1\r\n");
   const suite_test::ProgramResult r =
