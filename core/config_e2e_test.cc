@@ -207,6 +207,46 @@ TEST_F(ConfigE2e, APortDigitOnTheScreenMovesTheLine) {
   EXPECT_EQ(suite_test::ReadFile(dir_ + "/com1.log").find_first_of("kK"), std::string::npos);
 }
 
+// Alt-F2 shows the VideoTex page on 80 columns, at the left with its mode panel, the side panel
+// beside it; the end saves that width. Alt-F2 again comes back to 40 columns.
+TEST_F(ConfigE2e, AltF2ShowsThePageOnEightyColumns) {
+  const suite_test::ProgramResult r =
+      Launch({"/C-"},
+             "wait 1500\ndump\nkey Alt-F2\nwait 500\ndump\nkey Alt-F2\nwait 500\ndump\n"
+             "key Alt-F2\nwait 500\nkey Alt-X\n",
+             {{"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/s.txt");
+  // Each dump: its header line, then rows 1..25.
+  std::vector<std::vector<std::string>> screens;
+  for (size_t at = 0; (at = dumps.find("--- screen", at)) != std::string::npos; ++at) {
+    std::vector<std::string> rows;
+    size_t line = at;
+    for (int row = 0; row <= 25 && line < dumps.size(); ++row) {
+      const size_t end = dumps.find('\n', line);
+      rows.push_back(dumps.substr(line, end - line));
+      line = end + 1;
+    }
+    screens.push_back(rows);
+  }
+  ASSERT_GE(screens.size(), 3u) << dumps;
+  EXPECT_EQ(screens[0][0].substr(0, 24), "--- screen 40x25 mode 1 ");
+  EXPECT_EQ(screens[1][0].substr(0, 24), "--- screen 80x25 mode 3 ");
+  EXPECT_EQ(screens[2][0].substr(0, 24), "--- screen 40x25 mode 1 ");
+  // The page's rows 2..25 stand in columns 1..40 on both widths, the side panel right of them.
+  int panelRows = 0;
+  for (size_t row = 2; row <= 25; ++row) {
+    const std::string& narrow = screens[0][row];
+    EXPECT_EQ(screens[1][row].substr(0, narrow.size()), narrow) << row;
+    if (screens[1][row].find_first_not_of(' ', narrow.size()) != std::string::npos) ++panelRows;
+    EXPECT_EQ(screens[2][row], narrow) << row;
+  }
+  EXPECT_EQ(panelRows, 24) << "the side panel beside every row of the page";
+  const std::string page = dumps.substr(0, dumps.find("--- screen", 1));
+  EXPECT_NE(page.find("POUR \xC3\x89TABLIR LA CONNEXION"), std::string::npos) << page;
+  EXPECT_EQ(LineOf(Saved(), "_MODCRT"), "_MODCRT=80    ");
+}
+
 TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
   Write("P.CNF", "COM2=0300:5\r\n_COM=1\r\n");
   const suite_test::ProgramResult r =
