@@ -24,6 +24,15 @@ bool IsNameCharacter(char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
+// A directory under a device's name cannot be made: DOS opens the device instead.
+bool NamesDevice(std::string_view base) {
+  for (std::string_view device :
+       {"CON", "NUL", "PRN", "AUX", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"}) {
+    if (EqualsIgnoringCase(base, device)) return true;
+  }
+  return false;
+}
+
 bool Valid83(std::string_view part) {
   const size_t dot = part.find('.');
   const std::string_view base = part.substr(0, dot);
@@ -31,6 +40,7 @@ bool Valid83(std::string_view part) {
       dot == std::string_view::npos ? std::string_view() : part.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
   if (dot != std::string_view::npos && extension.empty()) return false;
+  if (NamesDevice(base)) return false;
   return std::all_of(base.begin(), base.end(), IsNameCharacter) &&
          std::all_of(extension.begin(), extension.end(), IsNameCharacter);
 }

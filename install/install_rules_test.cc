@@ -51,8 +51,9 @@ TEST(InstallRules, DirectoriesInsideTheDrive) {
     EXPECT_TRUE(ValidInstallDirectory(good)) << good;
   }
   for (const char* bad :
-       {"", ".", "..", "QUIL\\..", "..\\QUIL", "\\QUIL", "QUIL\\", "C:QUIL", "C:\\QUIL", "A\\\\B",
-        "123456789", "QUIL.ABCD", "QUIL.", ".QUIL", "QU*L", "QU?L", "A.B.C", "QU IL", "QU\"IL"}) {
+       {"",         ".",      "..",        "QUIL\\..",  "..\\QUIL",   "\\QUIL", "QUIL\\", "C:QUIL",
+        "C:\\QUIL", "A\\\\B", "123456789", "QUIL.ABCD", "QUIL.",      ".QUIL",  "QU*L",   "QU?L",
+        "A.B.C",    "QU IL",  "QU\"IL",    "AUX",       "QUIL\nul.d", "Con"}) {
     EXPECT_FALSE(ValidInstallDirectory(bad)) << bad;
   }
 }

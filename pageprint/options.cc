@@ -57,9 +57,10 @@ std::vector<Token> Tokens(const std::vector<std::string>& arguments) {
   return tokens;
 }
 
-constexpr std::array<std::string_view, 9> kDevices{"NUL",  "CON",  "LPT1", "LPT2", "LPT3",
-                                                   "COM1", "COM2", "COM3", "COM4"};
-static_assert(kDevices.size() == 9);
+// PRN and AUX are DOS's other names for LPT1 and COM1.
+constexpr std::array<std::string_view, 11> kDevices{"NUL",  "CON",  "LPT1", "LPT2", "LPT3", "COM1",
+                                                    "COM2", "COM3", "COM4", "PRN",  "AUX"};
+static_assert(kDevices.size() == 11);
 
 bool IsDevice(std::string_view part) {
   return std::find(kDevices.begin(), kDevices.end(), part) != kDevices.end();

@@ -115,6 +115,8 @@ TEST(FileWord, MadeIntoAPattern) {
       {"C:\\CON\\PAGE", kDone, "*"},
       {"LPT2", kDone, "*"},
       {"COM4.VTX", kDone, "*"},
+      {"AUX/2", kDone, "*"},
+      {"C:\\PRN\\PAGE", kDone, "*"},
       {"COM5", kDone, "COM5"},
       {"HUITCARS", kDone, "HUITCARS"},
       {"NEUFCARSX", kIllegalName, "NEUFCARSX"},

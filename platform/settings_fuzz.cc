@@ -56,9 +56,10 @@ bool DialNumber(std::string_view number) {
 
 void CheckRoute(const pc::host::DialRoute& route) {
   Require(DialNumber(route.number), "a dialled number with other than 0-9, * and #");
-  if (!route.demoService) {
-    Require(!route.address.host.empty() && route.address.port >= 1, "a TCP target without host");
-  }
+  if (route.demoService) return;
+  // A WebSocket route holds its peer in its URL.
+  const pc::host::TcpAddress& peer = route.webSocket ? route.url.address : route.address;
+  Require(!peer.host.empty() && peer.port >= 1, "a TCP target without host");
 }
 
 }  // namespace
@@ -129,8 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!pc::host::ParseIncomingCall(text, &call, &error)) return CheckRefusal(error), 0;
       Require(call.atNs >= 0, "a call before the clock starts");
       if (!call.route.demoService) {
-        Require(!call.route.address.host.empty() && call.route.address.port >= 1,
-                "a TCP target without host");
+        const pc::host::TcpAddress& peer =
+            call.route.webSocket ? call.route.url.address : call.route.address;
+        Require(!peer.host.empty() && peer.port >= 1, "a TCP target without host");
       }
       break;
     }

@@ -44,10 +44,11 @@ int OptionNumber(std::string_view text) {
   return std::min(value, 255);
 }
 
-constexpr std::array<std::string_view, 9> kDeviceNames = {
-    "CON", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3",
+// PRN and AUX are DOS's other names for LPT1 and COM1.
+constexpr std::array<std::string_view, 11> kDeviceNames = {
+    "CON", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "PRN", "AUX",
 };
-static_assert(kDeviceNames.size() == 9);
+static_assert(kDeviceNames.size() == 11);
 
 }  // namespace
 

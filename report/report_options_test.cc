@@ -24,6 +24,8 @@ TEST(ParseLogName, ArgumentToNameAndStatus) {
       {{"A:"}, kStatusOk, "A:", 'A', ""},
       {{"LPT1"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"C:\\NUL\\X"}, kStatusOk, "VEVODEZA", 0, ""},
+      {{"prn"}, kStatusOk, "VEVODEZA", 0, ""},
+      {{"C:\\AUX\\X"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"/C"}, kStatusOk, "VEVODEZA", 0, ""},
       {{"JUIN-95"}, kStatusIllegalName, "JUIN-95", 0, ""},
       {{"ABCDEFGHI"}, kStatusIllegalName, "ABCDEFGHI", 0, ""},

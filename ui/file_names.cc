@@ -36,8 +36,19 @@ bool NamesDevice(std::string_view name) {
   return false;
 }
 
+// More than one dot in a directory's name or the file's: a dot in a directory before the name
+// ("C:\DIR.X\T") is DOS's own.
+bool TwoDotsInAPart(std::string_view name) {
+  int dots = 0;
+  for (char c : name) {
+    if (c == '\\' || c == ':') dots = 0;
+    if (c == '.' && ++dots > 1) return true;
+  }
+  return false;
+}
+
 bool Unsafe(std::string_view name) {
-  if (std::count(name.begin(), name.end(), '.') > 1) return true;
+  if (TwoDotsInAPart(name)) return true;
   const auto colons = std::count(name.begin(), name.end(), ':');
   if (colons > 1) return true;
   if (colons == 1 && name.find(':') != 1) return true;
@@ -88,9 +99,19 @@ std::string ForceExtension(std::string_view ext, std::string_view name) {
         // to the directory, and the pattern T* must stay.
         const size_t dirLength = DirectoryPart(name).size();
         const size_t dot = name.rfind('.');
-        out = dot == std::string_view::npos || dot < dirLength
-                  ? std::string(name) + "." + std::string(ext)
-                  : std::string(name.substr(0, dot + 1)) + std::string(ext);
+        const bool typedExtension = dot != std::string_view::npos && dot >= dirLength;
+        // A pattern whose wildcards were all in its extension, with no name before its dot
+        // (".?"), lists the family's files, as ".TXT" does.
+        if (typedExtension && dot == dirLength) {
+          out = std::string(name.substr(0, dirLength)) + any;
+          break;
+        }
+        // The name part cut to 8 as a plain name's is, so that the rule given its own result
+        // gives it back.
+        const size_t nameEnd = typedExtension ? dot : name.size();
+        out = std::string(name.substr(0, dirLength)) +
+              std::string(name.substr(dirLength, nameEnd - dirLength).substr(0, 8)) + "." +
+              std::string(ext);
         break;
       }
       case '-':
@@ -112,8 +133,12 @@ std::string ForceExtension(std::string_view ext, std::string_view name) {
                         "." + std::string(ext);
         break;
       case '\\':
-        out = mark == name.size() - 1 ? std::string(name) + any
-                                      : std::string(name) + "." + std::string(ext);
+        // The name after the directory is cut as a plain name is, so that the rule given its own
+        // result gives it back.
+        out = mark == name.size() - 1
+                  ? std::string(name) + any
+                  : std::string(name.substr(0, mark + 1)) + std::string(name.substr(mark + 1, 8)) +
+                        "." + std::string(ext);
         break;
     }
   }

@@ -41,13 +41,21 @@ TEST(ForceExtension, NormalisesToTheFamilyExtension) {
       {"C:\\CONF\\TOTO", "C:\\CONF\\TOTO.CNF"},
       {"C:\\CONF\\.TXT", "C:\\CONF\\*.CNF"},
       {".TXT", "*.CNF"},
+      {".?", "*.CNF"},
+      {"C:\\CONF\\.T*", "C:\\CONF\\*.CNF"},
+      {"C?*ABCDEFGHIJ", "C?*ABCDE.CNF"},
+      {"C:\\DIR.X\\LONG*NAME.T?T", "C:\\DIR.X\\LONG*NAM.CNF"},
       {"CONFIG", "CONFIG.CNF"},
       // A pattern under a directory whose name has a dot keeps the pattern.
       {"C:\\DIR.X\\T*", "C:\\DIR.X\\T*.CNF"},
       {"C:\\DIR.X\\*", "C:\\DIR.X\\*.CNF"},
+      {"C:\\DIR.X\\T.TXT", "C:\\DIR.X\\T.CNF"},
+      {"C:\\DIR.X\\T.TXT.BAK", "*.CNF"},
+      {"..\\X", "*.CNF"},
       // A drive and a name is that file, not a pattern.
       {"A:TOTO", "A:TOTO.CNF"},
       {"A:LONGNOMDEFICHIER", "A:LONGNOMD.CNF"},
+      {"C:\\CONF\\LONGNOMDEFICHIER", "C:\\CONF\\LONGNOMD.CNF"},
       // DOS's other device names.
       {"PRN", "*.CNF"},
       {"aux.txt", "*.CNF"},
@@ -59,8 +67,11 @@ TEST(ForceExtension, NormalisesToTheFamilyExtension) {
 }
 
 TEST(ForceExtension, CutsTheResultAndTheExtension) {
-  const std::string longPath = "C:\\" + std::string(90, 'A') + "\\";
+  // A long directory, then a name: the extension would take the result past the most.
+  const std::string longPath = "C:\\" + std::string(72, 'A') + "\\TOTO";
   EXPECT_EQ(ForceExtension("CNF", longPath).size(), kMaxNameLength);
+  // A name longer than the most, its directory part alone taking all of it.
+  EXPECT_EQ(ForceExtension("CNF", "C:\\" + std::string(90, 'A') + "\\").size(), 15u);
   EXPECT_EQ(ForceExtension("TEXT", "TOTO"), "TOTO.TEX");
 }
 

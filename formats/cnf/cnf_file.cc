@@ -206,6 +206,11 @@ void ReadFileSection(const std::vector<std::string>& lines, size_t from, const R
     const std::string_view forced =
         kFileEntries[at].extension.empty() ? extension : kFileEntries[at].extension;
     name = ui::ForceExtension(forced, name);
+    // A name the rule makes a pattern (a device's, one no DOS file can have, a directory alone)
+    // names no file to capture into, as a pattern written there does not.
+    if (ui::HasWildcard(name)) {
+      name = DefaultCaptureName(FileIndex(at), c.directories[at], extension);
+    }
   }
 }
 

@@ -120,9 +120,10 @@ class Dos {
   // Creates an empty file for a safe save in `directory` (a DOS directory path, empty = the
   // current directory) under a host name that is not 8.3, so that no listing, find or open by a
   // program ever sees it, and opens it for reading and writing. *name receives the DOS path by
-  // which ReplaceFile (and Delete, to give up) know it, e.g. "C:\QUILMAR\~QSAVE-00A3F2.TMP";
-  // only those two calls accept that name. The usual sequence is CreateTemporary, Write, Close,
-  // ReplaceFile(name, target).
+  // which ReplaceFile (and Delete, to give up) know it, e.g. "C:\QUILMAR\~QSAVE-1F4A-00A3F2.TMP"
+  // (the process's id, then a serial); only those two calls accept that name. The temporary
+  // files a process that no longer runs left in the directory are removed first. The usual
+  // sequence is CreateTemporary, Write, Close, ReplaceFile(name, target).
   uint16_t CreateTemporary(std::string_view directory, uint16_t* handle, std::string* name);
   // True when the handle is a character device (NUL, CON, PRN, ...).
   bool IsDevice(uint16_t handle) const;

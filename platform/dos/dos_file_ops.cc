@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos_internal.h"
 #include "platform/machine.h"
@@ -187,6 +189,36 @@ uint16_t Dos::ReplaceFile(std::string_view replacement, std::string_view target)
   return dos::kOk;
 }
 
+namespace {
+
+constexpr const char* kTemporaryFormat = "~QSAVE-%X-%06X.TMP";
+
+// The process whose temporary file this host name is, 0 when it is none of ours.
+int TemporaryOwner(std::string_view name) {
+  unsigned pid = 0, serial = 0;
+  const std::string text(name);
+  if (std::sscanf(text.c_str(), "~QSAVE-%X-%X.", &pid, &serial) != 2) return 0;
+  char canonical[40];
+  std::snprintf(canonical, sizeof canonical, kTemporaryFormat, pid, serial);
+  return text == canonical ? int(pid) : 0;
+}
+
+// A save cut short (the program killed, the machine off) leaves its temporary file behind; the
+// next save in the same directory removes those whose process is gone. A temporary of a process
+// still running is its save under way.
+void RemoveDeadTemporaries(const std::string& hostDirectory) {
+  std::vector<std::string> dead;
+  host::ForEachName(hostDirectory, [&dead](std::string_view name) {
+    const int owner = TemporaryOwner(name);
+    if (owner != 0 && owner != host::ProcessId() && !host::ProcessRuns(owner)) {
+      dead.emplace_back(name);
+    }
+  });
+  for (const std::string& name : dead) host::RemoveEntry(host::JoinPath(hostDirectory, name));
+}
+
+}  // namespace
+
 uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std::string* name) {
   impl_->machine.Service();
   Location location;
@@ -199,12 +231,14 @@ uint16_t Dos::CreateTemporary(std::string_view directory, uint16_t* handle, std:
   if (impl_->WriteProtected(location.drive)) return dos::kWriteProtected;
   uint16_t slot;
   if (const uint16_t error = impl_->AllocateHandle(&slot)) return error;
+  RemoveDeadTemporaries(location.hostPath);
   static std::random_device seed;
   std::mt19937 random(seed() ^ static_cast<uint32_t>(host::ProcessId()));
   for (int attempt = 0; attempt < 64; ++attempt) {
-    // 13 characters before the dot: no 8.3 name, so DOS never shows it.
-    char hostName[32];
-    std::snprintf(hostName, sizeof hostName, "~QSAVE-%06X.TMP",
+    // No 8.3 name, so DOS never shows it; the process's id in it tells whose it is.
+    char hostName[40];
+    std::snprintf(hostName, sizeof hostName, kTemporaryFormat,
+                  static_cast<unsigned>(host::ProcessId()),
                   static_cast<unsigned>((random() + impl_->temporarySerial++) & 0xFFFFFF));
     const std::string hostPath = host::JoinPath(location.hostPath, hostName);
     const int fd = host::OpenFile(hostPath, host::FileAccess::kReadWrite, host::FileCreation::kNew);

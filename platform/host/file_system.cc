@@ -1,6 +1,7 @@
 #include "platform/host/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -190,6 +191,10 @@ bool IsExecutable(const std::string& path) {
 
 int ProcessId() {
   return static_cast<int>(getpid());
+}
+
+bool ProcessRuns(int pid) {
+  return pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH);
 }
 
 }  // namespace pc::host

@@ -84,5 +84,7 @@ bool DiskSpace(const std::string& path, unsigned long long* totalBytes,
 bool IsExecutable(const std::string& path);
 // The id of this process (to tell its temporary files from another's).
 int ProcessId();
+// Whether a process of that id still runs (or may: one we may not signal counts as running).
+bool ProcessRuns(int pid);
 
 }  // namespace pc::host
