@@ -288,9 +288,10 @@ TEST_F(ConfigE2e, AHayesModemFromTheFileDialsAndHangsUp) {
   const size_t dialled = sent.find("ATDM3615\r");
   EXPECT_NE(dialled, std::string::npos) << sent;
   EXPECT_NE(sent.find("ATH0\r", dialled), std::string::npos) << sent;
-  // The carrier came and went: the connection was ended and its record written.
+  // The carrier came and went: the connection was ended and its record written, as a call to
+  // the kiosk the title page names.
   const std::string log = suite_test::ReadFile(dir_ + "/VEVODEZA.INF");
-  EXPECT_NE(log.find("-->   0h, 0m,"), std::string::npos) << log;
+  EXPECT_NE(log.find("sur le 3615  -->   0h, 0m,"), std::string::npos) << log;
 }
 
 // The lines of a speaker log that are the settings screen's refusal (500 Hz for 500 ms).
