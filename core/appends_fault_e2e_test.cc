@@ -1,8 +1,8 @@
 // QUILMAR's appends on a drive that fails, run as the user runs it: the connection log written as
-// a connection ends, the ASCII (Alt-1) and VTX (Alt-2) captures. On a full drive, one that fills
-// half-way through the record and a write-protected one, the user is told, the file keeps its old
-// bytes (or gets the whole record after them), nothing else on the drive changes, and QUILMAR
-// still ends normally.
+// a connection ends, the ASCII (Alt-1), VTX (Alt-2) and address (Alt-3) captures. On a full drive,
+// one that fills half-way through the record and a write-protected one, the user is told, the file
+// keeps its old bytes (or gets the whole record after them), nothing else on the drive changes, and
+// QUILMAR still ends normally.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,7 +67,8 @@ class QuilmarAppendFaults : public ::testing::Test {
     run.workingDirectory = dir / "c";
     run.env = faultEnv;
     run.env["PC_DRIVE_C"] = dir / "c";
-    run.env["PC_COM1"] = "file:" + (dir / "LINE.VTX");
+    // No line: the demonstration service answers the directory's calls.
+    if (!line.empty()) run.env["PC_COM1"] = "file:" + (dir / "LINE.VTX");
     run.env["PC_KEYS"] = dir / "keys.txt";
     run.env["PC_CLOCK"] = "virtual";
     run.env["PC_TIMEOUT"] = "600";
@@ -119,6 +120,37 @@ std::string AsciiRecord() {
   return record + "\x0C\r\n";
 }
 
+std::string Pad(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// One record of the default address format: each field on its line, an empty line after it;
+// the heading as its cells hold it, written over the frame's band of mosaic blocks.
+std::string AddressRecord(const std::string& name, const std::string& number,
+                          const std::string& street, const std::string& town) {
+  const std::string heading = "75 PARIS" + std::string(27, '\xDF');
+  return Pad(name, 21) + "\r\n" + Pad(street, 35) + "\r\n" + town + " \r\n" + heading + "\r\n" +
+         Pad(number, 15) + "\r\n\r\n";
+}
+
+// The search "martin" in "paris" of the demonstration directory: its first page of answers.
+const std::string kDirectoryAnswers =
+    "key F5\nuntil \"Pour entrer\" 20000\nwait 3000\n"
+    "key Tab\nuntil \"SOMMAIRE\" 20000\nwait 2000\n"
+    "text \"2\"\nkey Enter\nuntil \"L'ANNUAIRE\" 20000\nwait 2000\n"
+    "text \"martin\"\nkey Tab\ntext \"paris\"\nkey Enter\n"
+    "until \"MARTIN Jean\" 20000\nwait 4000\n";
+
+std::string FirstAnswers() {
+  return AddressRecord("MARTIN Jean", "01 43 22 17 05", "12 rue des Lilas", "75011 PARIS") +
+         AddressRecord("MARTIN Sophie", "01 45 80 33 12",
+                       "4 all\x82"
+                       "e des Tilleuls",
+                       "75014 PARIS") +
+         AddressRecord("MARTIN Paul", "01 42 61 09 48", "27 boulevard Voltaire", "75011 PARIS") +
+         AddressRecord("MARTINEZ Lucie", "01 47 05 66 21", "8 place de l'\x90glise", "75007 PARIS");
+}
+
 std::vector<Append> Appends() {
   const std::string page =
       "\x0C"
@@ -133,6 +165,10 @@ std::vector<Append> Appends() {
        "\x0C"
        "ANCIENNE PAGE\x1A",
        "10", "Ecran VTX bien mémorisé.", page, kNormalEnd, "Erreur en écriture."},
+      {"the address capture", "ADRESS.ADR", "",
+       kDirectoryAnswers + "key Alt-3\nwait 400\ndump\nwait 4000\nkey F7\nwait 5000\nkey Alt-X\n",
+       "ANCIENNE ADRESSE\r\n\r\n\x1A", "100", "Données bien mémorisées.", FirstAnswers(),
+       kNormalEnd, "Erreur en écriture."},
       {"the connection log", "VEVODEZA.INF", ConnectionLine(),
        "wait 199500\ndump\nwait 500\nkey Alt-X\n",
        kLogHeader +
