@@ -76,6 +76,7 @@ cnf::ConfigRecord ConfigModule::CurrentRecord() {
   v[cnf::kLpt] = uint8_t(state_.PrinterPort + 1);
   v[cnf::kEol] = state_.CaptureEol;
   v[cnf::kModTrm] = state_.mode;
+  v[cnf::kAide] = state_.HelpPage;  // where the help viewer was left
   for (uint16_t n = 0; n < r.ports.size(); ++n) {
     serial::ComPortHardwareOf(link_, n, &r.ports[n].base, &r.ports[n].irq);
   }
@@ -102,6 +103,7 @@ void ConfigModule::Apply(const cnf::ConfigRecord& r, const cnf::ReadResult& read
   state_.MessageDelay = uint8_t(v[cnf::kTempo] / 2);
   state_.PrinterPort = uint16_t(v[cnf::kLpt] - 1);
   state_.CaptureEol = v[cnf::kEol];
+  state_.HelpPage = v[cnf::kAide];
 
   for (uint16_t n = 0; n < read.portsDefined.size(); ++n) {
     if (!read.portsDefined[n]) continue;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -50,17 +51,20 @@ class DirectoryE2e : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return temp_.path() + "/" + name; }
 
-  suite_test::ProgramResult Launch(const std::string& keys,
-                                   const std::vector<std::string>& args = {"/C=HAYES"}) {
+  suite_test::ProgramResult Launch(
+      const std::string& keys, const std::vector<std::string>& args = {"/C=HAYES"},
+      const std::string& timeoutSeconds = "300",
+      const std::vector<std::pair<std::string, std::string>>& more = {}) {
     suite_test::WriteFile(Path("keys.txt"), keys);
     suite_test::ProgramRun run;
     run.program = exe_;
     run.args = args;
     run.workingDirectory = temp_.path();
-    run.env = {{"PC_CLOCK", "virtual"},          {"PC_TIMEOUT", "300"},
+    run.env = {{"PC_CLOCK", "virtual"},          {"PC_TIMEOUT", timeoutSeconds},
                {"PC_COM1", "sim:hayes"},         {"PC_DIAL", "3615=sim"},
                {"PC_COM1_TRACE", Path("trace")}, {"PC_SPEAKER_LOG", Path("speaker.log")},
-               {"PC_KEYS", Path("keys.txt")}};
+               {"PC_KEYS", Path("keys.txt")},    {"PC_LPT1", "file:" + Path("printed")}};
+    run.env.insert(more.begin(), more.end());
     return suite_test::Run(run);
   }
 
@@ -123,6 +127,94 @@ class DirectoryE2e : public ::testing::Test {
   std::string exe_;
   suite_test::TempDir temp_{"directory_e2e"};
 };
+
+// Entry 4 typed in the window (name and number, Esc past the service and the configuration).
+const std::string kOpenAndType =
+    "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\nkey Down\nkey Down\nkey Down\nkey Enter\n"
+    "text \"NEUF\"\nkey Enter\ntext \"0123\"\nkey Enter\nkey Esc\nkey Esc\nwait 300\n";
+const std::string kEntryFour = "#\r\n4\r\nNEUF\r\n:\r\n0123\r\n:\r\n:\r\n#\r\n5\r\n";
+
+// E saves over the configured file, C empties the window, L reads the file back, and I prints it
+// on LPT1; nothing is left to save at exit.
+TEST_F(DirectoryE2e, TypedEntriesSavedReadBackAndPrinted) {
+  const suite_test::ProgramResult run =
+      Launch(kOpenAndType +
+                 "text \"e\"\nuntil \"Sauver: \" 3000\nkey Enter\nuntil \"craser l'ancien\" 3000\n"
+                 "text \"o\"\nwait 500\ntext \"c\"\nwait 500\ntext \"l\"\nuntil \"lire: \" 3000\n"
+                 "text \"TEL\"\nkey Enter\nuntil \"NEUF\" 3000\nkey Right\ntext \"i\"\nwait "
+                 "3000\nkey Esc\n"
+                 "wait 500\nkey Alt-X\n",
+             {"/C=HAYES"}, "120");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::string saved = suite_test::ReadFile(Path("TEL.ANR"));
+  EXPECT_NE(saved.find(kEntryFour), std::string::npos) << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 280);
+  EXPECT_TRUE(saved.ends_with("\r\n\x1A"));
+  const std::string bar(50, '\262');
+  EXPECT_EQ(suite_test::ReadFile(Path("printed")),
+            " Nom  \262 Pr\202fixe  \262 Num\202ro   \262    Code   \262  Config.\n\r" + bar +
+                "\n\r"
+                "DEMO  \262          \262 3615     \262 ULLA      \262         \n\r"
+                "NONE  \262          \262 3614     \262           \262         \n\r"
+                "OTHER \262          \262 3617     \262           \262 OTHER\n\r"
+                "NEUF  \262          \262 0123     \262           \262         \n\r"
+                "\n\r");
+}
+
+// A changed directory is offered for saving at exit, but not when Ctrl-Break ends the program.
+TEST_F(DirectoryE2e, TheChangedDirectoryAtExit) {
+  struct Case {
+    const char* what;
+    std::string ending;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"Alt-X",
+       "key Alt-X\nuntil \"Anr modifi\" 5000\ntext \"o\"\nuntil \"Sauver: \" 3000\n"
+       "text \"NEW\"\nkey Enter\nwait 2000\n",
+       true},
+      {"Ctrl-Break", "key Ctrl-Break\nwait 5000\n", false},
+  };
+  const std::string before = suite_test::ReadFile(Path("TEL.ANR"));
+  for (const Case& c : cases) {
+    fs::remove(Path("NEW.ANR"));
+    const suite_test::ProgramResult run =
+        Launch(kOpenAndType + "key Esc\nwait 500\n" + c.ending, {"/C=HAYES"}, "120");
+    ASSERT_EQ(run.status, 0) << c.what << run.out << run.err;
+    EXPECT_EQ(fs::exists(Path("NEW.ANR")), c.saved) << c.what;
+    if (c.saved) {
+      EXPECT_NE(suite_test::ReadFile(Path("NEW.ANR")).find(kEntryFour), std::string::npos);
+    }
+    EXPECT_EQ(suite_test::ReadFile(Path("TEL.ANR")), before) << c.what;
+  }
+}
+
+// ANRPATH names the directory files' folder: announced at start, searched for the configured
+// file, and proposed for saving a directory that has no file yet.
+TEST_F(DirectoryE2e, TheFolderOfANRPATH) {
+  fs::create_directory(Path("ANNU"));
+  fs::rename(Path("TEL.ANR"), Path("ANNU/TEL.ANR"));
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\ntext \"c\"\nwait 500\ntext \"e\"\n"
+      "until \"Sauver:  C:\\\\ANNU\\\\\" 3000\nkey End\ntext \"NEW\"\nkey Enter\nwait 500\n"
+      "key Esc\nwait 500\nkey Alt-X\n",
+      {"/C=HAYES"}, "120", {{"ANRPATH", "c:\\annu*"}});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[R\xC3\xA9p. normal fichiers annuaires: C:\\ANNU\\]\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(suite_test::ReadFile(Path("ANNU/NEW.ANR")).starts_with("#\r\n1\r\n:\r\n"));
+}
+
+// F1 is the directory's own help file, over the window, which is there again after it.
+TEST_F(DirectoryE2e, F1ShowsTheDirectorysHelp) {
+  fs::copy_file(suite_test::DistPath("ANNUAIRE.HLP"), Path("ANNUAIRE.HLP"));
+  const suite_test::ProgramResult run = Launch(
+      "wait 15000\nkey Alt-N\nuntil \"DEMO\" 5000\nkey F1\nuntil \"Annuaire - les touches\" 5000\n"
+      "key Esc\nuntil \"DEMO\" 5000\nkey Esc\nwait 500\nkey Alt-X\n",
+      {"/C=HAYES"}, "120");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
 
 TEST_F(DirectoryE2e, AnEntryCalledTheServiceTextThenEnvoiTenSecondsAfterTheCarrier) {
   const suite_test::ProgramResult run = Launch(

@@ -264,3 +264,73 @@ TEST_F(QuilmarHelp, F10OpensTheShippedHelpFileOnItsFirstPage) {
 
 }  // namespace
 }  // namespace core
+
+namespace core {
+namespace {
+
+// The page the help was left on is the configuration's: saved at the end, and the next run that
+// loads that configuration opens its help there.
+TEST_F(QuilmarHelp, TheHelpPageLeftIsSavedAndLoadedWithTheConfiguration) {
+  suite_test::WriteFile(dir_ / "QUILMAR.HLP", HelpFile(4));
+  std::filesystem::copy_file(suite_test::DistPath("GENERIC.MDM"), dir_ / "GENERIC.MDM");
+  suite_test::ProgramResult r =
+      Run("wait 1500\nkey F10\nwait 500\nkey PgDn\nwait 300\nkey PgDn\nwait 300\nkey Esc\n"
+          "wait 300\nkey Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string saved = suite_test::ReadFile(dir_ / "LASTCONF.CNF");
+  EXPECT_NE(saved.find("\r\n_AIDE=3 "), std::string::npos) << saved;
+
+  run_.args = {"/DC"};
+  r = Run("wait 1500\nkey F10\nwait 500\ndump\nkey Esc\nwait 300\nkey Alt-X\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("│Aide 3                         3/4    │\n"), std::string::npos)
+      << screens[0];
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// The information screen over a connection from the line: the Minitel's report, a 3615 page,
+// 3 min 12 s of NUL filler at 120 characters a second, then the end of the connection.
+TEST_F(QuilmarHelp, TheInformationScreenDuringAndAfterAConnection) {
+  // The line reports the connection a second after the start: 1 min 39 s at the first look,
+  // two started minutes billed at 0.98 F.
+  std::string stream =
+      "\x13Y\x13S\x0c\x1f\x44\x63"
+      "3615"
+      "\x1f\x4c\x41"
+      "Bonjour";
+  stream.append(192 * 120, '\0');
+  stream += "\x13Y\x13S";
+  suite_test::WriteFile(dir_ / "LINE.VTX", stream);
+  run_.env["PC_COM1"] = "file:" + (dir_ / "LINE.VTX");
+  run_.env["PC_TIMEOUT"] = "600";
+  const suite_test::ProgramResult r =
+      Run("wait 100000\nkey Alt-F7\nwait 500\ndump\nkey Esc\nwait 100000\nkey Alt-F7\nwait 500\n"
+          "dump\nkey Esc\nwait 300\nkey Alt-X\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_NE(screens[0].find("║  ■ Système connecté au 36-15.        ║\n"
+                            "║    Temps TOTAL en ligne=   0: 1:39   ║\n"
+                            "║                                      ║\n"
+                            "║  ■ Coût en cours...:  1.96     FF    ║\n"
+                            "║    Coût au total...:  1.96     FF    ║\n"),
+            std::string::npos)
+      << screens[0];
+  EXPECT_NE(screens[1].find("║  ■ Système actuellement déconnecté.  ║\n"
+                            "║    Temps TOTAL en ligne=   0: 3:12   ║\n"
+                            "║                                      ║\n"
+                            "║  ■ Coût en cours...:  0.00     FF    ║\n"
+                            "║    Coût au total...:  3.92     FF    ║\n"),
+            std::string::npos)
+      << screens[1];
+}
+
+}  // namespace
+}  // namespace core

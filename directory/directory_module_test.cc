@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "directory/directory_test_support.h"
+#include "platform/devices/speaker.h"
 
 namespace directory {
 namespace {
@@ -25,15 +26,22 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     bool connected;
     std::string expectedName;       // of entry 1
     std::vector<std::string> keys;  // to close the boxes and the window
+    const char* message;            // the box shown, or nothing
   };
   const Case cases[] = {
-      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}},
-      {"refused while connected", "C:\\TEL", true, "TYPED", {"Esc"}},
+      {"no file configured: what was typed stays", "*.ANR", false, "TYPED", {"Esc"}, nullptr},
+      {"refused while connected",
+       "C:\\TEL",
+       true,
+       "TYPED",
+       {"Esc"},
+       "║ Terminal déjà connecté !! ║"},
       {"a configured file that does not open empties the entries",
        "C:\\NONE",
        false,
        "",
-       {"Esc", "Esc"}},
+       {"Esc", "Esc"},
+       "Erreur d'accès au(x) .ANR"},
   };
   for (const Case& k : cases) {
     directory.Entries() = {};
@@ -48,6 +56,9 @@ TEST_F(DirectoryTest, WhatOpeningTheWindowReads) {
     EXPECT_EQ(screen.find("║ Terminal déjà connecté !! ║") != std::string::npos, k.connected)
         << k.what << "\n"
         << screen;
+    if (k.message) {
+      EXPECT_NE(screen.find(k.message), std::string::npos) << k.what << "\n" << screen;
+    }
   }
 }
 
@@ -69,6 +80,43 @@ TEST_F(DirectoryTest, AChangedDirectoryIsOfferedForSavingBeforeTheConfiguredOneI
   Keys({"Esc"});
   directory.OpenDirectory();
   EXPECT_EQ(directory.Entries()[0].name, "TYPED");
+}
+
+// L reads another file. Reopened, the window reads the configuration's file again when it names
+// one (it differs from the file L read), and keeps what L read when it names none.
+TEST_F(DirectoryTest, ReopeningTheWindowAfterL) {
+  PutHostFile("TEL.ANR", kFile);
+  PutHostFile("OTHER.ANR", "#\r\n5\r\nOTHER\r\n:\r\n5\r\n:\r\n:\r\n\x1A");
+  struct Case {
+    const char* what;
+    std::string configured;
+    size_t entry;  // the one set, 1..40
+    std::string name;
+    std::string fileName;
+  };
+  const Case cases[] = {
+      {"no configured file: what L read stays", "*.ANR", 5, "OTHER", "C:\\OTHER.ANR"},
+      {"the configured file is read again", "C:\\TEL", 3, "FILE", "C:\\TEL.ANR"},
+  };
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.SetDirectoryFileName(k.configured);
+    std::string box;
+    At(500, [&] { box = ScreenText(); });
+    Keys({"L"}, 300);
+    Keys({"C", ":", "\\", "O", "T", "H", "E", "R", "Enter", "Esc"}, 800);
+    directory.OpenDirectory();
+    EXPECT_NE(box.find("Anr à lire: "), std::string::npos) << k.what << "\n" << box;
+    ASSERT_EQ(directory.Entries()[4].name, "OTHER") << k.what;
+    Keys({"Esc"});
+    directory.OpenDirectory();
+    for (size_t i = 0; i < formats::anr::kEntryCount; ++i) {
+      EXPECT_EQ(directory.Entries()[i].Empty(), i + 1 != k.entry) << k.what << ": entry " << i + 1;
+    }
+    EXPECT_EQ(directory.Entries()[k.entry - 1].name, k.name) << k.what;
+    EXPECT_EQ(directory.FileName(), k.fileName) << k.what;
+    EXPECT_FALSE(directory.DirectoryModified()) << k.what;
+  }
 }
 
 TEST_F(DirectoryTest, TheSaveAtExitWritesAndEmpties) {
@@ -172,6 +220,35 @@ TEST_F(DirectoryTest, KeysInTheWindow) {
     EXPECT_EQ(names, k.names) << k.what;
     EXPECT_EQ(directory.Entries()[0].number, k.number1) << k.what;
     EXPECT_TRUE(directory.DirectoryModified()) << k.what;
+  }
+}
+
+// Ins needs entry 40 free: in use, a low long beep and nothing moves.
+TEST_F(DirectoryTest, InsWithEntryFortyInUse) {
+  struct Case {
+    const char* what;
+    bool fortyUsed;
+    size_t tones;
+    std::string second;  // entry 2's name after Ins on entry 1
+  };
+  // The refused case first: the modified flag stays from one case to the next.
+  const Case cases[] = {{"entry 40 in use", true, 1, "TWO"}, {"entry 40 free", false, 0, "ONE"}};
+  for (const Case& k : cases) {
+    directory.Entries() = {};
+    directory.Entries()[0] = {"ONE", "", "1", "", ""};
+    directory.Entries()[1] = {"TWO", "", "2", "", ""};
+    if (k.fortyUsed) directory.Entries()[39] = {"LAST", "", "40", "", ""};
+    const size_t before = machine.speaker().tones().size();
+    Keys({"Home", "Ins", "Esc"}, 200);
+    directory.OpenDirectory();
+    const auto& tones = machine.speaker().tones();
+    ASSERT_EQ(tones.size() - before, k.tones) << k.what;
+    if (k.tones != 0) {
+      EXPECT_NEAR(tones.back().hertz, 500, 5) << k.what;
+      EXPECT_EQ((tones.back().end - tones.back().start) / pc::kNsPerMs, 500) << k.what;
+    }
+    EXPECT_EQ(directory.Entries()[1].name, k.second) << k.what;
+    EXPECT_EQ(directory.DirectoryModified(), !k.fortyUsed) << k.what;
   }
 }
 
@@ -326,6 +403,20 @@ TEST_F(NoPrinterTest, ThePrinterIsOutOfReach) {
   directory.Entries()[0].name = "A";
   const std::string screen = Printed({"Right", "I"});
   EXPECT_NE(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
+}
+
+// A printer that faults once the listing has begun (selected and not busy, so it passes for
+// ready, but every byte comes back with the I/O error bit).
+class FaultyPrinterTest : public PrinterDirectoryTest {
+ protected:
+  FaultyPrinterTest() : PrinterDirectoryTest("ioerror") {}
+};
+
+TEST_F(FaultyPrinterTest, AFaultDuringTheListing) {
+  directory.Entries()[0].name = "A";
+  const std::string screen = Printed({"Right", "I"});
+  EXPECT_NE(screen.find("Erreur d'impression !"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Imprimante inaccessible !"), std::string::npos) << screen;
 }
 
 class FullDriveDirectoryTest : public DirectoryTest {

@@ -243,6 +243,27 @@ TEST_F(DirectoryWindowTest, TheMoveModeCursorIsABlockOnTheCarriedEntry) {
   EXPECT_EQ(row, 8);
 }
 
+// Inside the window the pointer is held to its cells; closed, the window gives the pointer back
+// where it was and the whole screen to move on.
+TEST_F(DirectoryWindowTest, ThePointerBackWhereItWas) {
+  UseMouse();
+  ui::SetMousePosition(toolkit, 10, 3);
+  int insideColumn = 0, insideRow = 0;
+  At(400, [&] {
+    insideColumn = ui::MouseColumn(toolkit);
+    insideRow = ui::MouseRow(toolkit);
+  });
+  Keys({"Esc"}, 600);
+  directory.OpenDirectory();
+  EXPECT_EQ(insideColumn, 38);
+  EXPECT_EQ(insideRow, 24);
+  EXPECT_EQ(ui::MouseColumn(toolkit), 10);
+  EXPECT_EQ(ui::MouseRow(toolkit), 3);
+  ui::SetMousePosition(toolkit, 1, 1);
+  EXPECT_EQ(ui::MouseColumn(toolkit), 1);
+  EXPECT_EQ(ui::MouseRow(toolkit), 1);
+}
+
 // Clicks do what the keys do; the window's selection is whatever the last case left, so each
 // starts with a click on entry 1.
 TEST_F(DirectoryWindowTest, ClicksInTheWindow) {

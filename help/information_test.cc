@@ -195,6 +195,26 @@ TEST_F(InformationTest, AClickClosesAndNothingOpensWhileTheLineHasPriority) {
   EXPECT_EQ(ui::testing::ScreenCells(toolkit), before);
 }
 
+// The screen saver's black screen is left alone: the figures wait for it to be lifted.
+TEST_F(InformationTest, NothingIsRedrawnWhileTheScreenIsBlanked) {
+  At(200, [this] {
+    terminal.screen.blanked = true;
+    state.connected = true;
+    state.serviceIndex = 4;
+    figures.running = 3.92;
+  });
+  Snap(600);
+  At(700, [this] { terminal.screen.blanked = false; });
+  Snap(1000);
+  Key(1100, "Esc");
+  help.ShowInformation();
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(Row(0, 19), "║  ■ Système actuellement déconnecté.  ║") << "blanked";
+  EXPECT_EQ(Row(0, 22), "║  ■ Coût en cours...:  0.00     FF    ║");
+  EXPECT_EQ(Row(1, 19), "║  ■ Système connecté au 36-15.        ║") << "lifted";
+  EXPECT_EQ(Row(1, 22), "║  ■ Coût en cours...:  3.92     FF    ║");
+}
+
 TEST_F(InformationTest, TheMemoryLeftAfterTheProgram) {
   // 640 KB less DOS, the environment and the program's 160 KB: the free block's 29934
   // paragraphs.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "help/help_test_support.h"
+#include "ui/screen.h"
+#include "videotex/screen_cells.h"
 
 namespace help {
 namespace {
@@ -233,6 +235,40 @@ TEST_F(ModePanelTest, NoPanelWithoutADriverAndAWhiteF10WithAMouse) {
     EXPECT_EQ(Attr(c.left + 3, 17), ui::Attribute(c.white ? 15 : info.background, info.text))
         << int(c.mode) << "/" << int(c.columns);
     EXPECT_EQ(Attr(c.left + 11, 17), ui::Attribute(info.background, info.text));
+  }
+}
+
+}  // namespace
+}  // namespace help
+
+namespace help {
+namespace {
+
+// The emulation screen emptied for a new start: the mode panel, the cursor at the page's first
+// row, hidden in VideoTex (its own cursor is drawn by the page), a low block elsewhere.
+TEST_F(ModePanelTest, ResettingTheTerminalScreen) {
+  struct Case {
+    uint8_t mode, columns;
+    uint8_t cursorStart;  // scan lines start..7; 31 hides it
+  };
+  const Case cases[] = {{state::kVideoTex, 40, 31},
+                        {state::kMixte, 80, 5},
+                        {state::kTeleInfo40, 40, 5},
+                        {state::kTeleInfo80, 80, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Screen(c.mode, c.columns);
+    ui::PutText(toolkit, 1, 12, "reste de page");
+    videotex::SetCursor(terminal, 20, 20);
+    state.ModePanelShown = false;
+    help.ResetTerminalScreen();
+    EXPECT_TRUE(state.ModePanelShown);
+    EXPECT_EQ(Text(12, 1, 2), "  ") << "the page is gone";
+    const ui::CursorShape shape = ui::GetCursorShape(toolkit);
+    EXPECT_EQ(shape.start, c.cursorStart);
+    EXPECT_EQ(shape.end, c.cursorStart == 31 ? 0 : 7);
+    EXPECT_EQ(videotex::GetCursor(terminal).column, 1);
+    EXPECT_EQ(videotex::GetCursor(terminal).row, 2);
   }
 }
 

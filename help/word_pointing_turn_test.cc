@@ -97,3 +97,44 @@ TEST_F(WordPointingTurnTest, TheWordUnderTheClickOnEachWidth) {
 
 }  // namespace
 }  // namespace help
+
+namespace help {
+namespace {
+
+// With a Hayes modem, pointing waits for the line: a right click before it does nothing (the
+// mouse's row range that pointing would reset is left as it was); once connected it points.
+TEST_F(WordPointingTurnTest, AHayesModemPointsOnlyOnceConnected) {
+  Screen(state::kVideoTex, 40);
+  ASSERT_TRUE(ui::MouseInit(toolkit));
+  state.MousePresent = true;
+  Screen(state::kVideoTex, 40);
+  ui::PutText(toolkit, 1, 3, "SOMM");
+  state.modemControl = state::kHayesControl;
+  state.connected = false;
+  ui::SetRowLimits(toolkit, 3, 10);
+  Press(10, 2, 3, 2);
+  Press(300, 2, 3, 0);
+  machine.Delay(80);
+  ASSERT_TRUE(help.ServeMouse());
+  ui::SetMousePosition(toolkit, 2, 1);
+  EXPECT_EQ(ui::MouseRow(toolkit), 3) << "no pointing: the range is untouched";
+  EXPECT_TRUE(sent.keys.empty());
+  EXPECT_NE(Text(1, 1, 7), "MOT EN ");
+  machine.Delay(500);
+  EXPECT_FALSE(help.ServeMouse()) << "the release is no click";
+
+  state.connected = true;
+  Press(10, 2, 3, 2);
+  Press(500, 2, 3, 1);
+  Press(650, 2, 3, 0);
+  machine.Delay(80);
+  ASSERT_TRUE(help.ServeMouse());
+  ASSERT_EQ(sent.keys.size(), 1u) << "connected, the word is sent";
+  const auto sommaire = FunctionKeyFor("SOMM");
+  ASSERT_TRUE(sommaire);
+  EXPECT_EQ(sent.keys[0], std::make_pair(sommaire->ch, sommaire->ext));
+  machine.Delay(300);
+}
+
+}  // namespace
+}  // namespace help

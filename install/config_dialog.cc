@@ -104,7 +104,8 @@ void ShowMessageBox(ui::Toolkit& tk, std::string_view message) {
   console.textAttr = 0x4F;  // white on red
   for (int column = 10; column <= 43; ++column) ui::SetCellAt(tk, column, 14, ' ', 0x4F);
   ui::DrawFrame(tk, 10, 13, 43, 15, ui::kDoubleFrame, ui::Placement::kAbsolute);
-  message = message.substr(0, 30);
+  // The frame holds 32 characters: "Lecteur C: vide ou pgm. absent." shows whole.
+  message = message.substr(0, 32);
   const int column = 11 + (32 - int(message.size())) / 2;
   for (size_t i = 0; i < message.size(); ++i) {
     ui::SetCellAt(tk, column + int(i), 14, uint8_t(message[i]), 0x4F);

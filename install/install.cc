@@ -96,8 +96,9 @@ void Install::Start() {
   savedCursorRow_ = cursor.row;
   pc::bios::SetVideoMode(machine_, 3);
   machine_.console().ResetWindow();
-  activeDrive_ = programDrive_ = machine_.dos().GetCurrentDrive();
-  machine_.dos().GetCurrentDirectory(0, &startDirectory_);
+  startVectors_.Save(machine_);
+  drives_.active = drives_.programmed = machine_.dos().GetCurrentDrive();
+  machine_.dos().GetCurrentDirectory(0, &drives_.activeDirectory);
   ChooseAlternativeBases(machine_, bases_);
 }
 
@@ -108,16 +109,8 @@ void Install::Finish() {
   pc::bios::SetCursorPosition(machine_, savedCursorRow_, savedCursorColumn_);
   machine_.console().textAttr = 0x07;
   machine_.console().WriteLine("Fin normale du programme d'installation.");
-  machine_.dos().SetCurrentDrive(activeDrive_);
-  machine_.dos().ChangeDirectory(std::string(1, char('A' + activeDrive_)) + ":\\" +
-                                 startDirectory_);
-}
-
-void Install::DrawDriveLines() {
-  PutAt(tk_, 2, 6, kScreenAttr, std::string("Unit\202 active [") + char('A' + activeDrive_) + "]");
-  PutAt(tk_, 2, 7, kScreenAttr, "(S\202lection: F3)");
-  PutAt(tk_, 2, 8, kScreenAttr, std::string("Unit\202 progr. [") + char('A' + programDrive_) + "]");
-  PutAt(tk_, 2, 9, kScreenAttr, "(S\202lection: F4)");
+  machine_.dos().SetCurrentDrive(drives_.active);
+  machine_.dos().ChangeDirectory(drives_.ActivePath());
 }
 
 void Install::DrawAddressLines() {
@@ -143,7 +136,7 @@ void Install::DrawMainScreen() {
   for (size_t i = 0; i < kBanner.size(); ++i) {
     PutAt(tk_, 19, int(i) + 1, kBannerAttr, kBanner[i]);
   }
-  DrawDriveLines();
+  DrawDriveLines(tk_, drives_);
   DrawAddressLines();
   ui::DrawFrame(tk_, 21, 6, 58, 15, ui::kDoubleFrame, ui::Placement::kAbsolute);
   for (int item = kFirstItem; item <= kLastItem; ++item) DrawItem(item, item == selected_);
@@ -182,16 +175,24 @@ void Install::ShowInformation() {
   std::copy(under.begin(), under.end(), machine_.VideoMemory());
 }
 
+// A search of all files wakes the active drive up before a dialog works on it, as for a floppy
+// just put in.
+void Install::ProbeActiveDrive() {
+  pc::dos::FindData found;
+  machine_.dos().FindFirst(std::string(1, char('A' + drives_.active)) + ":*.*", 0x37, &found);
+}
+
 void Install::RunItem(int item) {
   switch (item) {
     case kItemInformation:
       ShowInformation();
       break;
     case kItemSurvey:
-      ShowSurvey(tk_, bases_, activeDrive_);
+      ShowSurvey(tk_, bases_, drives_.active);
       CloseWorkArea(tk_);
       break;
     case kItemDefaults: {
+      ProbeActiveDrive();
       PortTable ports{bases_, irqs_};
       RunConfigDialog(tk_, InitCnfPath(machine_.dos().GetEnv("CNFPATH")), ports);
       bases_ = ports.bases;
@@ -200,11 +201,15 @@ void Install::RunItem(int item) {
       break;
     }
     case kItemInstallation:
-      RunInstallationMenu(tk_, std::string(1, char('A' + activeDrive_)) + ":\\" + startDirectory_);
+      ProbeActiveDrive();
+      RunInstallationMenu(tk_, drives_, startVectors_);
       DrawAddressLines();
       break;
+    case kItemEmulator:
+      StartQuilmar(tk_, startVectors_, drives_.programmed, drives_.active);
+      DrawMainScreen();
+      break;
     default:
-      Beep(tk_);  // the emulator's start comes later
       break;
   }
 }
@@ -230,6 +235,11 @@ int Install::Run() {
       RunItem(selected_);
     } else if (key == ui::kKeyEsc) {
       if (ConfirmQuit()) break;
+      if (selected_ != kItemInformation && selected_ != kItemQuit) CloseWorkArea(tk_);
+    } else if (key == kKeyF2) {
+      RedefineAddresses(tk_, bases_);
+    } else if (key == kKeyF3 || key == kKeyF4) {
+      ChooseDrive(tk_, key == kKeyF3 ? DriveRole::kActive : DriveRole::kProgrammed, drives_);
     } else {
       Beep(tk_);
     }

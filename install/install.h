@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "install/menu_keys.h"
+#include "install/start_quilmar.h"
 #include "install/survey.h"
 #include "state/toolkit_flags.h"
 #include "ui/toolkit.h"
@@ -25,25 +27,24 @@ class Install {
   void Start();
   void Finish();
   void DrawMainScreen();
-  void DrawDriveLines();
   void DrawAddressLines();
   void DrawItem(int item, bool selected);
   void RunItem(int item);
   // The quit box; true when the user answered O.
   bool ConfirmQuit();
   void ShowInformation();
+  void ProbeActiveDrive();
 
   pc::Machine& machine_;
   state::ToolkitFlags flags_;
   ui::Toolkit tk_;
   PortBases bases_ = kDefaultPortBases;
+  Drives drives_;
+  StartVectors startVectors_;
   std::array<std::string, 4> irqs_{"A", "A", "A", "A"};  // as the port questions left them
-  uint8_t activeDrive_ = 2;                              // 0 = A
-  uint8_t programDrive_ = 2;                             // where QUILMAR.EXE is started from
   uint8_t startMode_ = 3;
   std::vector<uint8_t> savedScreen_;
   uint8_t savedCursorColumn_ = 0, savedCursorRow_ = 0;
-  std::string startDirectory_;
   int selected_ = 1;
 };
 

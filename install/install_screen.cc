@@ -46,12 +46,18 @@ void CloseWorkArea(ui::Toolkit& tk) {
 uint8_t WaitForKey(ui::Toolkit& tk) {
   for (;;) {
     const ui::WaitResult result = ui::WaitKeyOrClick(tk);
-    if (result.end == ui::WaitEnd::kKey) return result.key;
+    // Single-key answers take either case, whatever Caps Lock a child program left.
+    if (result.end == ui::WaitEnd::kKey) {
+      return result.key >= 'a' && result.key <= 'z' ? uint8_t(result.key - 'a' + 'A') : result.key;
+    }
   }
 }
 
 void DiscardKeys(ui::Toolkit& tk) {
-  for (bool got = true; got;) ui::PollKey(tk, &got);
+  // The BIOS buffer holds 15 keys: more than that in a row is a key held down, not worth waiting
+  // on.
+  bool got = true;
+  for (int n = 0; got && n < 64; ++n) ui::PollKey(tk, &got);
 }
 
 void Beep(ui::Toolkit& tk) {

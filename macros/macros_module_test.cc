@@ -8,15 +8,18 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/bios/bios.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/host/cp437.h"
 #include "platform/host/key_script.h"
 #include "tests/support/temp_dir.h"
 #include "ui/keys.h"
+#include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace macros {
@@ -84,8 +87,8 @@ struct DriveHolder {
 
 class MacrosTest : public DriveHolder, public ::testing::Test {
  protected:
-  MacrosTest()
-      : machine(Settings(drive.path())),
+  explicit MacrosTest(std::optional<unsigned long long> freeBytes = {})
+      : machine(Settings(drive.path(), freeBytes)),
         toolkit(machine, state),
         macros(machine, state, toolkit),
         recorder(machine) {
@@ -96,9 +99,10 @@ class MacrosTest : public DriveHolder, public ::testing::Test {
       state.QuitRequested = true;
     });
   }
-  static pc::Settings Settings(const std::string& path) {
+  static pc::Settings Settings(const std::string& path, std::optional<unsigned long long> free) {
     pc::Settings settings = pc::Settings::ForTest();
     settings.drives[2] = path;
+    settings.driveFreeBytes[2] = free;
     return settings;
   }
   std::string HostPath(const std::string& name) { return drive.path() + "/" + name; }
@@ -292,6 +296,144 @@ TEST_F(MacrosTest, USavesFromTheEditor) {
   macros.EditMacros();
   EXPECT_FALSE(macros.MacrosModified());
   EXPECT_TRUE(HostBytes("ED.MAC").find("\r\nCTRLS1=A\r\n") != std::string::npos);
+}
+
+class FullDriveMacrosTest : public MacrosTest {
+ protected:
+  FullDriveMacrosTest() : MacrosTest(100) {}
+};
+
+// A save that fails shows the file error, keeps the old file and the change, and puts the name
+// back.
+TEST_F(FullDriveMacrosTest, AFailedSaveKeepsTheOldFileAndTheName) {
+  PutHostFile("M.MAC", kFile);
+  macros.LoadMacros("C:\\M.MAC");
+  std::string error;
+  Keys({"Enter", "X", "Enter", "U", "C", ":", "\\", "N", "E", "W", "Enter"}, 200);
+  At(1600, [&] { error = ScreenText(); });
+  Keys({"Esc", "Esc", "Esc"}, 2000);
+  macros.EditMacros();
+  EXPECT_NE(error.find("Erreur en écriture."), std::string::npos) << error;
+  EXPECT_FALSE(HostExists("NEW.MAC"));
+  EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC");
+  EXPECT_TRUE(macros.MacrosModified());
+}
+
+// With the Minitel first and a byte waiting on the line the editor does not open; without the
+// byte it does.
+TEST_F(MacrosTest, TheMinitelFirst) {
+  state.MinitelPriority = true;
+  bool waiting = true;
+  toolkit.options.serialByteWaiting = [&waiting] { return waiting; };
+  struct Case {
+    bool byteWaiting;
+    bool opened;
+  };
+  const Case cases[] = {{true, false}, {false, true}};
+  for (const Case& k : cases) {
+    waiting = k.byteWaiting;
+    std::string shown;
+    At(300, [&] { shown = RowText(7); });
+    Keys({"Esc"}, 500);
+    macros.EditMacros();
+    machine.Delay(1000);
+    EXPECT_EQ(shown.find("DEFINITION DES MACRO-COMMANDES") != std::string::npos, k.opened) << shown;
+    // The Esc an editor that did not open left unread.
+    for (bool got = true; got;) ui::PollKey(toolkit, &got);
+  }
+}
+
+// Closed, the editor gives the pointer back where it was and the whole screen to move on.
+TEST_F(MacrosTest, ThePointerBackWhereItWas) {
+  pc::bios::SetVideoMode(machine, 1);
+  ui::MouseInit(toolkit);
+  ui::ShowPointer(toolkit);
+  ui::SetMousePosition(toolkit, 10, 3);
+  int insideColumn = 0, insideRow = 0;
+  At(400, [&] {
+    insideColumn = ui::MouseColumn(toolkit);
+    insideRow = ui::MouseRow(toolkit);
+  });
+  Keys({"Esc"}, 600);
+  macros.EditMacros();
+  EXPECT_EQ(insideColumn, 35);
+  EXPECT_EQ(insideRow, 20);
+  EXPECT_EQ(ui::MouseColumn(toolkit), 10);
+  EXPECT_EQ(ui::MouseRow(toolkit), 3);
+  ui::SetMousePosition(toolkit, 1, 1);
+  EXPECT_EQ(ui::MouseRow(toolkit), 1);
+}
+
+// E in the editor: changed macros are offered for saving first ("O" saves under the name typed),
+// then the file chosen is read over them.
+TEST_F(MacrosTest, RestoringOffersToSaveTheChangesFirst) {
+  struct Case {
+    const char* answer;
+    bool saved;
+  };
+  const Case cases[] = {{"N", false}, {"O", true}};
+  for (const Case& k : cases) {
+    std::filesystem::remove(HostPath("SAVED.MAC"));
+    PutHostFile("M.MAC", kFile);
+    macros.LoadMacros("C:\\M.MAC");
+    std::string question, chooser;
+    Keys({"Enter", "X", "Enter", "E"}, 200);
+    At(800, [&] { question = ScreenText(); });
+    Keys({k.answer}, 1000);
+    uint32_t t = 1200;
+    if (k.saved) t = Keys({"C", ":", "\\", "S", "A", "V", "E", "D", "Enter"}, t);
+    At(t + 300, [&] { chooser = ScreenText(); });
+    Keys({"C", ":", "\\", "M", "Enter", "Esc"}, t + 500);
+    macros.EditMacros();
+    EXPECT_NE(question.find("Macros modif:sauver?(O/N)"), std::string::npos) << question;
+    EXPECT_NE(chooser.find("Macros cmdes: "), std::string::npos) << chooser;
+    EXPECT_EQ(HostExists("SAVED.MAC"), k.saved) << k.answer;
+    if (k.saved) {
+      EXPECT_NE(HostBytes("SAVED.MAC").find("\r\nCTRLS1=X\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(macros.Macros()[0], "%G^%E") << k.answer;
+    EXPECT_FALSE(macros.MacrosModified()) << k.answer;
+    EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC") << k.answer;
+  }
+}
+
+// Clicks do what the keys do: a macro row selects it (and edits it on its text or when already
+// selected), the two commands of row 19, Esc on row 20.
+TEST_F(MacrosTest, ClicksInTheEditor) {
+  pc::bios::SetVideoMode(machine, 1);
+  ui::MouseInit(toolkit);
+  ui::ShowPointer(toolkit);
+  auto click = [this](uint32_t afterMs, int column, int row) {
+    At(afterMs, [this, column, row] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 1});
+    });
+    At(afterMs + 150, [this, column, row] {
+      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 0});
+    });
+  };
+  std::string marked, saveBox;
+  // Row 11 on its label: macro 3 selected, not edited; again: edited.
+  click(200, 4, 11);
+  At(500, [&] { marked = RowText(11); });
+  click(600, 4, 11);
+  Keys({"Q", "Enter"}, 900);
+  // Macro 5 edited at once by a click on its text.
+  click(1300, 20, 13);
+  Keys({"R", "Enter"}, 1600);
+  // sa<U>ve: the name asked for.
+  click(2000, 30, 19);
+  At(2400, [&] { saveBox = ScreenText(); });
+  Keys({"C", ":", "\\", "K", "Enter"}, 2600);
+  // Esc on row 20 closes.
+  click(3400, 35, 20);
+  macros.EditMacros();
+  EXPECT_EQ(marked, "║»CtrlS3:                              ║");
+  EXPECT_EQ(macros.Macros()[2], "Q");
+  EXPECT_EQ(macros.Macros()[4], "R");
+  EXPECT_NE(saveBox.find("Nom: "), std::string::npos) << saveBox;
+  EXPECT_NE(HostBytes("K.MAC").find("\r\nCTRLS3=Q\r\nCTRLS4=\r\nCTRLS5=R\r\n"), std::string::npos);
+  EXPECT_FALSE(macros.MacrosModified());
+  EXPECT_LT(machine.Now(), 5 * pc::kNsPerSecond) << "closed by the click on Esc";
 }
 
 }  // namespace

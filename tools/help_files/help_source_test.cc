@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,8 +156,17 @@ TEST(ShippedHelpFiles, ReadBackWithTheirPagesAndTitles) {
     const int count = formats::HelpPageCount(image);
     EXPECT_GE(count, 1) << entry.path();
     for (int n = 1; n <= count; ++n) {
-      EXPECT_TRUE(formats::TitleField(image, n)) << entry.path() << " " << n;
-      EXPECT_TRUE(formats::BodyLineField(image, n, formats::kHelpBodyLines)) << entry.path();
+      // Whole fields, as the help-file editor retypes them in place: a title of 30 and every
+      // body line of 38 at the body's stride.
+      const auto titleField = formats::TitleField(image, n);
+      ASSERT_TRUE(titleField) << entry.path() << " " << n;
+      EXPECT_EQ(titleField->length, formats::kHelpTitleLength) << entry.path() << " " << n;
+      for (int k = 1; k <= formats::kHelpBodyLines; ++k) {
+        const auto line = formats::BodyLineField(image, n, k);
+        ASSERT_TRUE(line) << entry.path() << " " << n << ":" << k;
+        EXPECT_EQ(line->length, formats::kHelpLineLength) << entry.path() << " " << n << ":" << k;
+        EXPECT_EQ(image[line->offset + line->length], '#') << entry.path() << " " << n << ":" << k;
+      }
     }
     EXPECT_FALSE(formats::FindHelpEntry(image, formats::HelpEntry::kTitle, count + 1));
   }
@@ -179,6 +189,35 @@ TEST(ShippedHelpFiles, ReadBackWithTheirPagesAndTitles) {
     const auto first = formats::FindSidePanelPage(image, 1);
     ASSERT_TRUE(first);
     EXPECT_TRUE(image.substr(*first).starts_with(p.firstLine)) << p.name;
+  }
+}
+
+}  // namespace
+}  // namespace help_files
+
+namespace help_files {
+namespace {
+
+// Every key of QUILMAR's local commands is named in its help, as the PC keyboard labels it.
+TEST(ShippedHelpFiles, TheProgramsHelpNamesEveryLocalCommandKey) {
+  const std::string hlp = suite_test::ReadFile(SUITE_DIST_DIR "/QUILMAR.HLP");
+  ASSERT_FALSE(hlp.empty());
+  std::vector<std::string> keys = {"F10",   "PgUp",  "PgDn",  "Alt-Q", "Alt-E", "Alt-R",
+                                   "Alt-O", "Alt-P", "Alt-A", "Alt-S", "Alt-D", "Alt-X",
+                                   "Alt-C", "Alt-V", "Alt-N", "Alt-M"};
+  for (int n = 1; n <= 10; ++n) keys.push_back("Alt-F" + std::to_string(n));
+  for (int n = 0; n <= 9; ++n) keys.push_back("Alt-" + std::to_string(n));
+  // The macros: Ctrl+Shift+F1 .. F10, at least the range's two ends.
+  keys.push_back("Ctrl-Maj-F1");
+  keys.push_back("Ctrl-Maj-F10");
+  for (const std::string& key : keys) {
+    // A whole name: "Alt-F1" is not named by "Alt-F10" alone.
+    bool named = false;
+    for (size_t at = hlp.find(key); at != std::string::npos && !named; at = hlp.find(key, at + 1)) {
+      const size_t end = at + key.size();
+      named = end == hlp.size() || !std::isalnum(static_cast<unsigned char>(hlp[end]));
+    }
+    EXPECT_TRUE(named) << key;
   }
 }
 
