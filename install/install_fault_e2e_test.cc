@@ -50,7 +50,11 @@ class InstallFaults : public ::testing::Test {
   suite_test::ProgramResult Launch(const std::string& keys,
                                    std::map<std::string, std::string> env) {
     fs::create_directories(dir_.path() + "/a");
-    for (const char* name : {"INSTALL.EXE", "QUILMAR.EXE", "INIT.CNF"}) {
+    // The distribution disk, whole, so an installation asks for no other disk.
+    for (const char* name :
+         {"INSTALL.EXE", "NOVALUNE.EXE", "GASTRIM.EXE", "IMPRIME.EXE", "DORFALIN.EXE",
+          "QUILMAR.EXE", "QUILMAR.HLP", "A_DROITE.HPV", "A_DROITE.HPT", "INIT.CNF", "INIT.PRX",
+          "PERSO.MAC", "HAYES.MDM", "AMIS.ANR"}) {
       suite_test::WriteFile(dir_.path() + "/a/" + name, std::string(name) + " bytes");
     }
     suite_test::ProgramRun run;
@@ -141,6 +145,32 @@ TEST_F(InstallFaults, HardDiskInstallationOnAFailingDrive) {
     EXPECT_EQ(Screens().find("CONFIG.SYS"), std::string::npos);
     EXPECT_EQ(Files(C("")), before);
   }
+}
+
+// The one way left for the batch file to fail once the drive passed the room check: an earlier
+// QUIL.BAT made read-only. The installation says so, goes on, names it as missing, and the old
+// batch file stays byte for byte.
+TEST_F(InstallFaults, ABatchFileThatCannotBeReplaced) {
+  fs::create_directories(C(""));
+  const std::string batch = "CD ANCIEN\r\nQUILMAR ";
+  suite_test::WriteFile(C("QUIL.BAT"), batch);
+  fs::permissions(C("QUIL.BAT"), fs::perms::owner_read | fs::perms::group_read);
+  const std::string keys =
+      kInstallKeys +
+      "until \"souris (N\"\nkey N\nuntil \"9600\"\nkey O\nuntil \"derni\"\nkey N\n"
+      "until \"pour l'\"\ntext \"QUIL\"\nkey Enter\nuntil \"Pressez une touche\"\ndump\n"
+      "key Space\nkey Esc\nuntil \"choix;\"\nkey Esc\nuntil \"(o/N)\"\nkey O\n";
+  const suite_test::ProgramResult r = Launch(keys, {});
+  fs::permissions(C("QUIL.BAT"), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(kEnd), std::string::npos) << r.out;
+  // Its own line ("Erreur sur le fichier C:\QUIL.BAT") has scrolled off by the time the copies
+  // end and the key script can look; the closing line names it.
+  EXPECT_NE(Screens().find("Installation incompl\xC3\xA8te, manque: "), std::string::npos)
+      << Screens();
+  EXPECT_NE(Screens().find("QUIL.BAT. Pressez une touche..."), std::string::npos) << Screens();
+  EXPECT_EQ(suite_test::ReadFile(C("QUIL.BAT")), batch);
+  EXPECT_TRUE(fs::exists(C("QUIL/QUILMAR.EXE")));
 }
 
 }  // namespace
