@@ -15,6 +15,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/host/key_script.h"
 #include "platform/machine.h"
+#include "serial/serial_link.h"
 #include "tests/support/temp_dir.h"
 #include "ui/mouse.h"
 #include "ui/ui_test_support.h"
@@ -46,6 +47,7 @@ class CaptureRig : public DriveHolder, public ::testing::Test {
   static pc::Settings Settings(const std::string& path) {
     pc::Settings settings = pc::Settings::ForTest();
     settings.drives[2] = path;
+    settings.com[0].farEnd = "file:/dev/null";  // a present, silent line, for tests that open it
     return settings;
   }
   void Screen(uint8_t columns) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -291,6 +292,38 @@ TEST_F(CaptureTest, APageEndTakesTheContinuousAsciiCaptureOfAWrittenPage) {
   Feed("\x0C");
   EXPECT_EQ(HostBytes("CONTINU.ASC"), "BONJO\r\n     \r\n\x0C\r\n\x1A");
   EXPECT_FALSE(std::filesystem::exists(drive.path() + "/CONTINU.VTX"));
+}
+
+// Under the continuous ASCII capture, a screen about to go is taken first: when the mode
+// changes, when the Videotex reset clears it, and when a TeleInfo page erases it (CSI 2 J).
+TEST_F(CaptureTest, AScreenAboutToGoIsTakenFirst) {
+  struct Case {
+    const char* what;
+    uint8_t columns;
+    std::function<void()> clear;
+  };
+  const Case cases[] = {
+      {"mode change", 40, [this] { videotex::SetMode(terminal, state::kMixte); }},
+      {"reset", 40, [this] { videotex::ResetVideotex(terminal); }},
+      {"TeleInfo erase", 80,
+       [this] {
+         videotex::SetMode(terminal, state::kTeleInfo80);
+         std::filesystem::remove(drive.path() + "/CONTINU.ASC");
+         Put(1, 2, "AVANT");
+         Feed("\x1B[2J");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen(c.columns);
+    Window(0, 1, 4, 2);
+    std::filesystem::remove(drive.path() + "/CONTINU.ASC");
+    Put(1, 2, "AVANT");
+    state.ContinuousAscii = true;
+    c.clear();
+    state.ContinuousAscii = false;
+    EXPECT_EQ(HostBytes("CONTINU.ASC"), "AVANT\r\n     \r\n\x0C\r\n\x1A");
+  }
 }
 
 }  // namespace

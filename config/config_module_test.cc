@@ -135,6 +135,32 @@ TEST_F(ConfigRig, SaveAsksForANameAndForcesCnf) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/MINE.TXT"));
 }
 
+// The name box proposes the configuration directory until a configuration has a name, then that
+// name.
+TEST_F(ConfigRig, TheNameBoxProposesTheDirectoryThenTheLastName) {
+  std::filesystem::create_directory(dir.path() + "/CNF");
+  machine.dos().SetEnv("CNFPATH", "C:\\CNF");
+  module.Start(false);
+  Write("CNF/A.CNF", "_AIDE=2\r\n");
+  std::vector<std::string> boxes;
+  const auto box = [&] {
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = ui::testing::RowText(tk, row);
+      if (text.find("Nom: ") != std::string::npos) boxes.push_back(text.substr(text.find("Nom: ")));
+    }
+  };
+  At(500, box);
+  Key("Esc", 700);
+  EXPECT_FALSE(module.SaveConfigurationFile("", true));
+  ASSERT_TRUE(module.LoadConfigurationFile("A", false));
+  At(500, box);
+  Key("Esc", 700);
+  EXPECT_FALSE(module.SaveConfigurationFile("", true));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].substr(0, 14), "Nom:  C:\\CNF\\ ");
+  EXPECT_EQ(boxes[1].substr(0, 19), "Nom:  C:\\CNF\\A.CNF ");
+}
+
 TEST_F(ConfigRig, AnEscapedNameWritesNothing) {
   Type("MINE", 200);
   Key("Esc", 800);
@@ -201,6 +227,8 @@ TEST_F(ConfigRig, WhatALoadSetsInTheSharedState) {
   EXPECT_EQ(state.autoRedial, 'O');
   EXPECT_EQ(state.ColourScreen, 'N');
   EXPECT_EQ(tk.palette.configured[0], (ui::ColourPair{9, 5}));
+  // Applied last: a monochrome screen shows its fixed information colours.
+  EXPECT_EQ(tk.palette.InUse(ui::Panel::kInfo), (ui::ColourPair{0, 7}));
   EXPECT_EQ(state.MessageDelay, 2);
   EXPECT_EQ(state.CaptureEol, 3);
   EXPECT_EQ(state.mode, 4);
@@ -546,4 +574,202 @@ TEST_F(ScreenRig, ClicksStepTheirRowsAndTheLeftButtonStaysLeft) {
   EXPECT_TRUE(state.LeftHanded) << "given back on closing";
 }
 
+}  // namespace config
+
+namespace config {
+namespace {
+
+// The row keys, the port digits and the two commands' letters stand out in the highlight colour,
+// the next colour when the yellow role is the panel's own background.
+TEST_F(ScreenRig, KeyLettersInTheHighlightColour) {
+  struct Case {
+    uint8_t yellow;
+    uint8_t letter;
+  };
+  const ui::ColourPair info = tk.palette.InUse(ui::Panel::kInfo);
+  const Case cases[] = {{14, 14}, {info.background, uint8_t(info.background + 1)}};
+  for (const Case& c : cases) {
+    tk.palette.yellow = c.yellow;
+    std::vector<uint8_t> attrs;
+    At(500, [&] {
+      for (const auto& [column, row] : std::vector<std::pair<int, int>>{
+               {5, 7}, {6, 8}, {20, 6}, {24, 6}, {7, 23}, {27, 23}, {20, 15}, {6, 7}}) {
+        attrs.push_back(uint8_t(ui::CellAt(tk, column, row) >> 8));
+      }
+    });
+    Key("Esc", 700);
+    module.ConfigurationScreen();
+    const uint8_t key = uint8_t(info.background << 4 | c.letter);
+    const uint8_t label = uint8_t(info.background << 4 | info.text);
+    EXPECT_EQ(attrs, (std::vector<uint8_t>{key, key, key, key, key, key, key, label}))
+        << int(c.yellow);
+  }
+}
+
+// A load asked for by the user blanks the clock and chronometer areas of the displays its file
+// turns off; the start-up's load leaves the row to the screen drawn after it.
+TEST_F(ScreenRig, AnInteractiveLoadBlanksTheDisplaysItTurnsOff) {
+  Write("OFF.CNF", "_HEURE=0\r\n_CHRONO=0\r\n");
+  Write("ON.CNF", "_HEURE=1\r\n_CHRONO=1\r\n");
+  struct Case {
+    const char* file;
+    bool interactive;
+    std::string row;  // columns 1..40 of the status row
+  };
+  const std::string marks(40, '#');
+  const std::string blank(8, '\xFF');
+  const Case cases[] = {
+      {"OFF", false, marks},
+      {"ON", true, marks},
+      {"OFF", true, "#" + blank + std::string(20, '#') + blank + "###"},
+  };
+  for (const Case& c : cases) {
+    for (int column = 1; column <= 40; ++column) ui::SetCellAt(tk, column, 1, '#', 0x70);
+    ASSERT_TRUE(module.LoadConfigurationFile(c.file, c.interactive)) << c.file;
+    std::string row;
+    for (int column = 1; column <= 40; ++column) row += char(ui::CellAt(tk, column, 1) & 0xFF);
+    EXPECT_EQ(row, c.row) << c.file << " " << c.interactive;
+  }
+}
+
+// Alt-F2: the page stays at the left with the cursor on it, the mode panel and the side panel
+// are drawn again, the pointer keeps its place and the whole page; no other width in Mixte.
+TEST_F(ScreenRig, TheOtherWidthKeepsThePageAndTheCursor) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  ui::SetMousePosition(tk, 12, 3);
+  ui::testing::FillScreen(tk);
+  state.ModePanelShown = true;
+  const std::vector<uint16_t> page = ui::SaveArea(tk, 0, 1, 39, 24, true);
+  pc::bios::SetCursorPosition(machine, 4, 9);
+  pc::bios::SetCursorShape(machine, 2, 5);
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 80);
+  EXPECT_EQ(state.ScreenColumns, 80);
+  EXPECT_EQ(state.ColumnOffset, 40);
+  EXPECT_EQ(state.SidePanelPage, 1);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+  EXPECT_EQ(peers.calls, (std::vector<std::string>{"mode panel", "side panel"}));
+  pc::bios::CursorInfo cursor = pc::bios::GetCursor(machine);
+  EXPECT_EQ(std::vector<int>({cursor.row, cursor.column, cursor.start, cursor.end}),
+            std::vector<int>({4, 9, 2, 5}));
+  const ui::MouseSnapshot m = ui::SaveMouse(tk);
+  EXPECT_EQ(std::vector<int>({m.column, m.row, m.minColumn, m.maxColumn, m.minRow, m.maxRow}),
+            std::vector<int>({12, 3, 1, 40, 1, 25}));
+
+  // A cursor over the side panel comes back over the page.
+  pc::bios::SetCursorPosition(machine, 7, 49);
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 40);
+  EXPECT_EQ(state.ColumnOffset, 0);
+  EXPECT_EQ(ui::SaveArea(tk, 0, 1, 39, 24, true), page);
+  cursor = pc::bios::GetCursor(machine);
+  EXPECT_EQ(std::vector<int>({cursor.row, cursor.column}), std::vector<int>({7, 9}));
+
+  state.mode = state::kMixte;
+  module.ToggleScreenWidth();
+  EXPECT_EQ(ui::ScreenWidth(tk), 40);
+}
+
+// The two commands of row 23 by a click, and the "Esc|RC" of row 24.
+TEST_F(ScreenRig, ClicksOnTheCommands) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  std::vector<bool> shown;
+  ClickAt(300, 8, 23);
+  At(900, [&] { shown.push_back(ScreenShows("Configuration: ")); });
+  Key("Esc", 1000);
+  ClickAt(1500, 36, 23);
+  At(2100, [&] { shown.push_back(ScreenShows("Nom: ")); });
+  Key("Esc", 2200);
+  ClickAt(2700, 22, 23);  // between the two: nothing
+  At(3300, [&] {
+    shown.push_back(ScreenShows("Configuration: ") || ScreenShows("Nom: "));
+    shown.push_back(ScreenShows("INITIALISATION"));
+  });
+  ClickAt(3500, 39, 24);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{4500} * pc::kNsPerMs);
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true}));
+}
+
+// An interruption (Alt-X, both buttons at once) closes the screen as Esc does.
+TEST_F(ScreenRig, AnInterruptionClosesIt) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  const std::vector<uint16_t> before = ui::testing::ScreenCells(tk);
+  state.LeftHanded = true;
+  ClickAt(500, 20, 10, ui::kLeftButton | ui::kRightButton);
+  Key("Esc", 3000);  // only if it stayed open
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{2000} * pc::kNsPerMs);
+  EXPECT_EQ(ui::testing::ScreenCells(tk), before);
+  EXPECT_TRUE(state.LeftHanded);
+  EXPECT_EQ(module.CurrentRecord().values[cnf::kEcrOff], 4) << "no step with it";
+
+  state.Interrupted = false;
+  const pc::Nanos start = machine.Now();
+  Key("Alt-X", 500);
+  Key("Esc", 3000);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now() - start, pc::Nanos{2000} * pc::kNsPerMs);
+  EXPECT_TRUE(state.QuitRequested);
+  EXPECT_EQ(ui::testing::ScreenCells(tk), before);
+}
+
+// PgDn and PgUp go to the last and the first row, Enter closes as Esc does, and the row is
+// still the current one at the next opening.
+TEST_F(ScreenRig, TheCurrentRowStaysBetweenOpenings) {
+  std::vector<std::string> rows;
+  Key("PgDn", 300);
+  Key("Enter", 600);
+  module.ConfigurationScreen();
+  EXPECT_LT(machine.Now(), pc::Nanos{1000} * pc::kNsPerMs) << "Enter closes";
+  rows = Shown({});
+  EXPECT_EQ(rows[22 - 3].substr(0, 6), "║ »");
+  rows = Shown({"x", "PgUp"});
+  EXPECT_EQ(rows[6 - 3].substr(0, 6), "║ »");
+  EXPECT_EQ(rows[10 - 3].substr(0, 6), "║   ");
+}
+
+// While open the pointer stays inside the box, starting at (35, 24); closing gives the pointer
+// back where it was, free over the whole page.
+TEST_F(ScreenRig, TheMouseIsKeptInTheBoxAndGivenBack) {
+  ASSERT_TRUE(ui::MouseInit(tk));
+  ui::SetColumnLimits(tk, 1, 40);
+  ui::SetRowLimits(tk, 1, 25);
+  ui::SetMousePosition(tk, 12, 3);
+  ui::MouseSnapshot inside;
+  At(500, [&] { inside = ui::SaveMouse(tk); });
+  Key("Esc", 700);
+  module.ConfigurationScreen();
+  EXPECT_EQ(std::vector<int>({inside.column, inside.row, inside.minColumn, inside.maxColumn,
+                              inside.minRow, inside.maxRow}),
+            std::vector<int>({35, 24, 2, 39, 6, 24}));
+  const ui::MouseSnapshot after = ui::SaveMouse(tk);
+  EXPECT_EQ(std::vector<int>({after.column, after.row, after.minColumn, after.maxColumn,
+                              after.minRow, after.maxRow}),
+            std::vector<int>({12, 3, 1, 40, 1, 25}));
+}
+
+// A save that fails shows its error and asks for a name again until the user gives up; the
+// change mark stays, nothing having been saved.
+TEST_F(ScreenRig, ASaveThatFailsAsksAgain) {
+  std::filesystem::create_directory(dir.path() + "/SECOND.CNF");
+  state.MessageDelay = 0;
+  std::vector<bool> shown;
+  std::string title;
+  Key("x", 300);
+  Key("u", 600);
+  Type("SECOND", 900);
+  Key("Enter", 1700);
+  At(2300, [&] { shown.push_back(ScreenShows("INITIALISATION") && !ScreenShows("Nom: ")); });
+  Key("Esc", 2500);  // the error's box
+  At(3200, [&] { shown.push_back(ScreenShows("Nom: ")); });
+  Key("Esc", 3500);  // the name asked again, cancelled
+  At(4000, [&] { title = ui::testing::RowText(tk, 4, 1, 40); });
+  Key("Esc", 4200);
+  module.ConfigurationScreen();
+  EXPECT_EQ(shown, (std::vector<bool>{true, true}));
+  EXPECT_EQ(title, "║  INITIALISATION DE L'ENVIRONNEMENT * ║");
+}
+
+}  // namespace
 }  // namespace config

@@ -140,6 +140,18 @@ TEST_F(ConfigE2e, TheBoxAndTheList) {
   }
 }
 
+// CNFPATH names the configuration directory in a line of its own as the run starts, not when
+// help is asked for.
+TEST_F(ConfigE2e, TheConfigurationDirectoryLine) {
+  const std::string line = "[R\xC3\xA9p. normal fichiers configs..: C:\\CNF\\]\n";
+  suite_test::ProgramResult r = Launch({"/C-"}, kQuit, {{"CNFPATH", "c:\\cnf"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind(line, 0), 0u) << r.out;
+  r = Launch({"/?"}, "", {{"CNFPATH", "c:\\cnf"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("configs.."), std::string::npos) << r.out;
+}
+
 TEST_F(ConfigE2e, AltXInTheBoxEndsWithCode2AndSavesNothing) {
   const suite_test::ProgramResult r = Launch({}, "wait 500\nkey Alt-X\n");
   EXPECT_EQ(r.status, 2);
@@ -178,6 +190,63 @@ TEST_F(ConfigE2e, ThePortInUseIsTheFilesOne) {
   EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
 }
 
+// On the settings screen a port digit chooses a port that is there: the line moves to it at once
+// (a key typed next goes out on it) and the end saves it.
+TEST_F(ConfigE2e, APortDigitOnTheScreenMovesTheLine) {
+  const suite_test::ProgramResult r =
+      Launch({"/C-"},
+             "wait 1500\nkey Alt-F8\nwait 500\nkey 2\nwait 500\nkey Esc\nwait 500\ntext \"k\"\n" +
+                 std::string(kQuit),
+             {{"PC_COM2", "sim:minitel"},
+              {"PC_COM1_LOG", dir_ + "/com1.log"},
+              {"PC_COM2_LOG", dir_ + "/com2.log"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LineOf(Saved(), "_COM"), "_COM=2        ");
+  EXPECT_NE(suite_test::ReadFile(dir_ + "/com2.log").find_first_of("kK"), std::string::npos)
+      << suite_test::ReadFile(dir_ + "/com2.log");
+  EXPECT_EQ(suite_test::ReadFile(dir_ + "/com1.log").find_first_of("kK"), std::string::npos);
+}
+
+// Alt-F2 shows the VideoTex page on 80 columns, at the left with its mode panel, the side panel
+// beside it; the end saves that width. Alt-F2 again comes back to 40 columns.
+TEST_F(ConfigE2e, AltF2ShowsThePageOnEightyColumns) {
+  const suite_test::ProgramResult r =
+      Launch({"/C-"},
+             "wait 1500\ndump\nkey Alt-F2\nwait 500\ndump\nkey Alt-F2\nwait 500\ndump\n"
+             "key Alt-F2\nwait 500\nkey Alt-X\n",
+             {{"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  EXPECT_EQ(r.status, 0);
+  const std::string dumps = suite_test::ReadFile(dir_ + "/s.txt");
+  // Each dump: its header line, then rows 1..25.
+  std::vector<std::vector<std::string>> screens;
+  for (size_t at = 0; (at = dumps.find("--- screen", at)) != std::string::npos; ++at) {
+    std::vector<std::string> rows;
+    size_t line = at;
+    for (int row = 0; row <= 25 && line < dumps.size(); ++row) {
+      const size_t end = dumps.find('\n', line);
+      rows.push_back(dumps.substr(line, end - line));
+      line = end + 1;
+    }
+    screens.push_back(rows);
+  }
+  ASSERT_GE(screens.size(), 3u) << dumps;
+  EXPECT_EQ(screens[0][0].substr(0, 24), "--- screen 40x25 mode 1 ");
+  EXPECT_EQ(screens[1][0].substr(0, 24), "--- screen 80x25 mode 3 ");
+  EXPECT_EQ(screens[2][0].substr(0, 24), "--- screen 40x25 mode 1 ");
+  // The page's rows 2..25 stand in columns 1..40 on both widths, the side panel right of them.
+  int panelRows = 0;
+  for (size_t row = 2; row <= 25; ++row) {
+    const std::string& narrow = screens[0][row];
+    EXPECT_EQ(screens[1][row].substr(0, narrow.size()), narrow) << row;
+    if (screens[1][row].find_first_not_of(' ', narrow.size()) != std::string::npos) ++panelRows;
+    EXPECT_EQ(screens[2][row], narrow) << row;
+  }
+  EXPECT_EQ(panelRows, 24) << "the side panel beside every row of the page";
+  const std::string page = dumps.substr(0, dumps.find("--- screen", 1));
+  EXPECT_NE(page.find("POUR \xC3\x89TABLIR LA CONNEXION"), std::string::npos) << page;
+  EXPECT_EQ(LineOf(Saved(), "_MODCRT"), "_MODCRT=80    ");
+}
+
 TEST_F(ConfigE2e, PortLinesDefineThePortsASaveWrites) {
   Write("P.CNF", "COM2=0300:5\r\n_COM=1\r\n");
   const suite_test::ProgramResult r =
@@ -201,6 +270,28 @@ TEST_F(ConfigE2e, AHayesModemFromTheFile) {
   EXPECT_NE(sent.find(" L1 "), std::string::npos) << sent;  // the loudspeaker level read
   EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");
   EXPECT_EQ(LineOf(Saved(), "_NIVSON"), "_NIVSON=1     ");
+}
+
+// The same file, then a call as the user makes it: the number typed in the modem menu (Alt-F6,
+// N), the carrier of the service it reaches, and F6 hanging up; the call is logged.
+TEST_F(ConfigE2e, AHayesModemFromTheFileDialsAndHangsUp) {
+  Write("HAYES.CNF", "_MODEM=2\r\n_PULSE=0\r\n");
+  const suite_test::ProgramResult r = Launch(
+      {"/C=HAYES"},
+      "wait 9000\nkey Alt-F6\nwait 500\nkey n\nwait 300\ntext \"3615\"\nkey Enter\n"
+      "until \"SUITE\" 20000\nwait 2000\nkey F6\nwait 6000\nkey Alt-X\n",
+      {{"PC_COM1", "sim:hayes"}, {"PC_DIAL", "3615=sim"}, {"PC_COM1_LOG", dir_ + "/com1.log"}});
+  EXPECT_EQ(r.status, 0) << "125: the service's page never came";
+  const std::string sent = suite_test::ReadFile(dir_ + "/com1.log");
+  EXPECT_EQ(sent.rfind("AT Z0\r", 0), 0u) << sent;
+  // Tone dialling as the file says (M), then the hang-up once the call is up.
+  const size_t dialled = sent.find("ATDM3615\r");
+  EXPECT_NE(dialled, std::string::npos) << sent;
+  EXPECT_NE(sent.find("ATH0\r", dialled), std::string::npos) << sent;
+  // The carrier came and went: the connection was ended and its record written, as a call to
+  // the kiosk the title page names.
+  const std::string log = suite_test::ReadFile(dir_ + "/VEVODEZA.INF");
+  EXPECT_NE(log.find("sur le 3615  -->   0h, 0m,"), std::string::npos) << log;
 }
 
 // The lines of a speaker log that are the settings screen's refusal (500 Hz for 500 ms).
@@ -253,6 +344,30 @@ TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
   ASSERT_EQ(Launch({"/DC"}, kQuit).status, 0);
   EXPECT_EQ(LineOf(Saved(), "_TPSMAX"), "_TPSMAX=3     ");
   EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
+}
+
+// The settings screen during a call to the demonstration service (billed as a 3615 one): the
+// port, a port digit and the protocol are refused with a beep; the line row bills the call as
+// 3616 from then on, which its record and the run's total show.
+TEST_F(ConfigE2e, DuringACallTheLineRowChoosesTheServiceBilled) {
+  const std::string keys =
+      "wait 1500\nkey F5\nuntil \"SUITE\" 30000\nwait 1000\nkey Alt-F8\nwait 500\n"
+      "key v\nwait 700\nkey 2\nwait 700\nkey p\nwait 700\nkey l\nwait 500\ndump\n"
+      "key Esc\nwait 1000\nkey F6\nwait 3000\nkey Alt-X\n";
+  const suite_test::ProgramResult r =
+      Launch({"/C-"}, keys,
+             {{"PC_SPEAKER_LOG", dir_ + "/speaker.log"}, {"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Refusals(suite_test::ReadFile(dir_ + "/speaker.log")), 3)
+      << suite_test::ReadFile(dir_ + "/speaker.log");
+  const std::string screen = suite_test::ReadFile(dir_ + "/s.txt");
+  EXPECT_NE(screen.find("Ligne connectée.......... 36-16"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Voie de comm. (1 à 4).... COM1:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Protocole de l'ETCD...... Protocole"), std::string::npos) << screen;
+  EXPECT_NE(suite_test::ReadFile(dir_ + "/VEVODEZA.INF").find(" sur le 3616  -->"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("Co\xC3\xBBt total des liaisons:   1.25 Francs."), std::string::npos)
+      << r.out;
 }
 
 // The settings screen as the user has it with a Hayes modem on COM1: P steps to Hayes, U saves

@@ -209,15 +209,15 @@ bool Quilmar::Turn() {
       if (state.answerEcho) serial::ComWrite(link, &b, 1);
     }
   }
-  // The kiosk is read once the page has gone past row 10, so from a page drawn since the
-  // connection began: a previous call's page, left with its cursor low, would give 3611.
+  // The kiosk is read once the page has gone past row 10, so from a page begun since the last
+  // call ended: that call's page, left with its cursor low, would give 3611. A new page begins
+  // above row 10, whether before the connection is seen (a Hayes modem's carrier, watched once
+  // a second) or after it (a Minitel's report).
   const int cursorRow = videotex::GetCursor(terminal).row;
-  if (!state.connected) {
-    pageBegunSinceConnection_ = false;
-  } else if (cursorRow <= 10) {
-    pageBegunSinceConnection_ = true;
-  }
-  if (cursorRow > 10 && pageBegunSinceConnection_ && state.serviceIndex == 0 && state.connected &&
+  if (connectedBefore_ && !state.connected) pageBegunSinceLastCall_ = false;
+  connectedBefore_ = state.connected;
+  if (cursorRow <= 10) pageBegunSinceLastCall_ = true;
+  if (cursorRow > 10 && pageBegunSinceLastCall_ && state.serviceIndex == 0 && state.connected &&
       state.modemControl != state::kNoModemControl) {
     videotex::IdentifyService(terminal);
   }

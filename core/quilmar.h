@@ -57,9 +57,10 @@ struct Quilmar : std::enable_shared_from_this<Quilmar> {
   pc::VectorHook breakHook_{machine, pc::ivt::kCtrlBreak};
   pc::FarPtr callbackRoutine_;
   pc::Machine::ExitProc previousExit_;
-  // The cursor has stood at or above row 10 since the connection began: until then the screen is
-  // still the last call's page, whose cursor may lie low already.
-  bool pageBegunSinceConnection_ = false;
+  // The cursor has stood at or above row 10 since the last call ended: until then the screen is
+  // still that call's page, whose cursor may lie low already.
+  bool pageBegunSinceLastCall_ = true;
+  bool connectedBefore_ = false;
 };
 
 // The program's body for the program runner: builds QUILMAR on the machine and runs it.

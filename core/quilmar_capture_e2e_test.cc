@@ -167,5 +167,15 @@ TEST_F(QuilmarCaptures, AReplayedFileNeitherAnswersTheLineNorConnects) {
   EXPECT_EQ(File("sent.log").find('\x1F'), std::string::npos) << "no cursor position was sent";
 }
 
+// A continuous capture left running is closed by the program's end with a last capture: the
+// page on the screen is in the file, once, with the file's end mark.
+TEST_F(QuilmarCaptures, TheEndClosesARunningContinuousCapture) {
+  std::ofstream(dir_ + "/P.VTX") << "\x0CPAGE UN\x1A";
+  const std::string keys = "wait 1500\nkey Alt-6\nwait 2000\n" + kReplayFirstPage +
+                           "until \"Affichage termin\" 5000\nwait 4000\nkey Alt-X\n";
+  EXPECT_EQ(Launch(keys, {"PC_COM1=file:/dev/null"}), 0);
+  EXPECT_EQ(File("CONTINU.VTX"), "\x0CPAGE UN\x1A");
+}
+
 }  // namespace
 }  // namespace core

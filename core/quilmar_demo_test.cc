@@ -215,9 +215,11 @@ TEST(QuilmarDemo, ASecondCallIsIdentifiedFromItsOwnTitlePage) {
 TEST(QuilmarDemo, TheServiceBehindAHayesModem) {
   DemoRun run("sim:hayes", state::kHayesControl);
   Seen title, sommaire;
+  uint16_t serviceIndex = 0;
   run.At(1, [&] { run.modem->ModemCommand(modem::kDialCommand, "3615"); });
   run.At(20, [&] {
     title = {run.Text(35, 5, 4), run.quilmar->state.connected};
+    serviceIndex = run.quilmar->state.serviceIndex;
     run.Send(Key('H'));
   });
   run.At(26, [&] {
@@ -227,6 +229,7 @@ TEST(QuilmarDemo, TheServiceBehindAHayesModem) {
   run.Go();
   EXPECT_EQ(title.text, "3615");
   EXPECT_TRUE(title.connected);
+  EXPECT_EQ(serviceIndex, 4) << "the carrier seen after the title page came: still a 3615 call";
   EXPECT_EQ(sommaire.text, "SOMMAIRE");
 }
 

@@ -17,6 +17,7 @@
 #include "platform/harness/harness.h"
 #include "platform/host/cp437.h"
 #include "platform/program.h"
+#include "ui/mouse.h"
 #include "videotex/screen_cells.h"
 
 namespace core {
@@ -27,6 +28,7 @@ struct Record {
   int configurationLoads = 0;
   std::string configurationName;
   bool quitDuringConfiguration = false;
+  ui::MouseSnapshot mouseAtLoad;
   std::vector<int> modemCommands;
   std::vector<std::string> modemTexts;
   std::vector<uint8_t> sentByTheTerminal;
@@ -48,6 +50,7 @@ struct RecordingConfig : config::ConfigPort {
   void LoadConfiguration() override {
     ++record.configurationLoads;
     record.configurationName = std::string(state_.configFileName.view());
+    record.mouseAtLoad = ui::SaveMouse(toolkit_);
     if (record.quitDuringConfiguration) state_.QuitRequested = true;
   }
   void ToggleScreenWidth() override { ++record.screenWidthToggles; }
@@ -312,6 +315,16 @@ TEST(Quilmar, QuitDuringTheConfigurationEndsWithCode2) {
   EXPECT_EQ(run.record->configurationName, "");
   EXPECT_EQ(run.output, "Fin de QUILMAR sur Ctrl_Break ou Alt-X.\n" + kNoCost);
   EXPECT_TRUE(run.record->modemCommands.empty()) << "the link was not open yet";
+}
+
+// While the configuration is chosen at start the pointer cannot leave the box's line.
+TEST(Quilmar, TheConfigurationBoxHoldsThePointer) {
+  ProgramRun run("", WithPort("file:/dev/null"));
+  run.BreakAfter(1000);
+  EXPECT_EQ(run.Go(), kExitNormal);
+  const ui::MouseSnapshot& m = run.record->mouseAtLoad;
+  EXPECT_EQ(std::vector<int>({m.minColumn, m.maxColumn, m.minRow, m.maxRow}),
+            std::vector<int>({22, 22, 23, 23}));
 }
 
 TEST(Quilmar, ConfigurationOptionPrecedence) {

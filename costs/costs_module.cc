@@ -65,8 +65,10 @@ void CostsModule::Start(bool helpAsked) {
 
 // --- Connections ---
 
+// 0 is no service: the configuration screen's line row steps back to it during a call, which
+// is then billed and logged as one whose service is unknown.
 void CostsModule::SelectService(uint16_t serviceIndex) {
-  if (serviceIndex < 1 || serviceIndex > formats::prx::kRateCount) return;
+  if (serviceIndex > formats::prx::kRateCount) return;
   state_.serviceIndex = serviceIndex;
   serviceName_ = formats::prx::kServiceNames[serviceIndex];
   currentRate_ = prices_.Rate(serviceIndex);

@@ -246,6 +246,26 @@ TEST_F(CostsTest, EditingTheRateOfTheRunningServiceChangesItsCost) {
   EXPECT_EQ(state.serviceIndex, 7);
 }
 
+// The configuration screen's line row steps back to "Aucune" while connected: the call is
+// billed as no service again, at no rate, and logged as such.
+TEST_F(ConnectionLog, StepsBackToNoServiceWhileConnected) {
+  state.connected = true;
+  costs.SelectService(4);
+  chronometer.Lasted(0, 3, 12);
+  EXPECT_NEAR(costs.RunningCost(), 3.92, 1e-9);
+  costs.SelectService(0);
+  EXPECT_EQ(state.serviceIndex, 0);
+  EXPECT_EQ(costs.CurrentRate(), 0);
+  EXPECT_EQ(costs.RunningCost(), 0);
+  costs.EndConnection();
+  EXPECT_EQ(costs.TotalCost(), 0);
+  WriteAt(9, 5, 7);
+  EXPECT_EQ(HostBytes("VEVODEZA.INF"),
+            kHeader +
+                "Le  5/ 3/2001 \x85  9: 5: 7 sur le ????  -->   0h, 3m,12s SOIT ???.?? francs.\r\n"
+                "\x1A");
+}
+
 TEST_F(CostsTest, StartUpLinesOfTheLogAndOfThePriceDirectory) {
   struct Case {
     const char* variable;

@@ -49,7 +49,8 @@ class CostsPort : public videotex::AccountingHooks {
   // The exit routine found the line still up and hung it up: the connection is ended here, once;
   // an end reported after this one (the carrier seen dropping) is not counted again.
   virtual void EndConnectionAtExit() { state_.logPending = true; }
-  // The service of the connection is known (1..7): its rate becomes the current rate.
+  // The service of the connection is known (1..7): its rate becomes the current rate; 0 is no
+  // service again, at no rate.
   void SelectService(uint16_t serviceIndex) override { (void)serviceIndex; }
   // The cost of the run's connections, in francs.
   virtual double TotalCost() const { return 0.0; }

@@ -186,7 +186,8 @@ void MenusModule::RunCaptureCommand(int n) {
       peers().StopContinuous(ContinuousCapture::kVtx);
       break;
     case 8:
-      if (videotex && !state_.ContinuousAddresses) {
+      // The menu asks which address file the records go to before the first one is taken.
+      if (videotex && !state_.ContinuousAddresses && AskAddressExtension()) {
         state_.ContinuousAddresses = true;
         ui::ShowNotice(toolkit_, kAddressCaptureOn);
       }
@@ -254,12 +255,7 @@ bool MenusModule::FormatMenu() {
         });
     if (item == 0) return Leave();
     if (item == 1) {
-      std::string text(capture.addressExtension.view());
-      if (ui::AskText(toolkit_, kExtensionPrompt, 3, 12, 1, false, 3, text)) {
-        capture.addressExtension.Assign(AddressExtension(text));
-        peers().SetCaptureSettings(capture);
-        peers().DeriveAddressFileNames();
-      }
+      AskAddressExtension();
     } else {
       capture.addressFormat = static_cast<uint8_t>(item - 1);
       peers().SetCaptureSettings(capture);
@@ -267,6 +263,16 @@ bool MenusModule::FormatMenu() {
     if (AfterAction(false)) return true;
     initial = item;
   }
+}
+
+bool MenusModule::AskAddressExtension() {
+  CaptureChoices capture = peers().CaptureSettings();
+  std::string text(capture.addressExtension.view());
+  if (!ui::AskText(toolkit_, kExtensionPrompt, 3, 12, 1, false, 3, text)) return false;
+  capture.addressExtension.Assign(AddressExtension(text));
+  peers().SetCaptureSettings(capture);
+  peers().DeriveAddressFileNames();
+  return true;
 }
 
 bool MenusModule::SendingMenu() {

@@ -44,6 +44,9 @@ class MenusModule : public MenusPort {
   bool ColourMenu();
   bool ApplicationsMenu();
   bool FormatMenu();
+  // "Extension adresses:" and the address file names derived from the answer; false when
+  // cancelled (the extension unchanged).
+  bool AskAddressExtension();
   bool SendingMenu();
   bool MessageControlMenu();
 

@@ -574,9 +574,19 @@ TEST_F(MenusModuleTest, ApplicationsMenuByKeys) {
 
 TEST_F(MenusModuleTest, ContinuousCapturesAreSwitchedOnOnce) {
   Run("APLICS", {"4"});
-  Run("APLICS", {"8"});
+  // The continuous address capture asks for the extension of its file first; a cancel leaves
+  // it off and the extension as it was.
+  peers.capture.addressExtension.Assign("ADR");
+  EXPECT_EQ(Run("APLICS", {"8", "Esc"}), Calls{});
+  EXPECT_FALSE(state.ContinuousAddresses);
+  EXPECT_EQ(peers.capture.addressExtension.view(), "ADR");
+  EXPECT_EQ(Run("APLICS", {"Alt-8", "Del", "Del", "Del", "s", "o", "c", "Enter"}),
+            Calls{"DeriveAddressFileNames"});
   EXPECT_TRUE(state.ContinuousAscii);
   EXPECT_TRUE(state.ContinuousAddresses);
+  EXPECT_EQ(peers.capture.addressExtension.view(), "SOC");
+  // Once on, the item asks nothing more.
+  EXPECT_EQ(Run("APLICS", {"8"}), Calls{});
   state.mode = state::kMixte;
   Run("APLICS", {"Alt-6", "Esc"});
   EXPECT_FALSE(state.ContinuousVtx);
@@ -631,7 +641,8 @@ TEST_F(MenusModuleTest, ApplicationsSettingsByClicks) {
   menus.OpenMenu("APLICS");
   EXPECT_TRUE(state.ContinuousAscii);
   PointerAt(1, 1);
-  Clicks({{5, 15}});  // "Activ. mémo adres"
+  Clicks({{5, 15}});  // "Activ. mémo adres", then the extension kept
+  Keys({"Enter"}, 1200);
   menus.OpenMenu("APLICS");
   EXPECT_TRUE(state.ContinuousAddresses);
   PointerAt(1, 1);
