@@ -16,14 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file lines of every configuration below: a macro file, a price table and a modem
+// definition that are there, as the suite's own files name them (a file naming none brings up
+// their errors or choices at each load).
+constexpr char kFileLines[] = "07 MACROS.MAC@\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n";
+
 class CaptureConfigE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     exe_ = suite_test::DistPath("QUILMAR.EXE");
     ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
     dir_ = temp_.path();
-    // The configuration names a modem definition and a price table, as the suite's own files do.
     fs::copy_file(suite_test::DistPath("GENERIC.MDM"), dir_ + "/GENERIC.MDM");
+    suite_test::WriteFile(dir_ + "/MACROS.MAC",
+                          ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\n");
     ASSERT_EQ(Launch({"/C-"}, "wait 1500\nkey Alt-X\n").status, 0);
     fs::rename(dir_ + "/LASTPRIX.PRX", dir_ + "/PRICES.PRX");
     fs::remove(dir_ + "/LASTCONF.CNF");
@@ -53,7 +59,8 @@ class CaptureConfigE2e : public ::testing::Test {
 TEST_F(CaptureConfigE2e, ALoadedNameAndWindowAreWhereTheCaptureGoes) {
   suite_test::WriteFile(dir_ + "/CAPT.CNF",
                         "_EOL=2\r\n_LFTCAP=0\r\n_UPCAP=1\r\n_RHTCAP=9\r\n_DNCAP=2\r\n"
-                        "12 JOURNAL@\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
+                        "12 JOURNAL@\r\n" +
+                            std::string(kFileLines));
   const suite_test::ProgramResult r =
       Launch({"/C=CAPT.CNF"}, "until \"BONJOUR\" 5000\nkey Alt-1\nwait 3000\nkey Alt-X\n",
              {{"PC_COM1", "file:PAGE.VTX"}});
@@ -67,9 +74,8 @@ TEST_F(CaptureConfigE2e, ALoadedNameAndWindowAreWhereTheCaptureGoes) {
 }
 
 TEST_F(CaptureConfigE2e, NamesAndTheWindowChangedInTheRunAreSaved) {
-  suite_test::WriteFile(
-      dir_ + "/CAPT.CNF",
-      "_AIDE=1\r\n12 JOURNAL@\r\n13 PAGES@\r\n14 ANNU@\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
+  suite_test::WriteFile(dir_ + "/CAPT.CNF", "_AIDE=1\r\n12 JOURNAL@\r\n13 PAGES@\r\n14 ANNU@\r\n" +
+                                                std::string(kFileLines));
   // Alt-0: the first name becomes AUTRE, the second its default; Alt-C: the window one column
   // narrower and one row shorter.
   const std::string keys =

@@ -25,6 +25,12 @@ std::string DefaultLastConfiguration() {
 }
 
 constexpr char kQuit[] = "wait 1500\nkey Alt-X\n";
+// A start-up on a file naming no macro file, as a user answers it: Esc in the "Macros cmdes: "
+// box keeps the built-in macros.
+constexpr char kNoMacroFile[] = "until \"Macros cmdes\" 5000\nkey Esc\n";
+// The macro file the files below name, and its line.
+constexpr char kMacroFile[] = "MACROS.MAC";
+constexpr char kMacroLine[] = "07 MACROS.MAC@\r\n";
 
 class ConfigE2e : public ::testing::Test {
  protected:
@@ -32,10 +38,13 @@ class ConfigE2e : public ::testing::Test {
     exe_ = suite_test::DistPath("QUILMAR.EXE");
     ASSERT_EQ(access(exe_.c_str(), X_OK), 0) << exe_ << " is not built";
     dir_ = temp_.path();
-    // Every file below names a modem definition and a price table, as the files the suite
-    // writes do (a file naming none brings up their errors or choices at each load). The price
-    // table is the one a first run leaves.
+    // Every file below names a macro file, a modem definition and a price table that are there
+    // (a file naming none brings up their errors or choices at each load). The price table is
+    // the one a first run leaves.
     fs::copy_file(suite_test::DistPath("GENERIC.MDM"), dir_ + "/GENERIC.MDM");
+    suite_test::WriteFile(
+        dir_ + "/" + kMacroFile,
+        ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\nCTRLS1=3615\r\n");
     ASSERT_EQ(Launch({"/C-"}, kQuit).status, 0);
     fs::rename(dir_ + "/LASTPRIX.PRX", dir_ + "/PRICES.PRX");
     fs::remove(dir_ + "/LASTCONF.CNF");
@@ -52,8 +61,11 @@ class ConfigE2e : public ::testing::Test {
 
   std::string Saved() const { return suite_test::ReadFile(dir_ + "/LASTCONF.CNF"); }
   bool Exists(const std::string& name) const { return fs::exists(dir_ + "/" + name); }
+  // A configuration: `text`, then the file lines it does not have.
   void Write(const std::string& name, const std::string& text) const {
-    suite_test::WriteFile(dir_ + "/" + name, text + "08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
+    const bool namesMacros = text.rfind("07 ", 0) == 0 || text.find("\n07 ") != std::string::npos;
+    suite_test::WriteFile(dir_ + "/" + name, text + (namesMacros ? "" : kMacroLine) +
+                                                 "08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n");
   }
 
   std::string exe_;
@@ -105,8 +117,9 @@ TEST_F(ConfigE2e, WhatTheFileDoesNotOwnYetIsSavedAgain) {
   Write("LASTCONF.CNF",
         "_ECRASE=1\r\n_ADRFMT=3\r\n_CHNMNU=0\r\n_PREFIX=016\r\n_RHTCAP=79\r\n"
         "11 EDIT.COM@\r\n07 C:\\M\\MES.MAC@\r\n12 PAGE.ASC@\r\n");
-  // The macro file named is not there: its access error stays up 1.5 s before the quit.
-  const suite_test::ProgramResult r = Launch({"/DC"}, "wait 4000\nkey Alt-X\n");
+  fs::create_directory(dir_ + "/M");
+  fs::copy_file(dir_ + "/" + kMacroFile, dir_ + "/M/MES.MAC");
+  const suite_test::ProgramResult r = Launch({"/DC"}, kQuit);
   ASSERT_EQ(r.status, 0);
   const std::string saved = Saved();
   EXPECT_EQ(LineOf(saved, "_ECRASE"), "_ECRASE=1     ");
@@ -140,6 +153,27 @@ TEST_F(ConfigE2e, TheBoxAndTheList) {
   }
 }
 
+// A start-up on a file naming no macro file asks for one in the "Macros cmdes: " box; Esc there
+// goes on to the emulation screen without one, and the end keeps the mask. (The first run, /C-,
+// loads no file and meets no box: QuilmarExe.FirstScreenSaysHowToConnect.)
+TEST_F(ConfigE2e, AStartUpOnAFileNamingNoMacroFileAsksForOne) {
+  Write("LASTCONF.CNF", "_AIDE=7\r\n07 *.MAC@\r\n");
+  const suite_test::ProgramResult r =
+      Launch({"/DC"}, std::string(kNoMacroFile) + "dump\nkey Esc\nwait 1500\ndump\nkey Alt-X\n",
+             {{"PC_SCREEN_TEXT", dir_ + "/s.txt"}});
+  ASSERT_EQ(r.status, 0) << "125: the box never came up";
+  const std::string dumps = suite_test::ReadFile(dir_ + "/s.txt");
+  const size_t second = dumps.find("--- screen", 1);
+  ASSERT_NE(second, std::string::npos) << dumps;
+  const std::string box = dumps.substr(0, second);
+  const std::string emulation = dumps.substr(second);
+  EXPECT_NE(box.find("Macros cmdes:  *.MAC"), std::string::npos) << box;
+  EXPECT_EQ(emulation.find("Macros cmdes"), std::string::npos) << emulation;
+  EXPECT_NE(emulation.find("serveur;\"F5\" dès la porteuse."), std::string::npos) << emulation;
+  EXPECT_EQ(LineOf(Saved(), "_AIDE"), "_AIDE=7       ");
+  EXPECT_NE(Saved().find("\r\n07 *.MAC@\r\n"), std::string::npos) << Saved();
+}
+
 // CNFPATH names the configuration directory in a line of its own as the run starts, not when
 // help is asked for.
 TEST_F(ConfigE2e, TheConfigurationDirectoryLine) {
@@ -160,7 +194,8 @@ TEST_F(ConfigE2e, AltXInTheBoxEndsWithCode2AndSavesNothing) {
 }
 
 TEST_F(ConfigE2e, AFullDriveLeavesTheOldFileWhole) {
-  const std::string old = "_AIDE=7\r\n08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n\x1A";
+  const std::string old =
+      "_AIDE=7\r\n" + std::string(kMacroLine) + "08 PRICES.PRX@\r\n10 GENERIC.MDM@\r\n\x1A";
   struct Case {
     const char* free;
     bool oldKept;
@@ -340,8 +375,8 @@ TEST_F(ConfigE2e, TheSettingsScreenRefusesWithABeepAndSavesWhatItShows) {
     line.resize(14, ' ');
     EXPECT_EQ(LineOf(saved, key), line);
   }
-  // The load takes periods 1 to 9 only.
-  ASSERT_EQ(Launch({"/DC"}, kQuit).status, 0);
+  // The load takes periods 1 to 9 only. The file the run saved names no macro file.
+  ASSERT_EQ(Launch({"/DC"}, kNoMacroFile + std::string(kQuit)).status, 0);
   EXPECT_EQ(LineOf(Saved(), "_TPSMAX"), "_TPSMAX=3     ");
   EXPECT_EQ(LineOf(Saved(), "_ECROFF"), "_ECROFF=3     ");
 }
@@ -389,8 +424,8 @@ TEST_F(ConfigE2e, TheScreenSavesAHayesSetUpAndLoadsItBack) {
   std::filesystem::remove(dir_ + "/com1.log");
   const suite_test::ProgramResult r =
       Launch({"/DC"},
-             "wait 1500\nkey Alt-F8\nwait 500\nkey e\nwait 500\ntext \"HAYES\"\nkey Enter\n"
-             "wait 9000\nkey Esc\nwait 500\nkey Alt-X\n",
+             "wait 1500\nkey Alt-F8\nwait 500\nkey e\nwait 500\ntext \"HAYES\"\nkey Enter\n" +
+                 std::string(kNoMacroFile) + "wait 9000\nkey Esc\nwait 500\nkey Alt-X\n",
              hayes);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(LineOf(Saved(), "_MODEM"), "_MODEM=2      ");

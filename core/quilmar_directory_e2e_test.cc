@@ -28,8 +28,11 @@ const std::string kDirectory =
     "#\r\n2\r\nNONE\r\n:\r\n3614\r\n:\r\n:\r\n"
     "#\r\n3\r\nOTHER\r\n:\r\n3617\r\n:\r\nOTHER\r\n\x1A";
 
+// A configuration whose files are all there (MACROS.MAC, PRICES.PRX, TEL.ANR, GENERIC.MDM): a file
+// naming none brings up their errors or choices at each load.
 std::string Configuration(const std::string& more) {
-  return "_MODEM=2\r\n" + more + "08 PRICES.PRX@\r\n09 TEL.ANR@\r\n10 GENERIC.MDM@\r\n\x1A";
+  return "_MODEM=2\r\n" + more +
+         "07 MACROS.MAC@\r\n08 PRICES.PRX@\r\n09 TEL.ANR@\r\n10 GENERIC.MDM@\r\n\x1A";
 }
 
 class DirectoryE2e : public ::testing::Test {
@@ -42,6 +45,8 @@ class DirectoryE2e : public ::testing::Test {
     ASSERT_EQ(Launch("wait 1500\nkey Alt-X\n", {"/C-"}).status, 0);
     fs::rename(Path("LASTPRIX.PRX"), Path("PRICES.PRX"));
     suite_test::WriteFile(Path("TEL.ANR"), kDirectory);
+    suite_test::WriteFile(Path("MACROS.MAC"),
+                          ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\n");
     suite_test::WriteFile(Path("HAYES.CNF"), Configuration(""));
     // Another directory colour, and every call on tone dialling.
     suite_test::WriteFile(Path("OTHER.CNF"), Configuration("_PULSE=0\r\n_ANRGR=1\r\n"));

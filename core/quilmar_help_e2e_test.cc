@@ -280,8 +280,11 @@ TEST_F(QuilmarHelp, TheHelpPageLeftIsSavedAndLoadedWithTheConfiguration) {
   const std::string saved = suite_test::ReadFile(dir_ / "LASTCONF.CNF");
   EXPECT_NE(saved.find("\r\n_AIDE=3 "), std::string::npos) << saved;
 
+  // The file that run saved names no macro file: its load asks, and Esc goes on without one.
   run_.args = {"/DC"};
-  r = Run("wait 1500\nkey F10\nwait 500\ndump\nkey Esc\nwait 300\nkey Alt-X\n");
+  r =
+      Run("until \"Macros cmdes\" 5000\nkey Esc\n"
+          "wait 1500\nkey F10\nwait 500\ndump\nkey Esc\nwait 300\nkey Alt-X\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> screens = Screens(suite_test::ReadFile(dir_ / "screen.txt"));
   ASSERT_GE(screens.size(), 1u);

@@ -95,27 +95,10 @@ void MacrosModule::SendMacro(int n) {
   }
 }
 
+// A configuration's load: its file when it opens, else the "Macros cmdes: " box (a file naming
+// none, "*.MAC", asks at each load).
 void MacrosModule::LoadMacros(std::string_view name) {
-  // A configuration that names no macro file (nothing, or the mask) has nothing to load: a
-  // chooser at each such load would stop the start-up on a box the user never asked for. The
-  // editor's "E" asks through Load itself.
-  if (name.empty() || ui::HasWildcard(name)) return;
-  const std::string named = ui::ForceExtension("MAC", name);
-  std::string proposal = named;
-  std::string chosen;
-  formats::mac::MacroTexts read;
-  if (!ui::SelectFile(toolkit_, false, "", kPromptColumn, kPromptRow, "MAC", proposal, chosen,
-                      directory_) ||
-      formats::mac::ReadMacroFile(toolkit_, chosen, &read) != 0) {
-    // The macros stay; the name stays the configuration's, so that saving it keeps it and the
-    // editor proposes it.
-    fileName_ = named;
-    ui::ShowError(toolkit_, kMacroAccessError);
-    return;
-  }
-  fileName_ = proposal;
-  macros_ = read;
-  modified_ = false;
+  Load(name);
 }
 
 uint16_t MacrosModule::Load(std::string_view name) {

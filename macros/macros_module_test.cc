@@ -176,38 +176,63 @@ TEST_F(MacrosTest, AMacroTypesWithoutShiftAndPausesOnTheClock) {
   EXPECT_EQ(recorder.keys.size(), 4u) << "macro 10 is the file's CTRLS0";
 }
 
-TEST_F(MacrosTest, ALoadClearsTheChangeAndAMissingFileKeepsTheMacros) {
+// A configuration naming no macro file (the mask, or no line at all) or one that does not open
+// brings up the "Macros cmdes: " box proposing that name (the last one when none): Esc keeps the
+// macros, their file and their change; a readable file chosen there is loaded and the change
+// cleared.
+TEST_F(MacrosTest, AConfigurationsMaskOrUnreadableNameAsksWithTheBox) {
+  struct Case {
+    const char* name;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"*.MAC", "Macros cmdes:  *.MAC"},
+      {"C:\\*.MAC", "Macros cmdes:  C:\\*.MAC"},
+      {"C:\\NONE", "Macros cmdes:  C:\\NONE.MAC"},
+      {"", "Macros cmdes:  C:\\M.MAC"},
+  };
+  PutHostFile("N.MAC", ">>> Fichier de macros-commandes pour QUILMAR <<<\r\n\r\nCTRLS1=3617\r\n");
+  for (const Case& k : cases) {
+    PutHostFile("M.MAC", kFile);
+    macros.LoadMacros("C:\\M.MAC");
+    Keys({"Enter", "X", "Esc", "Esc"});
+    macros.EditMacros();
+    ASSERT_TRUE(macros.MacrosModified()) << k.name;
+    const formats::mac::MacroTexts edited = macros.Macros();
+
+    std::string box;
+    At(300, [&] { box = ScreenText(); });
+    Keys({"Esc"}, 500);
+    macros.LoadMacros(k.name);
+    EXPECT_NE(box.find(k.box), std::string::npos) << k.name << "\n" << box;
+    EXPECT_EQ(macros.Macros(), edited) << k.name;
+    EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC") << k.name;
+    EXPECT_TRUE(macros.MacrosModified()) << k.name;
+
+    Keys({"C", ":", "\\", "N", "Enter"}, 300);
+    macros.LoadMacros(k.name);
+    EXPECT_EQ(macros.Macros()[0], "3617") << k.name;
+    EXPECT_EQ(macros.Macros()[9], "") << k.name;
+    EXPECT_EQ(macros.MacroFileName(), "C:\\N.MAC") << k.name;
+    EXPECT_FALSE(macros.MacrosModified()) << k.name;
+  }
+}
+
+// A name taken in the box that does not open either is the access error; the macros stay.
+TEST_F(MacrosTest, ANameInTheBoxThatDoesNotOpenIsAnAccessError) {
   PutHostFile("M.MAC", kFile);
   macros.LoadMacros("C:\\M.MAC");
   const formats::mac::MacroTexts loaded = macros.Macros();
   EXPECT_EQ(loaded[0], "%G^%E");
-  // A configuration's file that does not open is an access error; the macros stay and the
-  // name is the configuration's.
   std::string error;
-  At(300, [&] { error = ScreenText(); });
-  Keys({"Esc"}, 500);
+  Keys({"Enter"}, 300);
+  At(800, [&] { error = ScreenText(); });
+  Keys({"Esc"}, 1000);
   macros.LoadMacros("C:\\NONE");
   EXPECT_NE(error.find("Erreur d'accès au(x) .MAC"), std::string::npos) << error;
   EXPECT_EQ(macros.Macros(), loaded);
-  EXPECT_EQ(macros.MacroFileName(), "C:\\NONE.MAC");
-  // The editor's E asks with the chooser's box, proposing that name; Esc there changes nothing.
-  std::string box;
-  Keys({"E"}, 1000);
-  At(1300, [&] { box = ScreenText(); });
-  Keys({"Esc", "Esc"}, 1500);
-  macros.EditMacros();
-  EXPECT_NE(box.find("Macros cmdes:  C:\\NONE.MAC"), std::string::npos) << box;
-  EXPECT_EQ(macros.Macros(), loaded);
-}
-
-TEST_F(MacrosTest, AConfigurationWithoutAMacroFileLoadsNothing) {
-  PutHostFile("M.MAC", kFile);
-  macros.LoadMacros("C:\\M.MAC");
-  for (const char* name : {"", "*.MAC", "C:\\*.MAC"}) {
-    macros.LoadMacros(name);  // no box opens: nothing waits for a key
-    EXPECT_EQ(macros.Macros()[0], "%G^%E") << name;
-    EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC") << name;
-  }
+  EXPECT_EQ(macros.MacroFileName(), "C:\\M.MAC");
+  EXPECT_FALSE(macros.MacrosModified());
 }
 
 TEST_F(MacrosTest, TheSaveAtExitWithAFileChosen) {
