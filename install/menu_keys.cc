@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "install/file_copy.h"
@@ -15,6 +14,7 @@
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/screen.h"
+#include "ui/services.h"
 #include "ui/toolkit.h"
 
 namespace install {
@@ -31,35 +31,16 @@ void PutAt(ui::Toolkit& tk, int column, int row, uint8_t attr, std::string_view 
   for (char c : text) ui::SetCellAt(tk, column++, row, uint8_t(c), attr);
 }
 
-std::string AddressText(uint16_t base) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", base);
-  return text;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string Drives::ActivePath() const {
   return std::string(1, char('A' + active)) + ":\\" + activeDirectory;
 }
 
+// Four hexadecimal digits, no fewer.
 std::optional<uint16_t> ParseAddress(std::string_view text) {
-  if (text.size() > 4) return std::nullopt;
-  std::string padded(text);
-  padded.resize(4, ' ');
   uint16_t value = 0;
-  for (char c : padded) {
-    const int digit = HexValue(c);
-    if (digit < 0) return std::nullopt;
-    value = uint16_t(value * 16 + digit);
-  }
+  if (text.size() != 4 || ui::ParseHex(text, &value)) return std::nullopt;
   return value;
 }
 
@@ -89,10 +70,10 @@ void RedefineAddresses(ui::Toolkit& tk, PortBases& bases) {
   console.ResetWindow();
   DrawKeyHelp(tk, 1, "\"Esc\" pour interrompre la red\202finition des adresses.");
   std::array<std::string, 4> texts;
-  for (size_t n = 0; n < texts.size(); ++n) texts[n] = AddressText(bases[n]);
+  for (size_t n = 0; n < texts.size(); ++n) texts[n] = ui::HexWord(bases[n]);
   for (size_t n = 0; n < texts.size(); ++n) {
     const int row = kAddressFirstRow + int(n);
-    const std::string fallback = AddressText(kDefaultPortBases[n]);
+    const std::string fallback = ui::HexWord(kDefaultPortBases[n]);
     bool escaped = false;
     for (std::string text = fallback;;) {
       PutAt(tk, 65, row, kScreenAttr, "COM" + std::to_string(n + 1) + ": " + text);
@@ -115,7 +96,7 @@ void RedefineAddresses(ui::Toolkit& tk, PortBases& bases) {
   for (size_t n = 0; n < texts.size(); ++n) {
     bases[n] = ParseAddress(texts[n]).value_or(kDefaultPortBases[n]);
     PutAt(tk, 65, kAddressFirstRow + int(n), kScreenAttr,
-          "COM" + std::to_string(n + 1) + ": " + AddressText(bases[n]));
+          "COM" + std::to_string(n + 1) + ": " + ui::HexWord(bases[n]));
   }
   DrawMainHelp(tk);
 }
