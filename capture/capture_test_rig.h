@@ -28,10 +28,11 @@ struct DriveHolder {
   suite_test::TempDir drive{"capture"};
 };
 
-class CaptureRig : public DriveHolder, public ::testing::Test {
+class CaptureRig : public DriveHolder, public ::testing::Test, public ui::testing::ScriptedInput {
  protected:
   CaptureRig()
-      : machine(Settings(drive.path())),
+      : ScriptedInput(machine),
+        machine(Settings(drive.path())),
         toolkit(machine, state),
         terminal(machine, state),
         link(machine),
@@ -59,31 +60,6 @@ class CaptureRig : public DriveHolder, public ::testing::Test {
     terminal.screen.masked = 0;
   }
   void WithMouse() { ASSERT_TRUE(ui::MouseInit(toolkit)); }
-  void At(uint32_t ms, std::function<void()> f) {
-    machine.scheduler().After(pc::Nanos{ms} * pc::kNsPerMs, std::move(f));
-  }
-  // Key names of the key script, one every 100 ms from startMs on.
-  void Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += 100;
-    }
-  }
-  // A mouse report at a 1-based screen cell with the buttons held.
-  void MouseAt(uint32_t ms, int column, int row, uint8_t buttons) {
-    At(ms, [this, column, row, buttons] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
-    });
-  }
-  void ClickAt(uint32_t ms, int column, int row, uint8_t buttons = 1) {
-    MouseAt(ms, column, row, buttons);
-    MouseAt(ms + 150, column, row, 0);
-  }
   // Rows first..last of the screen, columns 1..lastColumn, as UTF-8.
   std::vector<std::string> Rows(int first, int last, int lastColumn = 40) {
     std::vector<std::string> rows;

@@ -24,6 +24,7 @@
 #include "ui/screen.h"
 #include "ui/services.h"
 #include "ui/toolkit.h"
+#include "ui/ui_test_support.h"
 
 namespace costs::testing {
 
@@ -48,10 +49,13 @@ inline pc::Settings WithDrive(const std::string& path) {
   return settings;
 }
 
-class CostsTest : public DriveHolder, public ::testing::Test {
+class CostsTest : public DriveHolder, public ::testing::Test, public ui::testing::ScriptedInput {
  protected:
   CostsTest()
-      : machine(Settings(drive.path())), toolkit(machine, state), costs(machine, state, toolkit) {
+      : ScriptedInput(machine),
+        machine(Settings(drive.path())),
+        toolkit(machine, state),
+        costs(machine, state, toolkit) {
     ui::InitToolkit(toolkit);
     costs.SetPeers(chronometer);
     machine.scheduler().At(4 * 3600 * pc::kNsPerSecond, [this] {
@@ -79,31 +83,6 @@ class CostsTest : public DriveHolder, public ::testing::Test {
     costs.EndConnection();
   }
   void WaitMs(uint32_t ms) { machine.Delay(ms); }
-
-  void At(uint32_t afterMs, std::function<void()> action) {
-    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
-  }
-  // Key names of the key script, one every 100 ms from `startMs` on; returns the time after them.
-  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += 100;
-    }
-    return t;
-  }
-  void ClickAt(uint32_t afterMs, int column, int row) {
-    At(afterMs, [this, column, row] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 1});
-    });
-    At(afterMs + 150, [this, column, row] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 0});
-    });
-  }
 
   // A row of the screen (1-based) as UTF-8.
   std::string RowText(int row, int first = 1, int last = 40) {

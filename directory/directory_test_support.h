@@ -22,6 +22,7 @@
 #include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/ui_test_support.h"
 
 namespace directory::testing {
 
@@ -29,11 +30,14 @@ struct DriveHolder {
   suite_test::TempDir drive{"directory"};
 };
 
-class DirectoryTest : public DriveHolder, public ::testing::Test {
+class DirectoryTest : public DriveHolder,
+                      public ::testing::Test,
+                      public ui::testing::ScriptedInput {
  protected:
   explicit DirectoryTest(std::optional<unsigned long long> freeBytes = {},
                          const std::string& lpt = "none")
-      : machine(Settings(drive.path(), freeBytes, lpt)),
+      : ScriptedInput(machine),
+        machine(Settings(drive.path(), freeBytes, lpt)),
         toolkit(machine, state),
         link(machine),
         directory(machine, state, toolkit, link) {
@@ -58,35 +62,11 @@ class DirectoryTest : public DriveHolder, public ::testing::Test {
     std::ifstream in(drive.path() + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void At(uint32_t afterMs, std::function<void()> action) {
-    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
-  }
-  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += 100;
-    }
-    return t;
-  }
   // A mouse on the 40-column screen, its pointer shown.
   void UseMouse() {
     pc::bios::SetVideoMode(machine, 1);
     ui::MouseInit(toolkit);
     ui::ShowPointer(toolkit);
-  }
-  // A click on a cell (1-based), held 150 ms; the left button unless told.
-  void ClickAt(uint32_t afterMs, int column, int row, uint8_t buttons = 1) {
-    At(afterMs, [this, column, row, buttons] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
-    });
-    At(afterMs + 150, [this, column, row] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, 0});
-    });
   }
   // Keys left over once a case is done.
   void DropKeys() {

@@ -21,6 +21,7 @@
 #include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
+#include "ui/ui_test_support.h"
 
 namespace macros {
 namespace {
@@ -85,10 +86,11 @@ struct DriveHolder {
   suite_test::TempDir drive{"macros"};
 };
 
-class MacrosTest : public DriveHolder, public ::testing::Test {
+class MacrosTest : public DriveHolder, public ::testing::Test, public ui::testing::ScriptedInput {
  protected:
   explicit MacrosTest(std::optional<unsigned long long> freeBytes = {})
-      : machine(Settings(drive.path(), freeBytes)),
+      : ScriptedInput(machine),
+        machine(Settings(drive.path(), freeBytes)),
         toolkit(machine, state),
         macros(machine, state, toolkit),
         recorder(machine) {
@@ -115,22 +117,6 @@ class MacrosTest : public DriveHolder, public ::testing::Test {
   }
   bool HostExists(const std::string& name) { return std::filesystem::exists(HostPath(name)); }
 
-  void At(uint32_t afterMs, std::function<void()> action) {
-    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
-  }
-  // Key names of the key script, one every 100 ms from `startMs` on; returns the time after them.
-  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += 100;
-    }
-    return t;
-  }
   std::string RowText(int row, int first = 1, int last = 40) {
     std::string cp437;
     for (int column = first; column <= last; ++column) {

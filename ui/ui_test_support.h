@@ -63,10 +63,64 @@ inline void FillScreen(Toolkit& tk) {
   }
 }
 
-class ToolkitTest : public ::testing::Test {
+// What a test types and clicks, at moments of machine time from now, as a key script would.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(pc::Machine& machine) : machine_(machine) {}
+
+  // Runs `action` at `afterMs` of machine time from now.
+  void At(uint32_t afterMs, std::function<void()> action) {
+    machine_.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
+  }
+  // Key names of the key script ("Enter", "Down", "Shift-F1", "a"), typed one every `stepMs`
+  // starting `startMs` from now; returns the time after them.
+  uint32_t Keys(const std::vector<std::string>& names, uint32_t startMs = 100,
+                uint32_t stepMs = 100) {
+    uint32_t t = startMs;
+    for (const std::string& name : names) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
+      Strokes(t, strokes);
+      t += stepMs;
+    }
+    return t;
+  }
+  // Characters typed one every `stepMs`; returns the time after them.
+  uint32_t Type(std::string_view text, uint32_t startMs = 100, uint32_t stepMs = 100) {
+    uint32_t t = startMs;
+    for (char ch : text) {
+      std::vector<pc::host::KeyEvent> strokes;
+      EXPECT_TRUE(pc::host::KeyStrokesForChar(static_cast<uint8_t>(ch), &strokes)) << ch;
+      Strokes(t, strokes);
+      t += stepMs;
+    }
+    return t;
+  }
+  // A mouse report at a 1-based screen cell with the buttons held.
+  void MouseAt(uint32_t afterMs, int column, int row, uint8_t buttons) {
+    At(afterMs, [this, column, row, buttons] {
+      machine_.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
+    });
+  }
+  // A click as the key script makes it: press, 150 ms held, release.
+  void ClickAt(uint32_t afterMs, int column, int row, uint8_t buttons = 1) {
+    MouseAt(afterMs, column, row, buttons);
+    MouseAt(afterMs + 150, column, row, 0);
+  }
+
+ private:
+  void Strokes(uint32_t afterMs, const std::vector<pc::host::KeyEvent>& strokes) {
+    At(afterMs, [this, strokes] {
+      for (const pc::host::KeyEvent& e : strokes) machine_.keyboard().HostKey(e);
+    });
+  }
+  pc::Machine& machine_;
+};
+
+class ToolkitTest : public ::testing::Test, public ScriptedInput {
  protected:
   explicit ToolkitTest(const pc::Settings& settings = pc::Settings::ForTest())
-      : machine(settings), tk(machine, flags) {
+      : ScriptedInput(machine), machine(settings), tk(machine, flags) {
     InitToolkit(tk);
     // A dialog still waiting after ten minutes of machine time waits for something the test
     // never sends: it is interrupted, so the test fails instead of running on forever.
@@ -78,50 +132,6 @@ class ToolkitTest : public ::testing::Test {
 
   // 40-column colour mode.
   void Use40Columns() { pc::bios::SetVideoMode(machine, 1); }
-
-  // Runs `action` at `afterMs` of machine time from now.
-  void At(uint32_t afterMs, std::function<void()> action) {
-    machine.scheduler().After(pc::Nanos{afterMs} * pc::kNsPerMs, std::move(action));
-  }
-
-  // Key names of the key script ("Enter", "Down", "Shift-F1", "a"), typed one every `stepMs`
-  // starting `startMs` from now.
-  void Keys(std::vector<std::string> names, uint32_t startMs = 100, uint32_t stepMs = 100) {
-    uint32_t t = startMs;
-    for (const std::string& name : names) {
-      std::vector<pc::host::KeyEvent> strokes;
-      ASSERT_TRUE(pc::host::KeyStrokesForName(name, &strokes)) << name;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += stepMs;
-    }
-  }
-
-  // Characters typed one every `stepMs`.
-  void Type(std::string_view text, uint32_t startMs = 100, uint32_t stepMs = 100) {
-    uint32_t t = startMs;
-    for (char ch : text) {
-      std::vector<pc::host::KeyEvent> strokes;
-      ASSERT_TRUE(pc::host::KeyStrokesForChar(static_cast<uint8_t>(ch), &strokes)) << ch;
-      At(t, [this, strokes] {
-        for (const pc::host::KeyEvent& e : strokes) machine.keyboard().HostKey(e);
-      });
-      t += stepMs;
-    }
-  }
-
-  // A mouse report at a 1-based screen cell with the buttons held.
-  void MouseAt(uint32_t afterMs, int column, int row, uint8_t buttons) {
-    At(afterMs, [this, column, row, buttons] {
-      machine.mouse().HostMouse(pc::host::MouseEvent{column - 1, row - 1, buttons});
-    });
-  }
-  // A click as the key script makes it: press, 150 ms held, release.
-  void ClickAt(uint32_t afterMs, int column, int row, uint8_t buttons = 1) {
-    MouseAt(afterMs, column, row, buttons);
-    MouseAt(afterMs + 150, column, row, 0);
-  }
 
   pc::Machine machine;
   state::ToolkitFlags flags;
