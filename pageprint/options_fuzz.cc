@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pageprint/options.h"
+#include "tests/support/dos_words.h"
 
 namespace {
 
@@ -21,42 +22,11 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
-std::vector<std::string> Words(std::string_view line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    const size_t end = std::min(line.find_first_of(std::string_view(" \t\0", 3), at), line.size());
-    if (end > at) words.emplace_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
-bool Accepted(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '*' || c == '?' ||
-         c == ':' || c == '\\';
-}
-
-bool NamesDevice(std::string_view pattern) {
-  constexpr std::string_view kDevices[] = {"CON",  "LPT1", "LPT2", "LPT3", "COM1", "COM2",
-                                           "COM3", "COM4", "NUL",  "PRN",  "AUX"};
-  size_t start = 0;
-  while (start <= pattern.size()) {
-    const size_t end = std::min(pattern.find_first_of(":\\", start), pattern.size());
-    const std::string_view part = pattern.substr(start, end - start);
-    if (std::find(std::begin(kDevices), std::end(kDevices), part) != std::end(kDevices)) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> words =
-      Words(std::string_view(reinterpret_cast<const char*>(data), size));
+      suite_test::DosWords(std::string_view(reinterpret_cast<const char*>(data), size));
   const pageprint::PrintOptions options = pageprint::ParseOptions(words);
   Require(options.lptIndex <= 2, "a printer port of none");
   Require(options.copies >= 1, "no copy");
@@ -74,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& pattern = file.pattern;
   Require(!pattern.empty() && pattern.back() != ':' && pattern.back() != '\\',
           "a pattern of a drive or directory alone");
-  for (char c : pattern) Require(Accepted(c), "a character DOS refuses in the pattern");
-  Require(!NamesDevice(pattern), "a pattern reaching a device");
+  for (char c : pattern)
+    Require(suite_test::IsDosNameCharacter(c), "a character DOS refuses in the pattern");
+  Require(!suite_test::NamesDosDevice(pattern), "a pattern reaching a device");
   const size_t nameStart = pattern.find_last_of(":\\");
   Require((nameStart == std::string::npos ? pattern.size() : pattern.size() - nameStart - 1) <= 8,
           "a pattern's name past 8 characters");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/report_options.h"
+#include "tests/support/dos_words.h"
 
 namespace {
 
@@ -22,44 +23,11 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
-std::vector<std::string> Parameters(std::string_view line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    const size_t end = std::min(line.find_first_of(std::string_view(" \t\0", 3), at), line.size());
-    if (end > at) words.emplace_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
-bool Allowed(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '*' || c == '?' ||
-         c == ':' || c == '\\';
-}
-
-// DOS's devices, whatever extension follows: the name's parts split at ":" and "\\", each cut
-// to 8 as DOS cuts it.
-bool NamesDevice(std::string_view name) {
-  constexpr std::string_view kDevices[] = {"CON",  "LPT1", "LPT2", "LPT3", "COM1", "COM2",
-                                           "COM3", "COM4", "NUL",  "PRN",  "AUX"};
-  size_t start = 0;
-  while (start <= name.size()) {
-    const size_t end = std::min(name.find_first_of(":\\", start), name.size());
-    const std::string_view part = name.substr(start, std::min<size_t>(end - start, 8));
-    for (std::string_view device : kDevices) {
-      if (part == device) return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> parameters =
-      Parameters(std::string_view(reinterpret_cast<const char*>(data), size));
+      suite_test::DosWords(std::string_view(reinterpret_cast<const char*>(data), size));
   const report::ReportOptions options = report::ParseReportOptions(parameters);
   Require(options.printerPort >= 0 && options.printerPort <= 2, "a printer port of none");
 
@@ -69,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(log.status == report::kStatusIllegalName, "a name refused for another reason");
     return 0;
   }
-  for (char c : log.name) Require(Allowed(c), "a character DOS refuses in the log name");
-  Require(!NamesDevice(log.name), "a log name reaching a device");
+  for (char c : log.name)
+    Require(suite_test::IsDosNameCharacter(c), "a character DOS refuses in the log name");
+  Require(!suite_test::NamesDosDevice(log.name), "a log name reaching a device");
   const size_t nameStart = log.name.find_last_of(":\\");
   const size_t nameLength =
       nameStart == std::string::npos ? log.name.size() : log.name.size() - nameStart - 1;
